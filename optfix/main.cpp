@@ -1,0 +1,3 @@
+#include "optfix.h"
+
+int main(int argc, char** argv) { return OptfixMain(argc, argv); }
