@@ -4,12 +4,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "run.h"
 
 namespace {
+
+// A fresh working directory, removed when the test is done.
+struct ScratchDir {
+  std::string path = MakeTempDir();
+  ~ScratchDir() {
+    std::string cmd = "rm -rf '" + path + "'";
+    if (system(cmd.c_str()) != 0) { /* a leftover directory is harmless */ }
+  }
+};
 
 RunResult RunOptfix(const std::vector<std::string>& args, const std::string& dir,
                     const std::string& answer = "") {
@@ -50,7 +60,8 @@ const char kBatch[] =
     "sort -r -o out.txt in.txt\r\n";
 
 TEST(OptfixRun, WithoutInputNameShowsUsageAndFails) {
-  std::string dir = MakeTempDir();
+  ScratchDir scratch;
+  const std::string& dir = scratch.path;
   for (const auto& args : {std::vector<std::string>{}, std::vector<std::string>{"-d"}}) {
     RunResult r = RunOptfix(args, dir);
     EXPECT_EQ(r.status, 1);
@@ -60,7 +71,8 @@ TEST(OptfixRun, WithoutInputNameShowsUsageAndFails) {
 }
 
 TEST(OptfixRun, SmartModeWritesDefaultOutputName) {
-  std::string dir = MakeTempDir();
+  ScratchDir scratch;
+  const std::string& dir = scratch.path;
   WriteFileBytes(dir + "/print.bat", kBatch);
   RunResult r = RunOptfix({"print.bat"}, dir);
   EXPECT_EQ(r.status, 0);
@@ -77,7 +89,8 @@ TEST(OptfixRun, SmartModeWritesDefaultOutputName) {
 }
 
 TEST(OptfixRun, DumbModeConvertsEveryLineToNamedOutput) {
-  std::string dir = MakeTempDir();
+  ScratchDir scratch;
+  const std::string& dir = scratch.path;
   WriteFileBytes(dir + "/zebo.cfg", "-c -i\n-t4\n-ln\n");
   RunResult r = RunOptfix({"-d", "zebo.cfg", "fixed.cfg", "ignored"}, dir);
   EXPECT_EQ(r.status, 0);
@@ -87,7 +100,8 @@ TEST(OptfixRun, DumbModeConvertsEveryLineToNamedOutput) {
 }
 
 TEST(OptfixRun, DotInDirectoryNameIsKept) {
-  std::string dir = MakeTempDir();
+  ScratchDir scratch;
+  const std::string& dir = scratch.path;
   ASSERT_EQ(mkdir((dir + "/dir.d").c_str(), 0755), 0);
   WriteFileBytes(dir + "/dir.d/notes", "zebo -c x\n");
   RunResult r = RunOptfix({"dir.d/notes"}, dir);
@@ -97,7 +111,8 @@ TEST(OptfixRun, DotInDirectoryNameIsKept) {
 }
 
 TEST(OptfixRun, UnreadableInputFails) {
-  std::string dir = MakeTempDir();
+  ScratchDir scratch;
+  const std::string& dir = scratch.path;
   ASSERT_EQ(mkdir((dir + "/sub.d").c_str(), 0755), 0);
   for (const char* name : {"missing.bat", "sub.d"}) {
     RunResult r = RunOptfix({name}, dir);
@@ -110,7 +125,8 @@ TEST(OptfixRun, UnreadableInputFails) {
 }
 
 TEST(OptfixRun, UnwritableOutputFails) {
-  std::string dir = MakeTempDir();
+  ScratchDir scratch;
+  const std::string& dir = scratch.path;
   WriteFileBytes(dir + "/a.bat", "zebo -c x\n");
   RunResult r = RunOptfix({"a.bat", "nodir/a.new"}, dir);
   EXPECT_EQ(r.status, 1);
@@ -127,7 +143,8 @@ TEST(OptfixRun, OverwriteQuestionOnlyYesGoesOn) {
   const Case cases[] = {{"y\n", true}, {"yes\n", true}, {"Y\n", false}, {"n\n", false},
                         {"\n", false}, {"", false}};
   for (const Case& c : cases) {
-    std::string dir = MakeTempDir();
+    ScratchDir scratch;
+  const std::string& dir = scratch.path;
     WriteFileBytes(dir + "/a.bat", "zebo -c x\n");
     WriteFileBytes(dir + "/a.new", "keep me\n");
     RunResult r = RunOptfix({"a.bat"}, dir, c.answer);
@@ -147,7 +164,8 @@ TEST(OptfixRun, OverwriteQuestionOnlyYesGoesOn) {
 }
 
 TEST(OptfixRun, RefusesToWriteOverItsInput) {
-  std::string dir = MakeTempDir();
+  ScratchDir scratch;
+  const std::string& dir = scratch.path;
   const std::string text = "zebo -c x\n";
   WriteFileBytes(dir + "/notes.new", text);
   WriteFileBytes(dir + "/a.bat", text);
@@ -169,7 +187,8 @@ TEST(OptfixRun, RefusesToWriteOverItsInput) {
 }
 
 TEST(OptfixRun, LongLinesComeThroughWhole) {
-  std::string dir = MakeTempDir();
+  ScratchDir scratch;
+  const std::string& dir = scratch.path;
   std::string plain(3000, 'x');
   std::string grown = "zebo", grownOut = "zebo";
   for (int k = 0; k < 300; ++k) {
@@ -189,7 +208,8 @@ TEST(OptfixRun, LongLinesComeThroughWhole) {
 }
 
 TEST(OptfixRun, WriteErrorFails) {
-  std::string dir = MakeTempDir();
+  ScratchDir scratch;
+  const std::string& dir = scratch.path;
   WriteFileBytes(dir + "/a.bat", "zebo -c x\n");
   RunResult r = RunOptfix({"a.bat", "/dev/full"}, dir, "y\n");
   EXPECT_EQ(r.status, 1);
