@@ -155,15 +155,15 @@ int OptfixMain(int argc, char** argv) {
     line.assign(buf, static_cast<size_t>(n));
     if (dumb || IsZeboCall(line)) ConvertArgs(line);
     if (fwrite(line.data(), 1, line.size(), fp) != line.size()) {
-      writeErr = errno;
+      writeErr = errno != 0 ? errno : EIO;
       break;
     }
   }
   free(buf);
   fclose(in);
-  if (fflush(fp) != 0 && writeErr == 0) writeErr = errno;
+  if (fflush(fp) != 0 && writeErr == 0) writeErr = errno != 0 ? errno : EIO;
   if (ferror(fp) && writeErr == 0) writeErr = EIO;
-  if (fclose(fp) != 0 && writeErr == 0) writeErr = errno;
+  if (fclose(fp) != 0 && writeErr == 0) writeErr = errno != 0 ? errno : EIO;
 
   if (readErr != 0) {
     Fail(" %sCannot read %s: %s\n", VerString, inName, std::strerror(readErr));
