@@ -1,0 +1,77 @@
+// Line decorations applied to a collected line before it is escaped: the
+// bold mail header lines and the line number field.
+#include <cstring>
+
+#include "zebo.h"
+
+namespace {
+
+// A field name is one or more words joined by "-", each a capital letter
+// and small letters; a header line has one followed by ": ".
+bool BeginsWithFieldName(const char* text) {
+  const char* p = text;
+  for (;;) {
+    if (*p < 'A' || *p > 'Z') return false;
+    ++p;
+    while (*p >= 'a' && *p <= 'z') ++p;
+    if (*p != '-') break;
+    ++p;
+  }
+  return p[0] == ':' && p[1] == ' ';
+}
+
+}  // namespace
+
+void CheckMailHeader(uint16_t bwrap) {
+  const char* text = Out.TextBuf;
+  bool header;
+  if (Job.LineNoOnPage <= 1 && Job.PageNo_Doc <= 1) {
+    header = true;  // the envelope line
+  } else {
+    header = Job.bMailBoldNextLine || BeginsWithFieldName(text);
+    Job.bMailBoldNextLine = 0;
+    if (header) {
+      size_t n = strlen(text);
+      if ((n > 0 && text[n - 1] == ',') || strncmp(text, "Received: ", 10) == 0)
+        Job.bMailBoldNextLine = 1;
+    }
+  }
+  if (header) {
+    if (!Job.bMailBold) {
+      StringOut("1 F\n");
+      Job.bMailBold = 1;
+    }
+    if (bwrap) Job.bMailBoldNextLine = 1;
+  } else if (Job.bMailBold) {
+    StringOut("0 F\n");
+    Job.bMailBold = 0;
+  }
+}
+
+void InsertLineNumbers() {
+  char field[16];
+  size_t flen;
+  if (Job.bWrapping) {
+    flen = Cfg.LineNumberWidth + 1u;
+    memset(field, ' ', flen);
+  } else {
+    Job.CurrentLineNumber++;
+    char digits[12];
+    size_t n = 0;
+    uint32_t v = static_cast<uint32_t>(Job.CurrentLineNumber);
+    do {
+      digits[n++] = static_cast<char>('0' + v % 10);
+      v /= 10;
+    } while (v);
+    if (n > Cfg.LineNumberWidth) Cfg.LineNumberWidth = static_cast<uint16_t>(n);
+    size_t pad = Cfg.LineNumberWidth - n;
+    memset(field, '0', pad);
+    for (size_t i = 0; i < n; ++i) field[pad + i] = digits[n - 1 - i];
+    flen = pad + n;
+    field[flen++] = ' ';
+  }
+  size_t len = static_cast<size_t>(Out.TextPtr - Out.TextBuf);
+  memmove(Out.TextBuf + flen, Out.TextBuf, len + 1);
+  memcpy(Out.TextBuf, field, flen);
+  Out.TextPtr += flen;
+}

@@ -1,0 +1,146 @@
+// The beginning of the document: output, preparation file, error handler,
+// header comments, prolog and setup. Written straight to the output, never
+// through the page path, so reverse order never moves it.
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "platform.h"
+#include "texts.h"
+#include "zebo.h"
+
+namespace {
+
+void WriteText(const char* const* pieces) {
+  for (; *pieces; ++pieces) fputs(*pieces, Out.OutputFP);
+}
+
+const char* TF(Flag f) { return f ? "true" : "false"; }
+
+void CopyStream(FILE* in) {
+  size_t n;
+  while ((n = fread(Out.StreamBuf, 1, 4096, in)) > 0) fwrite(Out.StreamBuf, 1, n, Out.OutputFP);
+}
+
+void SendPreparationFile() {
+  if (!Cfg.PPFName[0]) return;
+  FILE* in;
+  if (Cfg.PPFName[0] == '$') {
+    in = FindFile("ppf");
+    if (!in) return;
+  } else {
+    in = fopen(Cfg.PPFName, "rb");
+    if (!in) {
+      Say("%sPrinter Preparation File %s not found.\n", Out.VerString, Cfg.PPFName);
+      MyExit(1, 1);
+    }
+  }
+  CopyStream(in);
+  fclose(in);
+}
+
+void WriteSetup() {
+  FILE* o = Out.OutputFP;
+  for (int i = 0; i < 2; ++i) {
+    if (strcmp(Cfg.Font[i], "IBMPCFont") == 0) continue;
+    strcpy(Cfg.FontPrefix[i], "ZEBO");
+    fprintf(o, "%s /ZEBO%s /%s %s\n", Cfg.ReEncArray, Cfg.Font[i], Cfg.Font[i], Cfg.ReEncFunc);
+  }
+  if (Cfg.bGaudyMode) fprintf(o, "%s /ZEBOTimes-Roman /Times-Roman %s\n", Cfg.ReEncArray, Cfg.ReEncFunc);
+  if (Cfg.Copies > 1) fprintf(o, "/#copies %d def\n", Cfg.Copies);
+  std::string tag = Cfg.TMString;
+  ConvertText(tag);
+  fprintf(o, "/TMStr (%s) def\n%s DM\n/DanishFix %s def\n/PrintCZ %s def\n", tag.c_str(),
+          Cfg.bDuplex ? (Cfg.bTumble ? "true true" : "false true") : "false", TF(Cfg.bDanishFix),
+          TF(Cfg.bPrintCZ));
+  if (Cfg.bBackText) {
+    size_t len = Cfg.BackText.size();
+    size_t size = len ? 1200 / len : 200;
+    if (size > 200) size = 200;
+    Cfg.BackFontSize = static_cast<uint16_t>(size * 20);
+    ConvertText(Cfg.BackText);
+    fprintf(o, "/BackText (%s) def /BackSize %u def\n%s /Times-Bold /ZEBOTimes-Bold %s\n",
+            Cfg.BackText.c_str(), Cfg.BackFontSize, Cfg.ReEncArray, Cfg.ReEncFunc);
+  }
+  fputs("/LandMode ", o);
+  if (Cfg.bLandscape)
+    fprintf(o, "true def\n/Landscape{90 rotate 0 -%u translate}def\n", Cfg.PInfo.PaperH);
+  else
+    fputs("false def\n", o);
+  if (Cfg.bShade) fprintf(o, "/Shade .%.2u def\n/NLine %u def\n", Cfg.Shade, Cfg.ShadeLines);
+  if (Cfg.PagesUp == 4) strcpy(Cfg.PInfo.ScaleUp, ".49");
+  fprintf(o, "/PgsUp %d def\n/CurPg 1 def\n/Scale %s def\n/PgHeight %d def\n/PgWidth %d def\n",
+          Cfg.PagesUp, Cfg.PInfo.ScaleUp, Cfg.PInfo.PaperH, Cfg.PInfo.PaperW);
+  fprintf(o,
+          "/TMFSize %u def\n3 TMFSize /Helvetica\n2 200 /%s%s\n1 %u /%s%s\n0 %u /%s%s\n"
+          "4 SetUpFonts\n",
+          2u * Cfg.IDFontSizeBy10, Cfg.FontPrefix[0], Cfg.Font[0], 2u * Cfg.FontSizeBy10,
+          Cfg.FontPrefix[0], Cfg.Font[0], 2u * Cfg.FontSizeBy10, Cfg.FontPrefix[1], Cfg.Font[1]);
+  if (Cfg.bBannerOn && Cfg.bGaudyMode)
+    fprintf(o, "%s %s GaudyInit\n", TF(Cfg.bTwoCol), TF(Cfg.bBoxPage));
+  fprintf(o, "/Flush %s def\n", TF(Cfg.bFlushPage));
+  if (Cfg.bPSTiming) fputs("(End of Setup) prtime\n", o);
+  fputs("%%EndSetup\n", o);
+}
+
+[[noreturn]] void WriteFailed(int err) {
+  Say("%sCould not write the output %s: %s\n", Out.VerString, Cfg.OName, strerror(err));
+  MyExit(1, 0);
+}
+
+}  // namespace
+
+void DoProlog() {
+  if (Out.OutputFP != stdout) {
+    Out.OutputFP = fopen(Cfg.OName, "wb");
+    if (!Out.OutputFP) {
+      Say("%sCan not open %s %s for output\n", Out.VerString, ArrowR, Cfg.OName);
+      MyExit(1, 0);
+    }
+  }
+  Out.FileOut = Out.OutputFP;
+  FILE* o = Out.OutputFP;
+  SendPreparationFile();
+  if (Cfg.bExtendErr) {
+    fprintf(o, "%s%u%s%u%s", Error_Handler[0], Cfg.PrinterPassword, Error_Handler[1],
+            Cfg.PrinterPassword, Error_Handler[2]);
+  }
+  if (Cfg.bControlD) fputs("\x04\n", o);
+  time_t t = static_cast<time_t>(Out.Elapsedtime);
+  char created[32];
+  ctime_r(&t, created);
+  fprintf(o,
+          "%%!PS-Adobe-1.0\n%%%%Creator: %s[%s@%s]\n%%%%CreationDate: %s%%%%Title: ZEBO "
+          "Document\n%%%%EndComments\nsave /ZEBOJob exch def\n",
+          Out.VerString, Cfg.UserID, Cfg.Host, created);
+  if (Cfg.bPSTiming) WriteText(PSTiming);
+  WriteText(Prolog);
+  WriteText(Cfg.bISO8859 && !Cfg.bIBMPCFont ? ReEncISO : ReEncEuro);
+  if (Cfg.bGaudyMode) WriteText(Gaudy);
+  fputs("end\nStartZEBODoc\n", o);
+  if (Cfg.bIBMPCFont) WriteText(IBMPCFont);
+  if (Cfg.bPSTiming) fputs("(End of Prolog) prtime\n", o);
+  fputs("%%EndProlog\n%%BeginSetup\n", o);
+  WriteSetup();
+  Out.bPrologDone = 1;
+}
+
+void CheckOutput() {
+  if (Out.OutputFP && ferror(Out.OutputFP)) WriteFailed(errno ? errno : EIO);
+}
+
+void CloseOutput() {
+  FILE* o = Out.OutputFP;
+  Out.OutputFP = Out.FileOut = nullptr;
+  errno = 0;
+  bool failed = fflush(o) != 0 || ferror(o);
+  int err = errno;
+  if (fclose(o) != 0 && !failed) {
+    failed = true;
+    err = errno;
+  }
+  if (failed) {
+    Out.OutputFP = nullptr;
+    WriteFailed(err ? err : EIO);
+  }
+}

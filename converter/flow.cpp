@@ -1,0 +1,105 @@
+// The converter's main sequence, its start-up and the one way out.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform.h"
+#include "zebo.h"
+
+namespace {
+
+// The run's start time; SOURCE_DATE_EPOCH fixes it for reproducible documents.
+int64_t StartTime() {
+  const char* epoch = getenv("SOURCE_DATE_EPOCH");
+  if (epoch && *epoch) {
+    char* end = nullptr;
+    errno = 0;
+    long long v = strtoll(epoch, &end, 10);
+    if (errno == 0 && end && *end == '\0' && v >= 0) return v;
+  }
+  return static_cast<int64_t>(time(nullptr));
+}
+
+}  // namespace
+
+void DoStartup(int argc) {
+  Out.Rows = ConsoleRows();
+  // Messages of a failed start-up go to standard error, where Display goes
+  // until the terminals are known.
+  Out.Display = stderr;
+  Out.TextCap = 1024;
+  Out.TextBuf = static_cast<char*>(malloc(Out.TextCap));
+  Out.MiscBuf = Out.TextBuf ? static_cast<char*>(malloc(1024)) : nullptr;
+  Out.StreamBuf = Out.MiscBuf ? static_cast<char*>(malloc(4096)) : nullptr;
+  if (!Out.StreamBuf) {
+    if (!Cfg.bNoDisplay) fprintf(stderr, "%sNot enough free memory available!\n", Out.VerString);
+    MyExit(1, 0);
+  }
+  ResetLine();
+  snprintf(Out.VerString, sizeof Out.VerString, "ZEBO V%s:", ZEBO_VERSION);
+  Out.Stdin_Tty = isatty(STDIN_FILENO) ? 1 : 0;
+  Out.Stdout_Tty = isatty(STDOUT_FILENO) ? 1 : 0;
+  if (argc == 1 && Out.Stdin_Tty) {
+    Out.Display = Out.Stdout_Tty ? stdout : stderr;
+    ConsoleInit();
+    ShowUsage();
+  }
+  if (Out.Stdout_Tty) {
+    Out.Display = stdout;
+  } else {
+    Out.Display = stderr;
+    Out.OutputFP = stdout;
+    strcpy(Cfg.OName, "stdout");
+  }
+  ConsoleInit();
+  Out.Elapsedtime = StartTime();
+}
+
+void FileLoop(int argc, char** argv) {
+  if (Job.ArgNum == argc) {
+    GetCurrentDate();
+    ProcessFile(nullptr);
+  } else {
+    while (Job.ArgNum < argc) {
+      const char* pattern = argv[Job.ArgNum++];
+      if (!MyFindFirst(pattern)) {
+        Say("%sNo file matching \"%s\"\n", Out.VerString, pattern);
+        continue;
+      }
+      do {
+        ProcessFile(Job.FndFile.fname);
+      } while (MyFindNext());
+    }
+  }
+  if (Out.bPrologDone) {
+    if (Cfg.bPSTiming) fputs("(End of ZEBO job) prtime\n", Out.OutputFP);
+    fputs("%%Trailer\nEndZEBODoc\nZEBOJob restore\n%%EOF\n", Out.OutputFP);
+    if (Cfg.bControlD) fputc(4, Out.OutputFP);
+    CloseOutput();
+  }
+  Say("\n");
+}
+
+void MyExit(uint16_t level, uint16_t flag) {
+  if (flag) Say("\n%sEnter \"zebo -he\" for help.\n", Out.VerString);
+  throw ZeboExit{level};
+}
+
+int ZeboMain(int argc, char** argv) {
+  try {
+    DoStartup(argc);
+    GetOrigin(argv[0]);
+    SetDefaults();
+    GetArgs(argc, argv);
+    GetReady();
+    if (!Cfg.bQuiet && !Cfg.bNoDisplay) ShowScreen();
+    FileLoop(argc, argv);
+    MyExit(0, 0);
+  } catch (const ZeboExit& e) {
+    if (Out.Display) fflush(Out.Display);
+    return e.level;
+  }
+}

@@ -1,0 +1,160 @@
+// The line engine: bytes of one input file become positioned text lines.
+#include <cstdlib>
+#include <cstring>
+
+#include "platform.h"
+#include "zebo.h"
+
+namespace {
+
+// The collected line stops this far short of a quarter of the buffer, which
+// keeps room for the line number field and lets escaping work in place.
+constexpr size_t kNumberRoom = 16;
+
+void SetTextLimit() { Out.TextLimit = Out.TextBuf + (Out.TextCap - 1) / 4 - kNumberRoom; }
+
+inline void StoreByte(int c) {
+  if (Out.TextPtr >= Out.TextLimit) GrowTextBuf();
+  *Out.TextPtr++ = static_cast<char>(c);
+}
+
+// "%ld (" without going through printf: this runs once per line.
+size_t FormatBaseline(int32_t y, char* buf) {
+  char digits[12];
+  size_t n = 0;
+  uint32_t v = y < 0 ? 0u - static_cast<uint32_t>(y) : static_cast<uint32_t>(y);
+  do {
+    digits[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v);
+  size_t len = 0;
+  if (y < 0) buf[len++] = '-';
+  while (n) buf[len++] = digits[--n];
+  buf[len++] = ' ';
+  buf[len++] = '(';
+  buf[len] = '\0';
+  return len;
+}
+
+}  // namespace
+
+void GrowTextBuf() {
+  size_t used = static_cast<size_t>(Out.TextPtr - Out.TextBuf);
+  size_t cap = Out.TextCap * 2;
+  char* grown = static_cast<char*>(realloc(Out.TextBuf, cap));
+  if (!grown) {
+    Say("%sNot enough free memory available!\n", Out.VerString);
+    MyExit(1, 0);
+  }
+  Out.TextBuf = grown;
+  Out.TextCap = cap;
+  Out.TextPtr = grown + used;
+  SetTextLimit();
+}
+
+void ResetLine() {
+  Out.TextPtr = Out.TextBuf;
+  SetTextLimit();
+  Job.LinePos = Cfg.bLineNumbers ? static_cast<uint16_t>(Cfg.LineNumberWidth + 2) : 0;
+}
+
+void BorWLine(const char* text) {
+  char head[16];
+  StringOutN(head, FormatBaseline(Job.YLine, head));
+  StringOut(text);
+  StringOut(Cfg.LineStr);
+}
+
+void FlushLine(uint16_t bwrap) {
+  if (!Job.bWasteRest) {
+    if (Job.YLine <= static_cast<int32_t>(Job.BottomLine) || Job.LineNoOnPage >= Cfg.LinesPerPage) {
+      DoPage();
+      if (Job.bSkipToEnd) return;
+      Job.bFFJustSent = 1;
+    }
+    Job.LineNoOnPage++;
+    *Out.TextPtr = '\0';
+    if (Cfg.bMailMode) CheckMailHeader(bwrap);
+    if (Cfg.bLineNumbers) InsertLineNumbers();
+    ConvertChar(Out.TextBuf);
+    if (Out.TextBuf[0] && Job.bPrintPage) BorWLine(Out.TextBuf);
+    Job.YLine -= Geo.YDecrement;
+  }
+  ResetLine();
+  Job.bWrapping = bwrap;
+  if (!bwrap) Job.bWasteRest = 0;
+}
+
+void TermLine() {
+  FlushLine(1);
+  if (!Cfg.bWrapLine) {
+    if (Job.bPrintPage) Job.TrunCount++;
+    Job.bWasteRest = 1;
+  } else if (Job.bPrintPage) {
+    Job.WrapCount++;
+  }
+}
+
+void CheckEndLine() {
+  if (++Job.LinePos > Cfg.MaxLineLength) TermLine();
+}
+
+void ReadFile() {
+  FILE* fp = Job.InputFP;
+  int c;
+  while ((c = getc_unlocked(fp)) != EOF) {
+    switch (c) {
+      case 8:
+        if (Job.bWasteRest) break;
+        if (Cfg.bManMode)
+          Job.LinePos--;
+        else
+          CheckEndLine();
+        StoreByte(c);
+        break;
+      case 9:
+        if (Job.bWasteRest) break;
+        if (!Cfg.bSpaceTabs) {
+          CheckEndLine();
+          StoreByte(c);
+          break;
+        }
+        do {
+          uint16_t before = Job.LinePos;
+          CheckEndLine();
+          StoreByte(' ');
+          // After a cut the expansion goes on from the restarted count; when
+          // even that count is at the limit every further space would cut
+          // again, so the tab ends there.
+          if (Job.LinePos <= before && Job.LinePos >= Cfg.MaxLineLength) break;
+        } while (Job.LinePos % Cfg.TabSpace != 0);
+        break;
+      case 10:
+        FlushLine(0);
+        break;
+      case 12:
+        FlushLine(0);
+        if (!Job.bFFJustSent && !Job.bSkipToEnd) DoPage();
+        break;
+      case 13: {
+        FlushLine(0);
+        if (Job.bSkipToEnd) return;
+        int next = getc_unlocked(fp);
+        if (next != 10) {
+          // A bare carriage return: the next line prints over this one.
+          Job.YLine += Geo.YDecrement;
+          Job.LineNoOnPage--;
+          if (next != EOF) ungetc(next, fp);
+        }
+        break;
+      }
+      default:
+        if (Job.bWasteRest) break;
+        CheckEndLine();
+        StoreByte(c);
+    }
+    if (Job.bSkipToEnd) return;
+    Job.bFFJustSent = 0;
+  }
+  if (Out.TextPtr != Out.TextBuf) FlushLine(0);
+}

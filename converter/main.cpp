@@ -1,0 +1,3 @@
+#include "zebo.h"
+
+int main(int argc, char** argv) { return ZeboMain(argc, argv); }

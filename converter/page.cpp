@@ -1,0 +1,133 @@
+// Page framing: each page and second column begins with DoPage, physical
+// pages open with StartPage and close with EndPage. All of it goes through
+// StringOut so that reverse order can move whole pages.
+#include <cstring>
+
+#include "platform.h"
+#include "zebo.h"
+
+namespace {
+
+bool SwappedLandscape() { return Job.bSwapThisPage && Cfg.bLandscape; }
+
+// On a swapped landscape page the text block moves by the difference of the
+// top and bottom margins.
+int32_t SwapShift() {
+  return SwappedLandscape() ? static_cast<int32_t>(Cfg.PInfo.Top) - Cfg.PInfo.Bot : 0;
+}
+
+}  // namespace
+
+void StartPage() {
+  if (!Cfg.bQuiet) Say("\rProcessing Page %-5d ", Job.PageNo_PS);
+  Job.PagesPrinted++;
+  Job.bStartPageIssued = 1;
+  if (Cfg.bGaudy1 && Job.PageNo_PS > 1) {
+    Cfg.bGaudyMode = 0;
+    Cfg.bBannerOn = 0;
+    Geo.THeight = Geo.GHeight;
+  }
+  char* buf = Out.MiscBuf;
+  if (Cfg.bPrintInv) {
+    if (Job.bMemSort) {
+      AddPage();
+    } else if (Cfg.bNewRev) {
+      AddPageOffset();
+    } else {
+      snprintf(buf, 1024, "%s %d\n", "--SP", Job.PagesPrinted);
+      StringOut(buf);
+    }
+  }
+  if (Cfg.bPSTiming) {
+    // The name may be long; the call is written in pieces.
+    snprintf(buf, 1024, "(Start Page %u of ", Job.PageNo_PS);
+    StringOut(buf);
+    StringOut(Job.FNamePS);
+    StringOut(") prtime\n");
+  }
+  snprintf(buf, 1024, "%s %u %u\n", "%%Page:", Job.PageNo_Doc, Job.PageNo_PS);
+  StringOut(buf);
+  if (Cfg.bManualFeed || (Cfg.bManualFeedPage1 && Job.PageNo_PS == 1)) StringOut("MB\n");
+  if (Cfg.bTray) {
+    bool second = Cfg.TraySwPage != 0 && Cfg.TraySwPage < Job.PagesPrinted;
+    if (Cfg.bTrayName)
+      snprintf(buf, 1024, "%s\n", second ? Cfg.PaperTray2 : Cfg.PaperTray1);
+    else
+      snprintf(buf, 1024, "%d SPT\n", second ? Cfg.Tray2 : Cfg.Tray1);
+    StringOut(buf);
+  }
+  // The box and the shaded bands start from THeight and BotLine, so on a
+  // swapped landscape page these follow the moved text block.
+  uint16_t theight = static_cast<uint16_t>(Geo.THeight + SwapShift());
+  snprintf(buf, 1024,
+           "/LeftMarg %u def\n/YDec %ld def\n/THeight %u def\n/BotLine %u def\n/TWidth %u def\n"
+           "/PWidth %u def\n",
+           Job.XLine, static_cast<long>(Geo.YDecrement), theight, Job.BottomLine, Geo.Width,
+           Geo.GWidth);
+  StringOut(buf);
+  StringOut("StartPage\n");
+  if (Cfg.bBoxPage && !Cfg.bGaudyMode) StringOut("BoxPage\n");
+  if (Cfg.bShade) StringOut("ShadePage\n");
+  if (Cfg.bBackText) StringOut("WM\n");
+  if (Cfg.bBannerOn) InsertBanner();
+  if (!Cfg.TMString.empty()) StringOut("TM\n");
+  StringOut("0 F\n");
+  // A mail header block that runs over the page break stays bold.
+  if (Cfg.bMailMode && Job.bMailBold) StringOut("1 F\n");
+}
+
+void EndPage() {
+  Job.bStartPageIssued = 0;
+  StringOut("EndPage\n");
+  if (Cfg.bManualFeed || (Cfg.bManualFeedPage1 && Job.PageNo_PS == 2)) StringOut("ME\n");
+  if (Cfg.bPrintInv && !Job.bMemSort && !Cfg.bNewRev) StringOut("--EP\n");
+}
+
+void DoPage() {
+  Job.PageNo_Doc++;
+  if (Cfg.bRanging && Job.PageNo_PS > Cfg.HighPage) {
+    Job.bSkipToEnd = 1;
+    return;
+  }
+  Job.LineNoOnPage = 0;
+  const PaperInfo& p = Cfg.PInfo;
+  if (Cfg.bTwoCol && Job.Column == 1 && Job.PageNo_Doc > 1) {
+    Job.Column = 2;
+    Job.XLine = static_cast<uint16_t>(2 * p.Left + Geo.Width + p.Right);
+    if (Job.bPrintPage) {
+      char* buf = Out.MiscBuf;
+      snprintf(buf, 1024, "%s %u %u\n/LeftMarg %d def\n", "%%Page:", Job.PageNo_Doc, Job.PageNo_PS,
+               Job.XLine);
+      StringOut(buf);
+      if (Cfg.bBoxPage && !Cfg.bGaudyMode) StringOut("BoxPage\n");
+      if (Cfg.bShade) StringOut("ShadePage\n");
+    }
+  } else {
+    Job.Column = 1;
+    Job.PageNo_PS++;
+    Job.bSwapThisPage = Cfg.bSwap && (Job.PageNo_PS % 2 == Cfg.SwapEO);
+    strcpy(Job.SwapText, Job.bSwapThisPage ? "true" : "false");
+    if (!Job.bSwapThisPage) {
+      Job.XLine = p.Left;
+      Job.BottomLine = p.Bot;
+    } else if (!Cfg.bLandscape) {
+      Job.XLine = p.Right;
+      Job.BottomLine = p.Bot;
+    } else {
+      Job.XLine = p.Left;
+      Job.BottomLine = p.Top;
+    }
+    if (Cfg.bRanging || Cfg.bPrint2nd) {
+      if (Job.bPrintPage && Job.bStartPageIssued) EndPage();
+      Job.bPrintPage = PageSelected(Job.PageNo_PS);
+      if (Job.bPrintPage)
+        StartPage();
+      else if (!Cfg.bQuiet)
+        Say("\rSkipping   Page %-5d ", Job.PageNo_PS);
+    } else {
+      if (Job.bStartPageIssued) EndPage();
+      StartPage();
+    }
+  }
+  Job.YLine = static_cast<int32_t>(Geo.THeight) + SwapShift();
+}

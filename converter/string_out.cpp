@@ -1,0 +1,111 @@
+// Escaping text for PostScript strings, and the one path of page output.
+#include <cstring>
+
+#include "platform.h"
+#include "zebo.h"
+
+namespace {
+
+// How each byte is written inside a PostScript string: 1 itself, 2 after a
+// backslash, 4 as a backslash and three octal digits; 'L' marks the
+// box-drawing look-alikes of the European encoding (one byte).
+struct EscapeTable {
+  unsigned char kind[256];
+  char alike[256];
+};
+
+constexpr EscapeTable MakeTable(bool european) {
+  EscapeTable t{};
+  for (int c = 0; c < 256; ++c) {
+    if (c == '(' || c == ')' || c == '\\')
+      t.kind[c] = 2;
+    else if (c >= 32 && c <= 127)
+      t.kind[c] = 1;
+    else if (european && c >= 179 && c <= 218) {
+      t.kind[c] = 'L';
+      t.alike[c] = (c == 179 || c == 186) ? '|' : c == 196 ? '-' : c == 205 ? '=' : '+';
+    } else
+      t.kind[c] = 4;
+  }
+  return t;
+}
+
+constexpr EscapeTable PassOctal = MakeTable(false);
+constexpr EscapeTable Europe = MakeTable(true);
+
+}  // namespace
+
+// Rewrites text in place from its end, so no work copy is needed: the
+// escaped form is never shorter, so no byte is overwritten before it is read.
+size_t ConvertChar(char* text) {
+  size_t n = strlen(text);
+  while (n > 0 && text[n - 1] == ' ') --n;
+  text[n] = '\0';
+  if (n == 0) return 0;
+  const EscapeTable& t = (Cfg.bIBMPCFont || Cfg.bISO8859) ? PassOctal : Europe;
+  const unsigned char* u = reinterpret_cast<const unsigned char*>(text);
+  size_t out = 0;
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char k = t.kind[u[i]];
+    out += (k == 'L') ? 1 : k;
+  }
+  if (out == n) {
+    // Only look-alikes can be substituted without growing.
+    if (&t == &Europe)
+      for (size_t i = 0; i < n; ++i)
+        if (t.kind[u[i]] == 'L') text[i] = t.alike[u[i]];
+    return n;
+  }
+  text[out] = '\0';
+  size_t j = out;
+  for (size_t i = n; i-- > 0;) {
+    unsigned char c = u[i];
+    switch (t.kind[c]) {
+      case 1:
+        text[--j] = static_cast<char>(c);
+        break;
+      case 2:
+        text[--j] = static_cast<char>(c);
+        text[--j] = '\\';
+        break;
+      case 'L':
+        text[--j] = t.alike[c];
+        break;
+      default:
+        text[--j] = static_cast<char>('0' + (c & 7));
+        text[--j] = static_cast<char>('0' + ((c >> 3) & 7));
+        text[--j] = static_cast<char>('0' + (c >> 6));
+        text[--j] = '\\';
+    }
+  }
+  return n;
+}
+
+void ConvertText(std::string& text) {
+  size_t n = strlen(text.c_str());
+  text.resize(4 * n + 1);
+  ConvertChar(&text[0]);
+  text.resize(strlen(text.c_str()));
+}
+
+void StringOutN(const char* text, size_t len) {
+  SpinProp();
+  Job.TotalFileBytes += len;
+  if (!Job.bMemSort) {
+    fwrite_unlocked(text, 1, len, Out.FileOut);
+    return;
+  }
+  if (len >= static_cast<size_t>(Job.BlockTop - Job.BlockPoint)) {
+    const char* v = Out.VerString;
+    if (!Cfg.bNoDisplay)
+      SayErr("\n%s*****Program Critical Memory Error*****\n%sPlease report this error to Dorvane...\n"
+             "%sThis is a program error and NOT a problem with your machine...\n"
+             "%s(Try -if or -io options in the meantime)",
+             v, v, v, v);
+    MyExit(1, 0);
+  }
+  memcpy(Job.BlockPoint, text, len);
+  Job.BlockPoint += len;
+}
+
+void StringOut(const char* text) { StringOutN(text, strlen(text)); }

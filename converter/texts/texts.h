@@ -1,0 +1,42 @@
+// Constant texts and tables of the converter.
+#pragma once
+
+#include <cstdint>
+
+// PostScript texts, each a table of pieces ending with a null entry; the
+// pieces are written one after the other, unchanged.
+extern const char* const PSTiming[];   // prtime and its start message
+extern const char* const Prolog[];     // the base procedure set
+extern const char* const ReEncISO[];   // NewEncode and the ISOLatin1Encoding fallback
+extern const char* const ReEncEuro[];  // ReEncodeSmall and European
+extern const char* const Gaudy[];      // GaudyInit, BOX, Gaudy
+extern const char* const IBMPCFont[];  // the IBM PC character font
+// The extended error handler job: three pieces, with the printer password
+// written as a decimal integer between pieces 0 and 1 and between 1 and 2.
+extern const char* const Error_Handler[];
+
+struct FontEntry {
+  const char* FontIndex;  // font code, capitals
+  const char* FontName;   // PostScript name
+  uint16_t HeadFontNum;   // index of the bold font that goes with it
+};
+constexpr int FontCount = 36;
+extern const FontEntry FontList[FontCount];
+
+struct PaperRow {
+  const char* shortname;
+  const char* name;
+  const char* trayname;
+  uint16_t height, width;
+  const char* scale;
+};
+constexpr int PaperCount = 7;
+extern const PaperRow PaperStats[PaperCount];
+
+// Option codes by index; slot 44 is empty and ends the search.
+constexpr int ArgCount = 44;
+extern const char ArgTable[ArgCount + 1][3];
+
+// The help screen: 103 lines and a null entry.
+constexpr int HelpLineCount = 103;
+extern const char* const HelpMessage[HelpLineCount + 1];

@@ -1,0 +1,275 @@
+// zebo: plain text to PostScript.
+//
+// All settings and job state live in four records, each member named as the
+// program's documentation names it. Flags are 16-bit words holding 0 or 1;
+// counters are 16-bit unsigned and wrap as such, except where noted.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#define ZEBO_VERSION "8.10"
+
+using Flag = uint16_t;
+
+// Paper and margin record; the paper size option fills the first four fields
+// from the paper table, GetReady the effective margins.
+struct PaperInfo {
+  char PaperName[15] = "a4";
+  uint16_t PaperH = 16840;
+  uint16_t PaperW = 11840;
+  char ScaleUp[4] = ".7";
+  uint16_t Left = 0, Right = 0, Top = 0, Bot = 0;
+  uint16_t LeftPM = 720, RightPM = 440, TopPM = 720, BotPM = 720;
+  uint16_t LeftLM = 440, RightLM = 440, TopLM = 720, BotLM = 440;
+};
+
+// Range list node: ordered by StartPage, no two ranges overlap or touch.
+struct pr {
+  uint16_t StartPage;
+  uint16_t EndPage;  // 65535 stands for the end of the file
+  pr* NextRange;
+};
+
+// Page list nodes of reverse order: stacks, newest page first.
+struct pm {
+  char* pageptr;
+  pm* prevpageptr;
+};
+struct pf {
+  uint64_t offset;
+  pf* prevpageptr;
+};
+
+// The found-file record of the file search: the current input.
+struct FoundFile {
+  char fname[4096];
+  uint16_t fsecs, fmins, fhour, fday, fmonth, fyear;
+  int64_t fsize;
+};
+
+// Settings. Written while options are read (ProcessArg and its parsers) and
+// by GetReady; LineNumberWidth also grows while lines are numbered, and the
+// gaudy first-page mode switches bGaudyMode/bBannerOn per file.
+struct Settings {
+  // Output and console
+  char OName[260] = "";
+  Flag bQuiet = 0, bNoDisplay = 0;
+  Flag bControlD = 0, bExtendErr = 0, bPSTiming = 0;
+  uint16_t PrinterPassword = 6173;
+  char PPFName[260] = "$";
+
+  // Paper and page layout
+  PaperInfo PInfo;
+  Flag bLandscape = 0, bTwoCol = 0;
+  uint16_t PagesUp = 0;
+  uint16_t NewLeft = 0, NewRight = 0, NewTop = 0, NewBot = 0;
+  Flag bManMargin = 0;
+  uint16_t NewMarg = 0;
+  Flag bSwap = 0;
+  uint16_t SwapEO = 0;
+  Flag bBoxPage = 0, bShade = 0;
+  uint16_t Shade = 0, ShadeLines = 0;
+  Flag bDuplex = 0, bTumble = 0, bManualFeed = 0, bManualFeedPage1 = 0, bTray = 0;
+  uint16_t Tray1 = 0, Tray2 = 0;
+  char PaperTray1[20] = "", PaperTray2[20] = "";
+  Flag bTrayName = 0;
+  uint16_t TraySwPage = 0;
+  uint16_t Copies = 0;
+  Flag bFlushPage = 0;
+
+  // Fonts and character encoding
+  char Font[2][30] = {"", ""};  // [0] header (bold) font, [1] body font
+  char FontCode[6] = "";
+  char FontPrefix[2][5] = {"", ""};
+  uint16_t FontSizeBy10 = 0;
+  Flag bManualFontSize = 0;
+  uint16_t IDFontSizeBy10 = 0;
+  Flag bIBMPCFont = 0, bISO8859 = 0;
+  char ReEncArray[20] = "", ReEncFunc[20] = "";
+  Flag bDanishFix = 0, bPrintCZ = 0;
+
+  // Text handling
+  uint16_t TabSpace = 0;
+  Flag bSpaceTabs = 0;
+  uint16_t MaxLineLength = 0;  // 65535: no limit
+  Flag bLineLimitSpecified = 0, bWrapLine = 0;
+  uint16_t LinesPerPage = 0;  // 65535: as many as fit
+  uint16_t LineSpace = 0;
+  Flag bLineNumbers = 0;
+  uint16_t LineNumberWidth = 0;
+  Flag bManMode = 0, bMailMode = 0;
+  char LineStr[4] = "";
+
+  // Banners, identification and watermark. The user texts are held in full:
+  // escaping can make them up to four times longer, "##id" longer still.
+  Flag bBannerOn = 0, bGaudyMode = 0, bGaudy1 = 0;
+  std::string FileComment, AltFileName, BackText;
+  Flag bFNSpecified = 0, bBackText = 0;
+  uint16_t BackFontSize = 0;
+  Flag bPrintName = 0;
+  char UserID[50] = "???", Host[50] = "???";
+  std::string IDString, TMString;
+  uint8_t DateFormat = 0;
+
+  // Page selection and ordering
+  Flag bRanging = 0;
+  uint16_t HighPage = 0;
+  pr *Range_1 = nullptr, *Range = nullptr, *NRange = nullptr, *PRange = nullptr,
+     *NewRange = nullptr, *DRange = nullptr;
+  Flag bPrint2nd = 0;
+  uint16_t EvenOrOdd = 0;
+  Flag bPrintInv = 0, bMemSortAllow = 0, bNewRev = 0;
+
+  // Input handling
+  uint8_t DefAction = 0;
+  Flag bDeleteInput = 0;
+};
+
+// Page geometry derived once by GetReady, in 1/20 point. StartPage and
+// ProcessFile move THeight in gaudy first-page mode.
+struct Geometry {
+  uint16_t Width = 0, GWidth = 0, GHeight = 0, BannerGap = 0, THeight = 0;
+  int32_t YDecrement = 0;
+};
+
+// Job state: written by the routines that own each piece (file processing,
+// line engine, page emission, banners, reverse order).
+struct JobState {
+  int ArgNum = 0;  // wider than 16 bits so no argument count can wrap it
+  char Argum[140] = "";
+  FILE* InputFP = nullptr;
+  char FNamePS[4 * 4096 + 1] = "";  // escaped input name
+  uint16_t PageNo_Doc = 0, PageNo_PS = 0, PagesPrinted = 0;
+  uint16_t Column = 0, XLine = 0, BottomLine = 0;
+  int32_t YLine = 0;
+  uint16_t LineNoOnPage = 0, LinePos = 0;
+  int32_t CurrentLineNumber = 0;
+  uint16_t WrapCount = 0, TrunCount = 0;
+  Flag bWrapping = 0, bWasteRest = 0, bFFJustSent = 0, bSkipToEnd = 0;
+  Flag bPrintPage = 0, bStartPageIssued = 0, bSwapThisPage = 0;
+  char SwapText[6] = "";
+  Flag bMailBold = 0, bMailBoldNextLine = 0;
+  std::string Banner;
+  char FileDateString[24] = "", FileTimeString[24] = "";
+
+  // Reverse order; sizes and offsets are 64-bit so no page or file is too big.
+  Flag bMemSort = 0;
+  char *Block = nullptr, *BlockPoint = nullptr, *BlockTop = nullptr;
+  int64_t MemReq = 0;
+  uint64_t MaxPageBytes = 0;
+  uint64_t TotalFileBytes = 0;
+  pm* PPtrM_curr = nullptr;
+  pf* PPtrF_curr = nullptr;
+  uint16_t PagesLeft = 0, PageCount = 0;
+
+  FoundFile FndFile = {};
+};
+
+// Output streams, console state and the work buffers (set at start-up).
+struct OutputState {
+  FILE* OutputFP = nullptr;
+  FILE* FileOut = nullptr;
+  FILE* Display = nullptr;
+  Flag Stdin_Tty = 0, Stdout_Tty = 0;
+  char VerString[30] = "";
+  uint16_t Rows = 25;
+  Flag bPrologDone = 0;
+  int64_t Elapsedtime = 0;
+
+  // The line buffer grows (doubling) when a line needs more room; it always
+  // holds four times the collected text plus one, so escaping fits in place.
+  char* TextBuf = nullptr;
+  char* TextPtr = nullptr;
+  char* TextLimit = nullptr;  // collecting stops here and the buffer grows
+  size_t TextCap = 0;
+  char* MiscBuf = nullptr;    // 1024 bytes
+  char* StreamBuf = nullptr;  // 4096 bytes
+
+  uint16_t PropCount = 0, PropCountGo = 0;
+};
+
+extern Settings Cfg;
+extern Geometry Geo;
+extern JobState Job;
+extern OutputState Out;
+
+// The one way out: MyExit throws it, main returns its level.
+struct ZeboExit {
+  int level;
+};
+
+#define ZEBO_PRINTF(f, a) __attribute__((format(printf, f, a)))
+
+// Job control
+int ZeboMain(int argc, char** argv);
+void DoStartup(int argc);
+void FileLoop(int argc, char** argv);
+[[noreturn]] void MyExit(uint16_t level, uint16_t flag);
+void SetDefaults();
+void ResetProgram();  // back to the start state of a fresh process (tests use it)
+void ProcessFile(const char* name);
+uint16_t CheckFile(FILE* fp, const char* name);
+void StreamFile(FILE* fp);
+
+// Line engine and decorations
+void ReadFile();
+void FlushLine(uint16_t bwrap);
+void CheckEndLine();
+void TermLine();
+void BorWLine(const char* text);
+void InsertLineNumbers();
+void CheckMailHeader(uint16_t bwrap);
+void GrowTextBuf();
+void ResetLine();
+
+// PostScript string output
+size_t ConvertChar(char* text);
+void ConvertText(std::string& text);  // ConvertChar on a text of any length
+void StringOut(const char* text);
+void StringOutN(const char* text, size_t len);
+
+// Document header, geometry, pages, banners, fonts
+void DoProlog();
+void CheckOutput();  // a failed write on the document output ends the run
+void CloseOutput();
+void GetReady();
+void DoPage();
+void StartPage();
+void EndPage();
+void GetCurrentDate();
+void MakeBanner();
+void InsertBanner();
+void CopyID(std::string& text, bool escaped);
+uint16_t LoadFonts();
+
+// Options and argument sources
+void ProcessArg(char* argum);
+[[noreturn]] void BadArg(const char* argum);
+uint16_t GetNum(const char* argument, size_t offset);
+uint16_t GetLastNum(const char* given);
+uint16_t IsNum(int ch);
+uint16_t ParseSize(const char* strnum);
+int ParseShade(const char* argum);
+int ParseRanges(const char* spt);
+int GetTrays(const char* Arg);
+void GetArgs(int number, char** arguments);
+void ParseConfig(FILE* cfg);
+FILE* FindFile(const char* fileextent);
+
+// Page ranges and reverse order
+uint16_t PageSelected(uint16_t page);  // the range and odd/even tests for one page
+void InsertRange(uint16_t start, uint16_t end);
+void CompressRange();
+void ClearRange();
+void GetSortMemory(int64_t SourceSize);
+void AddPage();
+void AddPageOffset();
+void MemReverse();
+void ReversePages();
+void RevPagesN();
+void RevPagesO();
+void OpenSortFile();      // the temporary file becomes FileOut, or the run ends
+void ReleaseSortState();  // frees the block, the page lists and the temporary file

@@ -1,0 +1,24 @@
+// Ghostscript plays the printer: run a document, count its pages, extract
+// its text, render a page.
+#pragma once
+#include <string>
+
+struct GsResult {
+  bool ok = false;        // exit status 0 and no "Error:" in the output
+  int pages = 0;          // pages the document printed (showpage calls)
+  std::string output;     // everything Ghostscript printed
+};
+
+// Runs the document (its bytes) on the nullpage device after a prelude that
+// defines the printer-only operators Ghostscript lacks and counts pages.
+GsResult RunGs(const std::string& document);
+
+// Text of the document through the txtwrite device.
+std::string GsText(const std::string& document);
+
+// Renders page `page` (1-based) at `dpi` to a PNG file at `png_path`.
+bool GsPng(const std::string& document, int page, const std::string& png_path, int dpi = 100);
+
+// Bounding box of each page's marks, in points, one "llx lly urx ury" line per
+// page (the bbox device's HiResBoundingBox lines).
+std::string GsBbox(const std::string& document);

@@ -1,0 +1,105 @@
+#include "run.h"
+
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+std::string MakeTempDir() {
+  const char* base = getenv("TMPDIR");
+  std::string tmpl = std::string(base && *base ? base : "/tmp") + "/zebotest.XXXXXX";
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back('\0');
+  if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
+  return buf.data();
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+std::string FixturePath(const std::string& name) { return std::string(FIXTURES_DIR) + "/" + name; }
+
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const RunOptions& options) {
+  RunResult result;
+  result.cwd = options.cwd.empty() ? MakeTempDir() : options.cwd;
+  std::string io = MakeTempDir();
+  std::string in_path = io + "/stdin", out_path = io + "/stdout", err_path = io + "/stderr";
+  WriteFileBytes(in_path, options.stdin_data);
+
+  std::vector<std::string> env = {
+      "PATH=/usr/local/bin:/usr/bin:/bin", "USER=tester", "HOSTNAME=testhost", "LC_ALL=C",
+      "TZ=UTC", "SOURCE_DATE_EPOCH=795002096"};
+  for (const auto& e : options.env) env.push_back(e);
+
+  int master = -1;
+  pid_t pid;
+  if (options.stdin_terminal) {
+    pid = forkpty(&master, nullptr, nullptr, nullptr);
+  } else {
+    pid = fork();
+  }
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    if (chdir(result.cwd.c_str()) != 0) _exit(126);
+    if (!options.stdin_terminal) {
+      int fd = open(in_path.c_str(), O_RDONLY);
+      dup2(fd, 0);
+      close(fd);
+    }
+    int fo = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int fe = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fo, 1);
+    dup2(fe, 2);
+    close(fo);
+    close(fe);
+    std::vector<char*> argv, envp;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    execve(program.c_str(), argv.data(), envp.data());
+    _exit(127);
+  }
+  if (master >= 0 && !options.stdin_data.empty()) {
+    ssize_t n = write(master, options.stdin_data.data(), options.stdin_data.size());
+    (void)n;
+  }
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  if (master >= 0) close(master);
+  result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  result.out = ReadFileBytes(out_path);
+  result.err = ReadFileBytes(err_path);
+  std::string cleanup = "rm -rf '" + io + "'";
+  if (system(cleanup.c_str()) != 0) { /* a leftover temporary directory is harmless */ }
+  return result;
+}
+
+RunResult RunZebo(const std::vector<std::string>& args, const RunOptions& options) {
+  return RunProgram(ZEBO_BIN, args, options);
+}

@@ -1,0 +1,36 @@
+// Runs a built program as a child process with a pinned environment and
+// captures what it writes.
+#pragma once
+#include <string>
+#include <vector>
+
+struct RunOptions {
+  std::string stdin_data;           // fed through a file on standard input
+  bool stdin_terminal = false;      // give the child a pseudo-terminal as standard input
+  std::vector<std::string> env;     // extra NAME=value entries, added to the pinned set
+  std::string cwd;                  // working directory; a fresh temporary one when empty
+};
+
+struct RunResult {
+  int status = -1;                  // exit status, or 128 + signal number
+  std::string out;                  // standard output
+  std::string err;                  // standard error
+  std::string cwd;                  // the directory the program ran in
+};
+
+// A fresh empty directory under the system's temporary directory.
+std::string MakeTempDir();
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+bool FileExists(const std::string& path);
+
+// Runs `program` with `args`. The environment holds PATH, USER=tester,
+// HOSTNAME=testhost, LC_ALL=C and SOURCE_DATE_EPOCH=795002096 (1995-03-12
+// 09:54:56 UTC, TZ=UTC) plus options.env.
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const RunOptions& options = {});
+
+// RunProgram for the converter built alongside the tests.
+RunResult RunZebo(const std::vector<std::string>& args, const RunOptions& options = {});
+
+std::string FixturePath(const std::string& name);

@@ -1,0 +1,47 @@
+// In-process runs of the converter's routines: the program is put back in
+// its start state, the page output and the console go to memory.
+#pragma once
+#include <cstdio>
+#include <string>
+
+#include "zebo.h"
+
+class Sandbox {
+ public:
+  // Start state, start-up buffers and defaults, as main leaves them just
+  // before the options are read; page output and console are captured.
+  Sandbox();
+  ~Sandbox();
+  Sandbox(const Sandbox&) = delete;
+  Sandbox& operator=(const Sandbox&) = delete;
+
+  // What was written so far to the page output / the document / the console.
+  std::string Page();
+  std::string Document();
+  std::string Console();
+
+  // Runs the line engine on `input` as the current file, on a begun page
+  // with the geometry of GetReady, and returns the page output it wrote
+  // (from the first text line on; the page framing is dropped).
+  std::string Lines(const std::string& input);
+
+ private:
+  char* page_buf_ = nullptr;
+  size_t page_len_ = 0;
+  char* console_buf_ = nullptr;
+  size_t console_len_ = 0;
+  FILE* page_ = nullptr;
+  FILE* console_ = nullptr;
+};
+
+// Calls fn and returns the exit level it ended with through MyExit, or -1
+// when it returned normally.
+template <class F>
+int ExitLevel(F fn) {
+  try {
+    fn();
+  } catch (const ZeboExit& e) {
+    return e.level;
+  }
+  return -1;
+}
