@@ -99,6 +99,7 @@ int ZeboMain(int argc, char** argv) {
     FileLoop(argc, argv);
     MyExit(0, 0);
   } catch (const ZeboExit& e) {
+    ReleaseSortState();  // never leave the temporary sort file behind
     if (Out.Display) fflush(Out.Display);
     return e.level;
   }
