@@ -51,6 +51,8 @@ void DoStartup(int argc) {
     Out.Display = stdout;
   } else {
     Out.Display = stderr;
+    static char OutBuf[1 << 16];  // few, large writes for the document
+    setvbuf(stdout, OutBuf, _IOFBF, sizeof OutBuf);
     Out.OutputFP = stdout;
     strcpy(Cfg.OName, "stdout");
   }

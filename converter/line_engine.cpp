@@ -58,12 +58,14 @@ void ResetLine() {
   Job.LinePos = Cfg.bLineNumbers ? static_cast<uint16_t>(Cfg.LineNumberWidth + 2) : 0;
 }
 
-void BorWLine(const char* text) {
+void BorWLineN(const char* text, size_t len) {
   char head[16];
   StringOutN(head, FormatBaseline(Job.YLine, head));
-  StringOut(text);
-  StringOut(Cfg.LineStr);
+  StringOutN(text, len);
+  StringOutN(Cfg.LineStr, 3);
 }
+
+void BorWLine(const char* text) { BorWLineN(text, strlen(text)); }
 
 void FlushLine(uint16_t bwrap) {
   if (!Job.bWasteRest) {
@@ -76,8 +78,12 @@ void FlushLine(uint16_t bwrap) {
     *Out.TextPtr = '\0';
     if (Cfg.bMailMode) CheckMailHeader(bwrap);
     if (Cfg.bLineNumbers) InsertLineNumbers();
-    ConvertChar(Out.TextBuf);
-    if (Out.TextBuf[0] && Job.bPrintPage) BorWLine(Out.TextBuf);
+    // The text ends at its first NUL byte.
+    size_t len = static_cast<size_t>(Out.TextPtr - Out.TextBuf);
+    const void* nul = memchr(Out.TextBuf, '\0', len);
+    if (nul) len = static_cast<size_t>(static_cast<const char*>(nul) - Out.TextBuf);
+    len = EscapeText(Out.TextBuf, len);
+    if (len && Job.bPrintPage) BorWLineN(Out.TextBuf, len);
     Job.YLine -= Geo.YDecrement;
   }
   ResetLine();
@@ -99,60 +105,130 @@ void CheckEndLine() {
   if (++Job.LinePos > Cfg.MaxLineLength) TermLine();
 }
 
-void ReadFile() {
-  FILE* fp = Job.InputFP;
-  int c;
-  while ((c = getc_unlocked(fp)) != EOF) {
-    switch (c) {
-      case 8:
-        if (Job.bWasteRest) break;
-        if (Cfg.bManMode)
-          Job.LinePos--;
-        else
-          CheckEndLine();
-        StoreByte(c);
-        break;
-      case 9:
-        if (Job.bWasteRest) break;
-        if (!Cfg.bSpaceTabs) {
-          CheckEndLine();
-          StoreByte(c);
-          break;
-        }
-        do {
-          uint16_t before = Job.LinePos;
-          CheckEndLine();
-          StoreByte(' ');
-          // After a cut the expansion goes on from the restarted count; when
-          // even that count is at the limit every further space would cut
-          // again, so the tab ends there.
-          if (Job.LinePos <= before && Job.LinePos >= Cfg.MaxLineLength) break;
-        } while (Job.LinePos % Cfg.TabSpace != 0);
-        break;
-      case 10:
-        FlushLine(0);
-        break;
-      case 12:
-        FlushLine(0);
-        if (!Job.bFFJustSent && !Job.bSkipToEnd) DoPage();
-        break;
-      case 13: {
-        FlushLine(0);
-        if (Job.bSkipToEnd) return;
-        int next = getc_unlocked(fp);
-        if (next != 10) {
-          // A bare carriage return: the next line prints over this one.
-          Job.YLine += Geo.YDecrement;
-          Job.LineNoOnPage--;
-          if (next != EOF) ungetc(next, fp);
-        }
-        break;
-      }
-      default:
-        if (Job.bWasteRest) break;
+namespace {
+
+// The input is read in blocks; the engine looks at the bytes in place.
+unsigned char InBuf[1 << 16];
+size_t InPos = 0, InLen = 0;
+
+bool Refill() {
+  InPos = 0;
+  InLen = fread(InBuf, 1, sizeof InBuf, Job.InputFP);
+  return InLen > 0;
+}
+
+int NextByte() {
+  if (InPos == InLen && !Refill()) return EOF;
+  return InBuf[InPos++];
+}
+
+// Bytes with a rule of their own; every other byte is counted and stored.
+struct ByteClasses {
+  bool special[256];
+  bool line_end[256];
+};
+
+constexpr ByteClasses MakeClasses() {
+  ByteClasses t{};
+  for (int c : {8, 9, 10, 12, 13}) t.special[c] = true;
+  for (int c : {10, 12, 13}) t.line_end[c] = true;
+  return t;
+}
+
+constexpr ByteClasses Classes = MakeClasses();
+
+void StoreRun(const unsigned char* p, size_t n) {
+  while (static_cast<size_t>(Out.TextLimit - Out.TextPtr) < n) GrowTextBuf();
+  memcpy(Out.TextPtr, p, n);
+  Out.TextPtr += n;
+}
+
+// One byte that has a rule of its own, or that would cut the line.
+void HandleByte(int c) {
+  switch (c) {
+    case 8:
+      if (Job.bWasteRest) break;
+      if (Cfg.bManMode)
+        Job.LinePos--;
+      else
+        CheckEndLine();
+      StoreByte(c);
+      break;
+    case 9:
+      if (Job.bWasteRest) break;
+      if (!Cfg.bSpaceTabs) {
         CheckEndLine();
         StoreByte(c);
+        break;
+      }
+      do {
+        uint16_t before = Job.LinePos;
+        CheckEndLine();
+        StoreByte(' ');
+        // After a cut the expansion goes on from the restarted count; when
+        // even that count is at the limit every further space would cut
+        // again, so the tab ends there.
+        if (Job.LinePos <= before && Job.LinePos >= Cfg.MaxLineLength) break;
+      } while (Job.LinePos % Cfg.TabSpace != 0);
+      break;
+    case 10:
+      FlushLine(0);
+      break;
+    case 12:
+      FlushLine(0);
+      if (!Job.bFFJustSent && !Job.bSkipToEnd) DoPage();
+      break;
+    case 13: {
+      FlushLine(0);
+      if (Job.bSkipToEnd) return;
+      int next = NextByte();
+      if (next != 10) {
+        // A bare carriage return: the next line prints over this one.
+        Job.YLine += Geo.YDecrement;
+        Job.LineNoOnPage--;
+        if (next != EOF) InPos--;
+      }
+      break;
     }
+    default:
+      if (Job.bWasteRest) break;
+      CheckEndLine();
+      StoreByte(c);
+  }
+}
+
+}  // namespace
+
+// Every byte is handled as if one at a time; runs of ordinary bytes that
+// fit on the line are copied whole, since nothing can happen between them.
+void ReadFile() {
+  InPos = InLen = 0;
+  for (;;) {
+    if (InPos == InLen && !Refill()) break;
+    const unsigned char* p = InBuf + InPos;
+    const unsigned char* end = InBuf + InLen;
+    const unsigned char* q = p;
+    if (Job.bWasteRest) {
+      while (q < end && !Classes.line_end[*q]) ++q;
+      if (q != p) {
+        InPos += static_cast<size_t>(q - p);
+        Job.bFFJustSent = 0;
+        continue;
+      }
+    } else {
+      while (q < end && !Classes.special[*q]) ++q;
+      size_t n = static_cast<size_t>(q - p);
+      size_t room = Cfg.MaxLineLength > Job.LinePos ? size_t(Cfg.MaxLineLength - Job.LinePos) : 0;
+      if (n > room) n = room;
+      if (n) {
+        StoreRun(p, n);
+        Job.LinePos = static_cast<uint16_t>(Job.LinePos + n);
+        InPos += n;
+        Job.bFFJustSent = 0;
+        continue;
+      }
+    }
+    HandleByte(InBuf[InPos++]);
     if (Job.bSkipToEnd) return;
     Job.bFFJustSent = 0;
   }

@@ -37,8 +37,7 @@ constexpr EscapeTable Europe = MakeTable(true);
 
 // Rewrites text in place from its end, so no work copy is needed: the
 // escaped form is never shorter, so no byte is overwritten before it is read.
-size_t ConvertChar(char* text) {
-  size_t n = strlen(text);
+size_t EscapeText(char* text, size_t n) {
   while (n > 0 && text[n - 1] == ' ') --n;
   text[n] = '\0';
   if (n == 0) return 0;
@@ -54,7 +53,7 @@ size_t ConvertChar(char* text) {
     if (&t == &Europe)
       for (size_t i = 0; i < n; ++i)
         if (t.kind[u[i]] == 'L') text[i] = t.alike[u[i]];
-    return n;
+    return out;
   }
   text[out] = '\0';
   size_t j = out;
@@ -78,6 +77,13 @@ size_t ConvertChar(char* text) {
         text[--j] = '\\';
     }
   }
+  return out;
+}
+
+size_t ConvertChar(char* text) {
+  size_t n = strlen(text);
+  while (n > 0 && text[n - 1] == ' ') --n;
+  EscapeText(text, n);
   return n;
 }
 

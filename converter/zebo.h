@@ -220,6 +220,7 @@ void FlushLine(uint16_t bwrap);
 void CheckEndLine();
 void TermLine();
 void BorWLine(const char* text);
+void BorWLineN(const char* text, size_t len);
 void InsertLineNumbers();
 void CheckMailHeader(uint16_t bwrap);
 void GrowTextBuf();
@@ -227,6 +228,7 @@ void ResetLine();
 
 // PostScript string output
 size_t ConvertChar(char* text);
+size_t EscapeText(char* text, size_t len);  // ConvertChar of len bytes; the escaped length
 void ConvertText(std::string& text);  // ConvertChar on a text of any length
 void StringOut(const char* text);
 void StringOutN(const char* text, size_t len);
@@ -244,6 +246,7 @@ void MakeBanner();
 void InsertBanner();
 void CopyID(std::string& text, bool escaped);
 uint16_t LoadFonts();
+uint16_t LoadFontCode(const char* code);  // LoadFonts on a code of any length, kept in FontCode when it fits
 
 // Options and argument sources
 void ProcessArg(char* argum);
