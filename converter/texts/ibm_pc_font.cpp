@@ -1,0 +1,369 @@
+// The IBM PC character font (code page 437): a Type 3 font sent after the
+// prolog, with $ZEBO open, when the PC font is in use. Every glyph is 600
+// units wide in a cell from (0, -200) to (600, 877); it is either borrowed
+// from Courier, Symbol or Times-Roman or drawn with lines, arcs and fills.
+// The glyphs read DanishFix and PrintCZ from the setup when they are built.
+// Level 1 only: dictionaries are sized for what they hold (Level 1 does not
+// grow them) and no Level 2 operator is used.
+#include "texts.h"
+
+const char* const IBMPCFont[] = {
+    // Helpers in $ZEBO: the locals of BuildChar, the re-encoded Courier that
+    // supplies the accented letters, and the short operator names. The glyph
+    // procedures are bound, so the short names become the operators.
+    R"PS(% IBMPCFont: the IBM PC character set, code page 437
+/BuildCharDict 10 dict def
+European /ZEBOCourier /Courier ReEncodeSmall
+/a /arc load def
+/an /arcn load def
+/cp /closepath load def
+/lt /lineto load def
+/mt /moveto load def
+/np /newpath load def
+/rlt /rlineto load def
+/rmt /rmoveto load def
+/slw /setlinewidth load def
+/slc /setlinecap load def
+/GetC { /ZEBOCourier findfont 1000 scalefont setfont 0 0 moveto show } bind def
+/GetS { /Symbol findfont 1000 scalefont setfont 0 0 moveto show } bind def
+/squash { gsave 1 .75 scale GetC grestore } bind def
+)PS",
+
+    // The font dictionary and the lower half of the encoding.
+    R"PS(60 dict begin
+/FontType 3 def
+/FontMatrix [.001 0 0 .001 0 0] def
+/FontBBox [0 -200 600 877] def
+/Encoding 256 array def
+0 1 255 { Encoding exch /.notdef put } for
+Encoding 1 [
+  /wsmiley /bsmiley /heart /diamond /club /spade /blackdot /whitedot
+  /circle /whitecircle /mars /venus /quaver /doublequaver /sun
+  /rarrowhead /larrowhead /updowna /exclamdbl /para /section /bar
+  /updownua /uparrow /dnarrow /rtarrow /lfarrow /lblcorn /btarrow
+  /uarrowhead /darrowhead
+] putinterval
+Encoding 33 [
+  /exclamation /doublequote /poundsign /dollarsign /percent /ampersand
+  /quote /leftparen /rightparen /asterix /plussign /comma /minussign
+  /period /slashchar
+  /0 /1 /2 /3 /4 /5 /6 /7 /8 /9
+  /colon /semicolon /lessthan /equals /greaterthan /questionmark /atsign
+  /A /B /C /D /E /F /G /H /I /J /K /L /M /N /O /P /Q /R /S /T /U /V /W
+  /X /Y /Z
+  /leftbracket /backslash /rightbracket /caret /underline /backquote
+  /a /b /c /d /e /f /g /h /i /j /k /l /m /n /o /p /q /r /s /t /u /v /w
+  /x /y /z
+  /leftcurly /verticalsign /rightcurly /tildesign /Delta
+] putinterval
+)PS",
+
+    // The upper half of the encoding, and BuildChar.
+    R"PS(Encoding 128 [
+  /Ccedilla /udieresis /eacute /acircumflex /adieresis /agrave /aring
+  /ccedilla /ecircumflex /edieresis /egrave /idieresis /icircumflex
+  /igrave /Adieresis /Aring /Eacute /ae /AE /ocircumflex /odieresis
+  /ograve /ucircumflex /ugrave /ydieresis /Odieresis /Udieresis /cent
+  /sterling /yen /Psubt /integral
+  /aacute /iacute /oacute /uacute /ntilde /Ntilde /aunder /ounder
+  /questiondown /ltlcorn /ltrcorn /half /quarter /exclamdown /lessdbl
+  /greaterdbl
+  /xhatch1 /xhatch2 /xhatch3
+  /vers /rtss /rtds /rtsd /trsd /trds /rtdd /verd /trdd /brdd /brsd /brds
+  /trss /blss /btss /ttss /ltss /hors /crss /ltds /ltsd /bldd /tldd /btdd
+  /ttdd /ltdd /hord /crdd /btds /btsd /ttds /ttsd /blsd /blds /tlds /tlsd
+  /crsd /crds /brss /tlss
+  /block /blockb /blockl /blockr /blockt
+  /alpha /beta /Gamma /pi /Sigma /sigma /mu /tau /Phi /theta /Omega
+  /delta /infinity /phi /element /intersec /equiv /plusminus
+  /greaterequal /lessequal /integraltp /integralbt /divide /approxequal
+  /degree /bullet /dotmath /radical /eta /sup2 /squaredot
+] putinterval
+/CharProcs 300 dict def
+/BuildChar { % font dictionary, character code
+  BuildCharDict begin
+  /Code exch def
+  /FontDict exch def
+  60 slw
+  FontDict /CharProcs get FontDict /Encoding get Code get
+  2 copy known not { pop /.notdef } if get
+  600 0 0 -200 600 877 setcachedevice
+  gsave exec grestore
+  end
+} bind def
+)PS",
+
+    // Pictograms of the control codes. Glyphs paint in the current colour
+    // (setcachedevice forbids colour changes); holes come from eofill.
+    R"PS(CharProcs begin
+/.notdef { } def
+/wsmiley {
+  40 slw np 580 300 mt 300 300 280 0 360 a stroke
+  np 240 400 mt 200 400 40 0 360 a 440 400 mt 400 400 40 0 360 a fill
+  1 slc np 300 300 150 210 330 a stroke
+} bind def
+/bsmiley { % a black face with eyes and mouth left open
+  np 600 300 mt 300 300 300 0 360 a cp
+  245 400 mt 200 400 45 0 360 a cp
+  445 400 mt 400 400 45 0 360 a cp
+  144.12 210 mt 300 300 180 210 330 a 300 300 120 330 210 an cp
+  eofill
+} bind def
+/heart { gsave .8 .8 scale (\251) GetS grestore } bind def
+/diamond { gsave .8 .8 scale (\250) GetS grestore } bind def
+/club { gsave .8 .8 scale (\247) GetS grestore } bind def
+/spade { gsave .8 .8 scale (\252) GetS grestore } bind def
+/blackdot { (\267) GetC } bind def
+/whitedot {
+  np 0 -200 mt 600 -200 lt 600 877 lt 0 877 lt cp
+  500 300 mt 300 300 200 0 360 a cp eofill
+} bind def
+/circle { np 570 300 mt 300 300 270 0 360 a stroke } bind def
+/whitecircle {
+  np 0 -200 mt 600 -200 lt 600 877 lt 0 877 lt cp
+  425 300 mt 300 300 125 0 360 a cp
+  375 300 mt 300 300 75 0 360 a cp eofill
+} bind def
+/mars {
+  50 slw np 410 180 mt 240 180 170 0 360 a stroke
+  np 360 300 mt 560 500 lt 400 500 mt 560 500 lt 560 340 lt stroke
+} bind def
+/venus {
+  50 slw np 480 450 mt 300 450 180 0 360 a stroke
+  np 300 270 mt 300 -150 lt 160 60 mt 440 60 lt stroke
+} bind def
+/quaver {
+  gsave 220 0 translate 30 rotate 1.5 1 scale np 0 0 100 0 360 a fill grestore
+  50 slw np 335 40 mt 335 700 lt stroke
+  40 slw np 335 690 mt 390 600 560 560 500 330 curveto stroke
+} bind def
+/doublequaver {
+  gsave 140 0 translate 30 rotate 1.5 1 scale np 0 0 80 0 360 a fill grestore
+  gsave 450 100 translate 30 rotate 1.5 1 scale np 0 0 80 0 360 a fill grestore
+  50 slw np 235 20 mt 235 640 lt 545 120 mt 545 740 lt stroke
+  np 210 600 mt 570 700 lt 570 790 lt 210 690 lt cp fill
+} bind def
+/sun {
+  20 slw 1 slc np 450 300 mt 300 300 150 0 360 a
+  300 300 translate 8 { 190 0 mt 280 0 lt 45 rotate } repeat stroke
+} bind def
+)PS",
+
+    R"PS(/rarrowhead { np 0 0 mt 600 300 lt 0 600 lt cp fill } bind def
+/larrowhead { np 600 0 mt 0 300 lt 600 600 lt cp fill } bind def
+/uarrowhead { np 0 0 mt 600 0 lt 300 600 lt cp fill } bind def
+/darrowhead { np 0 600 mt 600 600 lt 300 0 lt cp fill } bind def
+/updowna {
+  np 300 800 mt 500 550 lt 350 550 lt 350 100 lt 500 100 lt 300 -150 lt
+  100 100 lt 250 100 lt 250 550 lt 100 550 lt cp fill
+} bind def
+/uparrow {
+  np 300 800 mt 500 550 lt 350 550 lt 350 -150 lt 250 -150 lt 250 550 lt
+  100 550 lt cp fill
+} bind def
+/dnarrow {
+  np 300 -150 mt 500 100 lt 350 100 lt 350 800 lt 250 800 lt 250 100 lt
+  100 100 lt cp fill
+} bind def
+/updownua {
+  np 300 800 mt 500 600 lt 350 600 lt 350 260 lt 500 260 lt 300 60 lt
+  100 260 lt 250 260 lt 250 600 lt 100 600 lt cp fill
+  20 slw np 100 0 mt 500 0 lt stroke
+} bind def
+/exclamdbl {
+  /Times-Roman findfont 1000 scalefont setfont 0 0 mt -100 0 (!!) ashow
+} bind def
+/para { (\266) GetC } bind def
+/section { (\247) GetC } bind def
+/bar { np 50 200 mt 550 200 lt 550 400 lt 50 400 lt cp fill } bind def
+/rtarrow { % code 26 ends PC text files: shown only when PrintCZ is true
+  PrintCZ {
+    25 slw 1 slc 1 setlinejoin
+    np 50 300 mt 550 300 lt 300 400 mt 550 300 lt 300 200 lt stroke
+  } if
+} bind def
+/lfarrow {
+  25 slw 1 slc 1 setlinejoin
+  np 550 300 mt 50 300 lt 300 400 mt 50 300 lt 300 200 lt stroke
+} bind def
+/lblcorn { np 30 300 mt 30 30 lt 600 30 lt stroke } bind def
+/btarrow {
+  20 slw 1 slc 1 setlinejoin
+  np 50 300 mt 550 300 lt 200 400 mt 50 300 lt 200 200 lt
+  400 400 mt 550 300 lt 400 200 lt stroke
+} bind def
+/Delta { % the house of code 127
+  20 slw 0 setlinejoin
+  np 50 0 mt 50 200 lt 300 500 lt 550 200 lt 550 0 lt cp stroke
+} bind def
+)PS",
+
+    // Letters and signs of codes 128 to 175 that Courier's European
+    // encoding does not give as they are. The acute of iacute goes over the
+    // dotless i. Code 173 shows its own European code: code 161 of the
+    // re-encoded Courier is iacute, not exclamdown.
+    R"PS(/cent { DanishFix { (\371) } { (\233) } ifelse GetC } bind def
+/yen { DanishFix { (\351) } { (\235) } ifelse GetC } bind def
+/Psubt {
+  /Times-Roman findfont dup 1000 scalefont setfont 0 0 mt (P) show
+  667 scalefont setfont 250 -80 mt (t) show
+} bind def
+/integral { 150 -40 translate (\362) GetS } bind def
+/aacute { (a) GetC (\302) GetC } bind def
+/iacute { (\365) GetC (\302) GetC } bind def
+/oacute { (o) GetC (\302) GetC } bind def
+/uacute { (u) GetC (\302) GetC } bind def
+/ntilde { (n) GetC (\304) GetC } bind def
+/Ntilde { (N) squash (\304) GetC } bind def
+/aunder {
+  175 200 translate .6 .6 scale (a) GetC
+  20 slw np 100 -200 mt 500 -200 lt stroke
+} bind def
+/ounder {
+  175 200 translate .6 .6 scale (o) GetC
+  20 slw np 100 -200 mt 500 -200 lt stroke
+} bind def
+/questiondown { (\277) GetC } bind def
+/ltlcorn { np 30 0 mt 30 300 lt 600 300 lt stroke } bind def
+/ltrcorn { np 0 300 mt 570 300 lt 570 0 lt stroke } bind def
+/half {
+  /Times-Roman findfont 600 scalefont setfont
+  0 300 mt (1) show 240 -100 mt (2) show
+  36 slw np 70 150 mt 530 460 lt stroke
+} bind def
+/quarter {
+  /Times-Roman findfont 600 scalefont setfont
+  0 300 mt (1) show 240 -100 mt (4) show
+  36 slw np 70 150 mt 530 460 lt stroke
+} bind def
+/exclamdown { (\255) GetC } bind def
+/lessdbl { (\256) GetC } bind def
+/greaterdbl { (\273) GetC } bind def
+)PS",
+
+    // Shades: squares on two interleaved 200-unit lattices, clipped to the
+    // cell, whose top row reaches 877 so that the pattern has no seam
+    // between lines. Then the single lines of the line-drawing characters:
+    // x 300 and y 300, reaching the cell edges on the sides they connect.
+    R"PS(/xhatch1 {
+  np 0 -200 mt 600 -200 lt 600 877 lt 0 877 lt cp clip np
+  -200 200 800 { 0 200 400 { 1 index mt 40 40 rmt 20 0 rlt 0 20 rlt -20 0 rlt cp } for pop } for
+  -100 200 700 { 100 200 500 { 1 index mt 40 40 rmt 20 0 rlt 0 20 rlt -20 0 rlt cp } for pop } for
+  fill
+} bind def
+/xhatch2 {
+  np 0 -200 mt 600 -200 lt 600 877 lt 0 877 lt cp clip np
+  -200 200 800 { 0 200 400 { 1 index mt 20 20 rmt 60 0 rlt 0 60 rlt -60 0 rlt cp } for pop } for
+  -100 200 700 { 100 200 500 { 1 index mt 20 20 rmt 60 0 rlt 0 60 rlt -60 0 rlt cp } for pop } for
+  fill
+} bind def
+/xhatch3 {
+  np 0 -200 mt 600 -200 lt 600 877 lt 0 877 lt cp clip np
+  -200 200 800 { 0 200 400 { 1 index mt 100 0 rlt 0 100 rlt -100 0 rlt cp } for pop } for
+  -100 200 700 { 100 200 500 { 1 index mt 100 0 rlt 0 100 rlt -100 0 rlt cp } for pop } for
+  fill
+} bind def
+/vers { np 300 -200 mt 300 877 lt stroke } bind def
+/hors { np 0 300 mt 600 300 lt stroke } bind def
+/crss { np 300 -200 mt 300 877 lt 0 300 mt 600 300 lt stroke } bind def
+/rtss { np 300 -200 mt 300 877 lt 0 300 mt 300 300 lt stroke } bind def
+/ltss { np 300 -200 mt 300 877 lt 300 300 mt 600 300 lt stroke } bind def
+/ttss { np 0 300 mt 600 300 lt 300 300 mt 300 -200 lt stroke } bind def
+/btss { np 0 300 mt 600 300 lt 300 300 mt 300 877 lt stroke } bind def
+/tlss { np 600 300 mt 300 300 lt 300 -200 lt stroke } bind def
+/trss { np 0 300 mt 300 300 lt 300 -200 lt stroke } bind def
+/blss { np 600 300 mt 300 300 lt 300 877 lt stroke } bind def
+/brss { np 0 300 mt 300 300 lt 300 877 lt stroke } bind def
+)PS",
+
+    // Double lines lie at 200 and 400. Where double lines meet, the inner
+    // line stops at the inner line of the other direction and the outer at
+    // the outer one, so the gap between the two lines stays open.
+    R"PS(/verd { np 200 -200 mt 200 877 lt 400 -200 mt 400 877 lt stroke } bind def
+/hord { np 0 200 mt 600 200 lt 0 400 mt 600 400 lt stroke } bind def
+/rtds { np 300 -200 mt 300 877 lt 0 200 mt 300 200 lt 0 400 mt 300 400 lt stroke } bind def
+/rtsd { np 200 -200 mt 200 877 lt 400 -200 mt 400 877 lt 0 300 mt 200 300 lt stroke } bind def
+/rtdd { np 400 -200 mt 400 877 lt 0 400 mt 200 400 lt 200 877 lt 0 200 mt 200 200 lt 200 -200 lt stroke } bind def
+/ltds { np 300 -200 mt 300 877 lt 300 200 mt 600 200 lt 300 400 mt 600 400 lt stroke } bind def
+/ltsd { np 200 -200 mt 200 877 lt 400 -200 mt 400 877 lt 400 300 mt 600 300 lt stroke } bind def
+/ltdd { np 200 -200 mt 200 877 lt 600 400 mt 400 400 lt 400 877 lt 600 200 mt 400 200 lt 400 -200 lt stroke } bind def
+/ttds { np 0 200 mt 600 200 lt 0 400 mt 600 400 lt 300 200 mt 300 -200 lt stroke } bind def
+/ttsd { np 0 300 mt 600 300 lt 200 300 mt 200 -200 lt 400 300 mt 400 -200 lt stroke } bind def
+/ttdd { np 0 400 mt 600 400 lt 0 200 mt 200 200 lt 200 -200 lt 600 200 mt 400 200 lt 400 -200 lt stroke } bind def
+/btds { np 0 200 mt 600 200 lt 0 400 mt 600 400 lt 300 400 mt 300 877 lt stroke } bind def
+/btsd { np 0 300 mt 600 300 lt 200 300 mt 200 877 lt 400 300 mt 400 877 lt stroke } bind def
+/btdd { np 0 200 mt 600 200 lt 0 400 mt 200 400 lt 200 877 lt 600 400 mt 400 400 lt 400 877 lt stroke } bind def
+/tlds { np 600 400 mt 300 400 lt 300 -200 lt 600 200 mt 300 200 lt stroke } bind def
+/tlsd { np 600 300 mt 200 300 lt 200 -200 lt 400 300 mt 400 -200 lt stroke } bind def
+/tldd { np 600 400 mt 200 400 lt 200 -200 lt 600 200 mt 400 200 lt 400 -200 lt stroke } bind def
+/trds { np 0 400 mt 300 400 lt 300 -200 lt 0 200 mt 300 200 lt stroke } bind def
+/trsd { np 0 300 mt 400 300 lt 400 -200 lt 200 300 mt 200 -200 lt stroke } bind def
+/trdd { np 0 400 mt 400 400 lt 400 -200 lt 0 200 mt 200 200 lt 200 -200 lt stroke } bind def
+/blds { np 600 200 mt 300 200 lt 300 877 lt 600 400 mt 300 400 lt stroke } bind def
+/blsd { np 600 300 mt 200 300 lt 200 877 lt 400 300 mt 400 877 lt stroke } bind def
+/bldd { np 600 200 mt 200 200 lt 200 877 lt 600 400 mt 400 400 lt 400 877 lt stroke } bind def
+/brds { np 0 200 mt 300 200 lt 300 877 lt 0 400 mt 300 400 lt stroke } bind def
+/brsd { np 0 300 mt 400 300 lt 400 877 lt 200 300 mt 200 877 lt stroke } bind def
+/brdd { np 0 200 mt 400 200 lt 400 877 lt 0 400 mt 200 400 lt 200 877 lt stroke } bind def
+/crds { np 300 -200 mt 300 877 lt 0 200 mt 600 200 lt 0 400 mt 600 400 lt stroke } bind def
+/crsd { np 200 -200 mt 200 877 lt 400 -200 mt 400 877 lt 0 300 mt 600 300 lt stroke } bind def
+/crdd {
+  np 0 400 mt 200 400 lt 200 877 lt 600 400 mt 400 400 lt 400 877 lt
+  0 200 mt 200 200 lt 200 -200 lt 600 200 mt 400 200 lt 400 -200 lt stroke
+} bind def
+/block { np 0 -200 mt 600 -200 lt 600 877 lt 0 877 lt cp fill } bind def
+/blockb { np 0 -200 mt 600 -200 lt 600 300 lt 0 300 lt cp fill } bind def
+/blockl { np 0 -200 mt 300 -200 lt 300 877 lt 0 877 lt cp fill } bind def
+/blockr { np 300 -200 mt 600 -200 lt 600 877 lt 300 877 lt cp fill } bind def
+/blockt { np 0 300 mt 600 300 lt 600 877 lt 0 877 lt cp fill } bind def
+)PS",
+
+    // Greek and mathematical signs, mostly Symbol glyphs narrowed to the
+    // cell. The two integral halves are stretched to the full cell height
+    // so that they join into one tall integral.
+    R"PS(/alpha { .8 .8 scale (a) GetS } bind def
+/beta { .9 1 scale (\373) GetC } bind def
+/Gamma { .8 .8 scale (G) GetS } bind def
+/pi { .8 .8 scale (p) GetS } bind def
+/Sigma { .8 .8 scale (S) GetS } bind def
+/sigma { .8 .8 scale (s) GetS } bind def
+/mu { .8 .8 scale (m) GetS } bind def
+/tau { .8 .8 scale (t) GetS } bind def
+/Phi { .75 1 scale (F) GetS } bind def
+/theta { .8 .8 scale (q) GetS } bind def
+/Omega { .6 .9 scale (W) GetS } bind def
+/delta { .8 .8 scale (d) GetS } bind def
+/infinity { .75 1 scale (\245) GetS } bind def
+/phi { .8 .7 scale (f) GetS } bind def
+/element { .8 .8 scale (\316) GetS } bind def
+/intersec { .5 .8 scale (\307) GetS } bind def
+/equiv { (\272) GetS } bind def
+/plusminus { (\261) GetS } bind def
+/greaterequal { (\263) GetS } bind def
+/lessequal { (\243) GetS } bind def
+/integraltp { 0 -112 translate .75 1.074 scale (\363) GetS } bind def
+/integralbt { 0 -112 translate .75 1.074 scale (\365) GetS } bind def
+/divide { (\270) GetS } bind def
+/approxequal { (\273) GetS } bind def
+/degree { (\260) GetS } bind def
+/bullet { (\267) GetS } bind def
+/dotmath { (\327) GetS } bind def
+/radical { 25 slw np 100 300 mt 150 350 lt 350 0 lt 550 600 lt stroke } bind def
+/eta { .8 .8 scale (h) GetS } bind def
+/sup2 { /Times-Roman findfont 600 scalefont setfont 120 380 mt (2) show } bind def
+/squaredot { np 200 200 mt 400 200 lt 400 400 lt 200 400 lt cp fill } bind def
+end
+)PS",
+
+    // Courier copies: printable ASCII, and the accented letters and signs
+    // that the European encoding puts at their PC codes. Each procedure
+    // shows a one-character string of its own code.
+    R"PS([ 33 1 126 { } for 128 1 154 { } for 156 ] {
+  dup Encoding exch get exch
+  1 string dup 0 4 -1 roll put /GetC cvx 2 array astore cvx
+  CharProcs 3 1 roll put
+} forall
+currentdict end
+/IBMPCFont exch definefont pop
+)PS",
+    nullptr};
