@@ -29,12 +29,13 @@ std::string Join(const char* const* pieces) {
 
 std::string Bool(bool b) { return b ? "true" : "false"; }
 
-// The document as far as the setup: the re-encoding procedures and the font
-// inside $ZEBO, then the two switches the font reads.
-std::string FontDocument(bool danish, bool print_cz, const std::string& before_font = "") {
-  return "%!PS-Adobe-1.0\n" + before_font + "/$ZEBO 200 dict def $ZEBO begin\n" +
-         ReadFileBytes(FixturePath("pcfont/reencode_stub.ps")) + Join(IBMPCFont) +
-         "/DanishFix " + Bool(danish) + " def /PrintCZ " + Bool(print_cz) + " def\n";
+// The document as the converter begins it when the PC font is in use: the
+// prolog with the re-encoding procedures, $ZEBO closed and opened again, the
+// font, then the two switches of the setup that the font reads.
+std::string FontDocument(bool danish, bool print_cz, const std::string& before_prolog = "") {
+  return "%!PS-Adobe-1.0\n" + before_prolog + Join(Prolog) + Join(ReEncEuro) +
+         "end\nStartZEBODoc\n" + Join(IBMPCFont) + "/DanishFix " + Bool(danish) +
+         " def /PrintCZ " + Bool(print_cz) + " def\n";
 }
 
 // A PostScript string of the bytes, every byte as an octal escape.
