@@ -460,7 +460,7 @@ TEST(PcFont, LineDrawingJoinsIntoClosedFrames) {
   }
 }
 
-// The box-drawing sample, set as the converter sets text, line by line.
+// The box-drawing sample, shown line by line in the font.
 TEST(PcFont, BoxDrawingSampleRenders) {
   std::string text = ReadFileBytes(FixturePath("pcfont/boxes.txt"));
   ASSERT_FALSE(text.empty());
@@ -482,6 +482,15 @@ TEST(PcFont, BoxDrawingSampleRenders) {
   GsResult r = RunGs(doc);
   EXPECT_TRUE(r.ok) << r.output;
   EXPECT_EQ(r.pages, 1);
+
+  // The same text through the converter, whose default document carries
+  // the font.
+  RunResult z = RunZebo({}, {.stdin_data = text});
+  ASSERT_EQ(z.status, 0) << z.err;
+  EXPECT_NE(z.out.find("/IBMPCFont exch definefont pop\n"), std::string::npos);
+  GsResult zr = RunGs(z.out);
+  EXPECT_TRUE(zr.ok) << zr.output;
+  EXPECT_EQ(zr.pages, 1);
 }
 
 }  // namespace
