@@ -1,23 +1,181 @@
-// Where options come from: the argument files, then the command line.
+// Where options come from: zebo.adm beside the program, then zebo.cfg, then
+// the command line; and the search for the support files.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "platform.h"
 #include "zebo.h"
 
-void ParseConfig(FILE* cfg) { fclose(cfg); }
+namespace {
+
+// Argument files are read in line pieces of this many characters.
+constexpr size_t LinePiece = 259;
+// Paths are built in a field of the platform's path size, as Origin is.
+constexpr size_t PathSize = sizeof Plat.Origin;
+
+// Opens a regular file for binary reading. Anything else (a directory, a
+// FIFO, a device) counts as not found: reading it could fail, block or
+// never end.
+FILE* OpenRegular(const char* path) {
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE* f = fdopen(fd, "rb");
+  if (!f) close(fd);
+  return f;
+}
+
+// Opens `name` in directory `dir`; `source` says where the directory came
+// from. A path too long for its field ends the run: it is never cut.
+FILE* OpenIn(const char* dir, const char* name, const char* source) {
+  size_t dlen = strlen(dir), nlen = strlen(name);
+  bool slash = dlen > 0 && dir[dlen - 1] != '/';
+  if (dlen + slash + nlen >= PathSize) {
+    Say("%sPath too long (more than %zu characters) in %s\n", Out.VerString, PathSize - 1, source);
+    MyExit(1, 0);
+  }
+  char path[PathSize];
+  memcpy(path, dir, dlen);
+  if (slash) path[dlen] = '/';
+  memcpy(path + dlen + slash, name, nlen + 1);
+  return OpenRegular(path);
+}
+
+[[noreturn]] void SyntaxError(int line, int column, const char* text) {
+  Say("\nSyntax error in config file on line %d, column %d.\n\n-> %s", line, column, text);
+  // A last line or a line piece brings no line end of its own; the caret
+  // still goes on the next line.
+  size_t len = strlen(text);
+  if (len == 0 || text[len - 1] != '\n') Say("\n");
+  Say("%*s^\n", column + 2, "");
+  MyExit(1, 1);
+}
+
+[[noreturn]] void UnbalancedQuotes(int line, const char* text) {
+  Say("\nUnbalanced quotes in config file at line %d.\n\n-> %s\n", line, text);
+  MyExit(1, 1);
+}
+
+bool Skipped(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == 0x1A; }
+
+// Applies one argument as the command line would: one that does not fit
+// Argum is refused, never cut.
+void Apply(const char* arg) {
+  if (strlen(arg) >= sizeof Job.Argum) BadArg(arg);
+  strcpy(Job.Argum, arg);
+  ProcessArg(Job.Argum);
+}
+
+// Closes the argument file however ParseConfig ends.
+struct FileCloser {
+  FILE* f;
+  ~FileCloser() { fclose(f); }
+};
+
+}  // namespace
+
+void ParseConfig(FILE* cfg) {
+  FileCloser closer{cfg};
+  char line[LinePiece + 1];
+  int lineno = 0;
+  Flag quoting = 0;
+  while (fgets(line, sizeof line, cfg)) {
+    ++lineno;
+    size_t i = 0;
+    while (line[i]) {
+      const char c = line[i];
+      if (Skipped(c)) {
+        ++i;
+        continue;
+      }
+      if (c == '"') {
+        quoting = 1;
+        ++i;
+        continue;
+      }
+      if (c != '-') SyntaxError(lineno, static_cast<int>(i) + 1, line);
+
+      // Copy the argument up to the character that ends it: a closing
+      // quote, or anything below "!" (bytes 0x80 and up too) outside quotes.
+      char arg[LinePiece + 2];
+      size_t n = 0, pos = i, end;
+      for (;;) {
+        const char ch = line[pos];
+        arg[n++] = ch;
+        if (ch == '\0') {  // only reached inside quotes
+          end = pos;
+          break;
+        }
+        const char next = line[pos + 1];
+        if (next == '"') {
+          if (quoting) {
+            quoting = 0;
+            end = pos + 1;
+            break;
+          }
+          // An opening quote inside the argument: the character after it
+          // is taken whatever it is.
+          quoting = 1;
+          pos += 2;
+          continue;
+        }
+        if (static_cast<signed char>(next) < '!' && !quoting) {
+          end = pos + 1;
+          break;
+        }
+        ++pos;
+      }
+      if (quoting) UnbalancedQuotes(lineno, line);
+      arg[n] = '\0';
+      Apply(arg);
+      i = end;
+      if (line[i]) ++i;  // the character that ended the argument
+    }
+  }
+}
 
 FILE* FindFile(const char* fileextent) {
-  (void)fileextent;
-  return nullptr;
+  char kind[4] = {};
+  for (size_t k = 0; k < 3 && fileextent[k]; ++k) {
+    char c = fileextent[k];
+    kind[k] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  char name[13], variable[8];
+  snprintf(name, sizeof name, "zebo.%s", kind);
+  snprintf(variable, sizeof variable, "ZEBO%s", kind);
+  for (char* p = variable; *p; ++p)
+    if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+
+  // A variable set to an empty value counts as unset.
+  const char* dir = getenv(variable);
+  if (dir && *dir) {
+    if (FILE* f = OpenIn(dir, name, variable)) return f;
+  }
+  if (FILE* f = OpenRegular(name)) return f;
+  if (!Plat.Origin[0]) return nullptr;
+  return OpenIn(Plat.Origin, name, "the program's directory");
 }
 
 void GetArgs(int number, char** arguments) {
+  if (Plat.Origin[0]) {
+    if (FILE* adm = OpenIn(Plat.Origin, "zebo.adm", "the program's directory")) ParseConfig(adm);
+  }
+  if (FILE* cfg = FindFile("cfg")) ParseConfig(cfg);
+
+  // Options end at the first argument without a leading minus sign: it and
+  // everything after it are input files.
   for (Job.ArgNum = 1; Job.ArgNum < number; ++Job.ArgNum) {
     const char* a = arguments[Job.ArgNum];
     if (a[0] != '-') break;
-    if (strlen(a) >= sizeof Job.Argum) BadArg(a);
-    strcpy(Job.Argum, a);
-    ProcessArg(Job.Argum);
+    Apply(a);
   }
   if (Job.ArgNum == number) {
     if (Out.Stdin_Tty) {

@@ -1,0 +1,150 @@
+// The argument file format, read in process.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "sandbox.h"
+
+namespace {
+
+// Runs ParseConfig on `text`; the exit level, or -1 when it returned.
+int Parse(const std::string& text) {
+  FILE* f = tmpfile();
+  if (!f) return -2;
+  fwrite(text.data(), 1, text.size(), f);
+  rewind(f);
+  return ExitLevel([&] { ParseConfig(f); });  // ParseConfig closes the file
+}
+
+const std::string Hint = "\nZEBO V8.10:Enter \"zebo -he\" for help.\n";
+
+TEST(ParseConfig, ArgumentsAndQuoting) {
+  {
+    Sandbox sb;
+    EXPECT_EQ(Parse("-tr -ln5\n\"-gaMy listing\"\n"), -1) << sb.Console();
+    EXPECT_EQ(Cfg.bWrapLine, 0);
+    EXPECT_EQ(Cfg.LineNumberWidth, 5);
+    EXPECT_EQ(Cfg.FileComment, "My listing");
+  }
+  {
+    // The closing quote ends the argument, whatever follows it.
+    Sandbox sb;
+    EXPECT_EQ(Parse("-fn\"Output from yesterday\"-nb\n"), -1) << sb.Console();
+    EXPECT_EQ(Cfg.AltFileName, "Output from yesterday");
+    EXPECT_EQ(Cfg.bBannerOn, 0);
+  }
+  {
+    // Three quotes: the one after the opening quote is copied, the third
+    // closes; ProcessArg then drops the copied one.
+    Sandbox sb;
+    EXPECT_EQ(Parse("-fn\"\"\"\n"), -1) << sb.Console();
+    EXPECT_EQ(Cfg.bFNSpecified, 1);
+    EXPECT_EQ(Cfg.AltFileName, "");
+  }
+  {
+    // A quote with no argument after it on its line carries over.
+    Sandbox sb;
+    EXPECT_EQ(Parse("\"\n-fnab cd\" -nb\n"), -1) << sb.Console();
+    EXPECT_EQ(Cfg.AltFileName, "ab cd");
+    EXPECT_EQ(Cfg.bBannerOn, 0);
+  }
+  {
+    // Bytes from 0x80 up end an argument outside quotes, like a blank.
+    Sandbox sb;
+    EXPECT_EQ(Parse("-fnab\xE9-nb\n"), -1) << sb.Console();
+    EXPECT_EQ(Cfg.AltFileName, "ab");
+    EXPECT_EQ(Cfg.bBannerOn, 0);
+  }
+}
+
+TEST(ParseConfig, BlanksLineEndsAndControlZAreSkipped) {
+  Sandbox sb;
+  EXPECT_EQ(Parse(" \t\r\n\r\n\n-nb\r\n\t-tr\t-cp2\r\n  \t \r\n\x1a"), -1) << sb.Console();
+  EXPECT_EQ(Cfg.bBannerOn, 0);
+  EXPECT_EQ(Cfg.bWrapLine, 0);
+  EXPECT_EQ(Cfg.Copies, 2);
+  EXPECT_EQ(sb.Console(), "");
+  EXPECT_EQ(Parse(""), -1);
+}
+
+TEST(ParseConfig, SyntaxErrorShowsLineColumnAndCaret) {
+  struct {
+    std::string text, console;
+  } cases[] = {
+      {"# comment\n",
+       "\nSyntax error in config file on line 1, column 1.\n\n-> # comment\n   ^\n"},
+      {"-tr x\n", "\nSyntax error in config file on line 1, column 5.\n\n-> -tr x\n       ^\n"},
+      {"-nb\r\n\r\n  ;x\r\n",
+       "\nSyntax error in config file on line 3, column 3.\n\n->   ;x\r\n     ^\n"},
+      {"-nb \xE9\n", "\nSyntax error in config file on line 1, column 5.\n\n-> -nb \xE9\n       ^\n"},
+      // The last line has no line end; the caret still goes on a line of its own.
+      {"-nb\n-tr #", "\nSyntax error in config file on line 2, column 5.\n\n-> -tr #\n       ^\n"},
+  };
+  for (const auto& c : cases) {
+    Sandbox sb;
+    EXPECT_EQ(Parse(c.text), 1) << c.text;
+    EXPECT_EQ(sb.Console(), c.console + Hint) << c.text;
+  }
+}
+
+TEST(ParseConfig, UnbalancedQuotes) {
+  struct {
+    std::string text;
+    int line;
+    std::string shown;
+  } cases[] = {
+      {"-fn\"abc\n", 1, "-fn\"abc\n"},
+      {"-nb\n-fn\"\"\n", 2, "-fn\"\"\n"},
+      {"\"\n-nb\n", 2, "-nb\n"},
+      {"-fn\"abc", 1, "-fn\"abc"},
+  };
+  for (const auto& c : cases) {
+    Sandbox sb;
+    EXPECT_EQ(Parse(c.text), 1) << c.text;
+    EXPECT_EQ(sb.Console(), "\nUnbalanced quotes in config file at line " +
+                                std::to_string(c.line) + ".\n\n-> " + c.shown + "\n" + Hint)
+        << c.text;
+  }
+}
+
+TEST(ParseConfig, LongLinesAreReadInPiecesOf259) {
+  {
+    // The x is the 42nd character of the second piece, on "line" 2.
+    Sandbox sb;
+    EXPECT_EQ(Parse(std::string(300, ' ') + "x\n"), 1);
+    EXPECT_NE(sb.Console().find("on line 2, column 42.\n"), std::string::npos) << sb.Console();
+  }
+  {
+    // A piece boundary cuts the argument in two.
+    Sandbox sb;
+    EXPECT_EQ(Parse(std::string(257, ' ') + "-nb\n"), 1);
+    EXPECT_EQ(sb.Console(), "ZEBO V8.10:Invalid argument \xCD\x10 \"-n\"\n" + Hint);
+  }
+}
+
+TEST(ParseConfig, ArgumentLongerThan139IsRefusedWhole) {
+  {
+    Sandbox sb;
+    EXPECT_EQ(Parse("-fn" + std::string(136, 'a') + "\n"), -1) << sb.Console();
+    EXPECT_EQ(Cfg.AltFileName, std::string(136, 'a'));
+  }
+  {
+    Sandbox sb;
+    const std::string arg = "-fn" + std::string(137, 'a');
+    EXPECT_EQ(Parse(arg + " -nb\n"), 1);
+    EXPECT_EQ(sb.Console(), "ZEBO V8.10:Invalid argument \xCD\x10 \"" + arg + "\"\n" + Hint);
+    EXPECT_EQ(Cfg.bFNSpecified, 0);
+    EXPECT_EQ(Cfg.bBannerOn, 1) << "nothing after the refusal is applied";
+  }
+}
+
+TEST(ParseConfig, TotalQuietSilencesLaterErrors) {
+  for (const char* text : {"-qut\n# x\n", "-qut -fn\"x\n", "-qut -x\n"}) {
+    Sandbox sb;
+    EXPECT_EQ(Parse(text), 1) << text;
+    EXPECT_EQ(sb.Console(), "") << text;
+  }
+}
+
+}  // namespace
