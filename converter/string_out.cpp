@@ -101,7 +101,7 @@ void StringOutN(const char* text, size_t len) {
     fwrite_unlocked(text, 1, len, Out.FileOut);
     return;
   }
-  if (len >= static_cast<size_t>(Job.BlockTop - Job.BlockPoint)) {
+  if (len >= static_cast<size_t>(Job.BlockTop - Job.BlockPoint) && !GrowSortBlock(len)) {
     const char* v = Out.VerString;
     if (!Cfg.bNoDisplay)
       SayErr("\n%s*****Program Critical Memory Error*****\n%sPlease report this error to Dorvane...\n"

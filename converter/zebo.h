@@ -270,6 +270,7 @@ void ClearRange();
 void GetSortMemory(int64_t SourceSize);
 void AddPage();
 void AddPageOffset();
+bool GrowSortBlock(size_t len);  // room for len more bytes in the page block, if it can be had
 void MemReverse();
 void ReversePages();
 void RevPagesN();

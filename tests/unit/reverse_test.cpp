@@ -1,0 +1,220 @@
+// Reverse page order: the block, the page lists and the temporary file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "run.h"
+#include "sandbox.h"
+
+namespace {
+
+const char SortName[] = "TEMP_PS.$$$";
+
+// Runs the test in a fresh working directory, where the temporary file goes.
+class InTempDir {
+ public:
+  InTempDir() : dir_(MakeTempDir()) {
+    char here[4096];
+    if (getcwd(here, sizeof here)) old_ = here;
+    EXPECT_EQ(chdir(dir_.c_str()), 0);
+  }
+  ~InTempDir() {
+    if (!old_.empty()) {
+      EXPECT_EQ(chdir(old_.c_str()), 0);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+
+ private:
+  std::string dir_, old_;
+};
+
+TEST(GetSortMemory, BlockOfTwiceTheInputAtLeastTenThousand) {
+  struct {
+    int64_t size, req;
+  } cases[] = {{0, 10000}, {5000, 10000}, {5001, 10002}, {1 << 20, 2 << 20}};
+  for (const auto& c : cases) {
+    Sandbox sb;
+    GetSortMemory(c.size);
+    EXPECT_EQ(Job.MemReq, c.req) << c.size;
+    EXPECT_EQ(Job.bMemSort, 1) << c.size;
+    EXPECT_EQ(Job.BlockPoint, Job.Block);
+    EXPECT_EQ(Job.BlockTop - Job.Block, c.req);
+  }
+  Sandbox sb;
+  Cfg.bMemSortAllow = 0;
+  GetSortMemory(100);
+  EXPECT_EQ(Job.MemReq, 10000);
+  EXPECT_EQ(Job.bMemSort, 0) << "a file method is used";
+  EXPECT_EQ(Job.Block, nullptr);
+}
+
+// Pages bigger than 16 bits can count are measured in full.
+TEST(AddPageOffset, MeasuresPagesOfAnySize) {
+  Sandbox sb;
+  const uint64_t starts[] = {0, 70000, 70100, 5000000000ull, 5000000010ull};
+  for (uint64_t at : starts) {
+    Job.TotalFileBytes = at;
+    AddPageOffset();
+  }
+  EXPECT_EQ(Job.MaxPageBytes, 5000000000ull - 70100);
+  EXPECT_EQ(Job.PPtrF_curr->offset, 5000000010ull);
+  EXPECT_EQ(Job.PPtrF_curr->prevpageptr->offset, 5000000000ull);
+}
+
+// The output of a file can outgrow a block sized from its input; the block
+// grows and the pages already collected move with it.
+TEST(MemReverse, BlockGrowsAndPagesComeOutLastFirst) {
+  Sandbox sb;
+  GetSortMemory(10);
+  ASSERT_EQ(Job.bMemSort, 1);
+  std::string expected;
+  std::string pages[4];
+  for (int i = 0; i < 4; ++i) {
+    Job.PagesPrinted++;
+    AddPage();
+    pages[i] = "page " + std::to_string(i + 1) + "\n" + std::string(9000 + i, 'a' + i) + "\n";
+    StringOut(pages[i].c_str());
+  }
+  EXPECT_GT(Job.MemReq, 30000) << "grown";
+  Job.PageNo_PS = 4;
+  MemReverse();
+  EXPECT_EQ(sb.Page(), pages[3] + pages[2] + pages[1] + pages[0]);
+  EXPECT_EQ(Job.bMemSort, 0);
+  EXPECT_EQ(Job.Block, nullptr);
+  EXPECT_EQ(Job.PPtrM_curr, nullptr);
+  std::string console = sb.Console();
+  EXPECT_NE(console.find("\rReversing  Page 4     "), std::string::npos) << console;
+  EXPECT_NE(console.find("\rReversing  Page 1     4 Pages "), std::string::npos) << console;
+}
+
+// A block the program did not get from GetSortMemory is never grown: the
+// critical memory error stands.
+TEST(MemReverse, ForeignBlockIsNotGrown) {
+  Sandbox sb;
+  char block[16];
+  Job.bMemSort = 1;
+  Job.Block = Job.BlockPoint = block;
+  Job.BlockTop = block + sizeof block;
+  EXPECT_FALSE(GrowSortBlock(100));
+  EXPECT_EQ(ExitLevel([] { StringOut("more than sixteen bytes"); }), 1);
+  Job.bMemSort = 0;
+  Job.Block = Job.BlockPoint = Job.BlockTop = nullptr;
+}
+
+// Writes the pages of the slow method as StartPage and EndPage frame them.
+void SlowPages(int count, bool last_end_marker) {
+  for (int i = 1; i <= count; ++i) {
+    Job.PagesPrinted++;
+    std::string page = "--SP " + std::to_string(Job.PagesPrinted) + "\npage " +
+                       std::to_string(i) + "\nEndPage\n";
+    StringOut(page.c_str());
+    if (i < count || last_end_marker) StringOut("--EP\n");
+  }
+}
+
+TEST(ReversePages, SlowMethodStopsWhereTheFileEndsEarly) {
+  struct {
+    const char* name;
+    int pages_written;
+    bool last_end_marker;
+    uint16_t pages_claimed;
+  } cases[] = {
+      {"end_marker_missing", 2, false, 2},
+      {"wanted_page_missing", 2, true, 3},
+  };
+  for (const auto& c : cases) {
+    InTempDir dir;
+    Sandbox sb;
+    Cfg.bPrintInv = 1;
+    Cfg.bNewRev = 0;
+    OpenSortFile();
+    ASSERT_NE(Out.FileOut, Out.OutputFP) << c.name;
+    SlowPages(c.pages_written, c.last_end_marker);
+    Job.PagesPrinted = c.pages_claimed;
+    EXPECT_EQ(ExitLevel([] { ReversePages(); }), 1) << c.name;
+    EXPECT_NE(sb.Console().find("ZEBO V8.10:The temporary sort file \xCD\x10 TEMP_PS.$$$ ends "
+                                "before the end of page "),
+              std::string::npos)
+        << c.name << ": " << sb.Console();
+    EXPECT_TRUE(FileExists(dir.Path(SortName)));
+    ReleaseSortState();
+    EXPECT_FALSE(FileExists(dir.Path(SortName))) << c.name;
+    EXPECT_EQ(Out.FileOut, Out.OutputFP);
+  }
+}
+
+TEST(ReversePages, BothFileMethodsRestoreTheOutputAndRemoveTheFile) {
+  for (Flag fast : {0, 1}) {
+    InTempDir dir;
+    Sandbox sb;
+    Cfg.bPrintInv = 1;
+    Cfg.bNewRev = fast;
+    OpenSortFile();
+    for (int i = 1; i <= 3; ++i) {
+      Job.PagesPrinted++;
+      if (fast)
+        AddPageOffset();
+      else
+        StringOut(("--SP " + std::to_string(i) + "\n").c_str());
+      StringOut(("page " + std::to_string(i) + "\nEndPage\n").c_str());
+      if (!fast) StringOut("--EP\n");
+    }
+    Job.PageNo_PS = 3;
+    ReversePages();
+    StringOut("EndDoc\n");
+    EXPECT_EQ(sb.Page(), "page 3\nEndPage\npage 2\nEndPage\npage 1\nEndPage\nEndDoc\n") << fast;
+    EXPECT_FALSE(FileExists(dir.Path(SortName))) << fast;
+    EXPECT_EQ(Job.PPtrF_curr, nullptr);
+    EXPECT_NE(sb.Console().find("Reversing  Page 1     3 Pages "), std::string::npos)
+        << sb.Console();
+  }
+}
+
+TEST(OpenSortFile, PlantedFileOrLinkIsLeftAlone) {
+  for (bool link : {false, true}) {
+    InTempDir dir;
+    Sandbox sb;
+    std::string target = dir.Path("target");
+    WriteFileBytes(target, "keep me");
+    if (link)
+      ASSERT_EQ(symlink(target.c_str(), SortName), 0);
+    else
+      WriteFileBytes(dir.Path(SortName), "keep me too");
+    EXPECT_EQ(ExitLevel([] { OpenSortFile(); }), 1) << link;
+    EXPECT_EQ(sb.Console().rfind("\nZEBO V8.10:Can not create the temporary sort file", 0), 0u)
+        << sb.Console();
+    ReleaseSortState();
+    EXPECT_EQ(ReadFileBytes(target), "keep me");
+    if (!link) {
+      EXPECT_EQ(ReadFileBytes(dir.Path(SortName)), "keep me too");
+    }
+    struct stat st;
+    EXPECT_EQ(lstat(SortName, &st), 0) << "the planted one is not removed either";
+    EXPECT_EQ(S_ISLNK(st.st_mode), link);
+  }
+}
+
+TEST(OpenSortFile, ExclusiveAndPrivate) {
+  InTempDir dir;
+  Sandbox sb;
+  OpenSortFile();
+  struct stat st;
+  ASSERT_EQ(stat(SortName, &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ReleaseSortState();
+  EXPECT_FALSE(FileExists(dir.Path(SortName)));
+  // A file swapped in under the same name after creation is not removed.
+  OpenSortFile();
+  ASSERT_EQ(unlink(SortName), 0);
+  WriteFileBytes(dir.Path(SortName), "someone else's");
+  ReleaseSortState();
+  EXPECT_EQ(ReadFileBytes(dir.Path(SortName)), "someone else's");
+}
+
+}  // namespace
