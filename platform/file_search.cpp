@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cstring>
 #include <ctime>
 
@@ -13,30 +12,47 @@ PlatformState Plat;
 
 namespace {
 
+// The matches of the current pattern, in the order glob returns them.
 glob_t Found;
 bool FoundValid = false;
 size_t FoundNext = 0;
+// A pattern that glob does not match but that names a file as it is written
+// (brackets or a backslash in a real name) is that one file.
+const char* Literal = nullptr;
 
-// Fills the found-file record from the next regular file of the search.
-int NextMatch() {
-  while (FoundValid && FoundNext < Found.gl_pathc) {
-    const char* path = Found.gl_pathv[FoundNext++];
-    struct stat st;
-    if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (strlen(path) >= sizeof Job.FndFile.fname) continue;
-    FoundFile& f = Job.FndFile;
-    strcpy(f.fname, path);
-    struct tm tmv;
-    localtime_r(&st.st_mtime, &tmv);
-    f.fsecs = static_cast<uint16_t>(tmv.tm_sec);
-    f.fmins = static_cast<uint16_t>(tmv.tm_min);
-    f.fhour = static_cast<uint16_t>(tmv.tm_hour);
-    f.fday = static_cast<uint16_t>(tmv.tm_mday);
-    f.fmonth = static_cast<uint16_t>(tmv.tm_mon + 1);
-    f.fyear = static_cast<uint16_t>(tmv.tm_year + 1900);
-    f.fsize = static_cast<int64_t>(st.st_size);
-    return 1;
+// Fills the found-file record from path when it is a regular file.
+bool TakeFile(const char* path) {
+  struct stat st;
+  if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  FoundFile& f = Job.FndFile;
+  size_t len = strlen(path);
+  if (len >= sizeof f.fname) {
+    Say("%sFile name too long (more than %zu characters), skipped: %s\n", Out.VerString,
+        sizeof f.fname - 1, path);
+    return false;
   }
+  memcpy(f.fname, path, len + 1);
+  struct tm tmv = {};
+  time_t mtime = st.st_mtime;
+  if (!localtime_r(&mtime, &tmv)) tmv = {};
+  f.fsecs = static_cast<uint16_t>(tmv.tm_sec);
+  f.fmins = static_cast<uint16_t>(tmv.tm_min);
+  f.fhour = static_cast<uint16_t>(tmv.tm_hour);
+  f.fday = static_cast<uint16_t>(tmv.tm_mday);
+  f.fmonth = static_cast<uint16_t>(tmv.tm_mon + 1);
+  f.fyear = static_cast<uint16_t>(tmv.tm_year + 1900);
+  f.fsize = static_cast<int64_t>(st.st_size);
+  return true;
+}
+
+int NextMatch() {
+  if (Literal) {
+    const char* path = Literal;
+    Literal = nullptr;
+    return TakeFile(path) ? 1 : 0;
+  }
+  while (FoundValid && FoundNext < Found.gl_pathc)
+    if (TakeFile(Found.gl_pathv[FoundNext++])) return 1;
   return 0;
 }
 
@@ -46,37 +62,44 @@ void ResetFileSearch() {
   if (FoundValid) globfree(&Found);
   FoundValid = false;
   FoundNext = 0;
+  Literal = nullptr;
 }
 
 int MyFindFirst(const char* pattern) {
   ResetFileSearch();
+  // The directory part as typed, up to its last "/"; found names keep it.
   const char* slash = strrchr(pattern, '/');
   size_t dirlen = slash ? static_cast<size_t>(slash - pattern + 1) : 0;
-  if (dirlen >= sizeof Plat.DirPath) return 0;
+  if (dirlen >= sizeof Plat.DirPath) dirlen = 0;
   memcpy(Plat.DirPath, pattern, dirlen);
   Plat.DirPath[dirlen] = '\0';
-  if (glob(pattern, 0, nullptr, &Found) != 0) {
+  int rc = glob(pattern, 0, nullptr, &Found);
+  if (rc == 0) {
+    FoundValid = true;
+  } else {
     globfree(&Found);
-    return 0;
+    Literal = pattern;  // the argument outlives the search of its pattern
   }
-  FoundValid = true;
   return NextMatch();
 }
 
 int MyFindNext() { return NextMatch(); }
 
 void GetOrigin(const char* Orig) {
+  Plat.Origin[0] = '\0';
   char path[sizeof Plat.Origin];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n > 0) {
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path);
+  if (n > 0 && static_cast<size_t>(n) < sizeof path) {
     path[n] = '\0';
   } else if (Orig && strlen(Orig) < sizeof path) {
     strcpy(path, Orig);
   } else {
-    Plat.Origin[0] = '\0';
     return;
   }
-  char* slash = strrchr(path, '/');
-  if (slash) slash[1] = '\0';
-  strcpy(Plat.Origin, slash ? path : "");
+  // Keep the directory with its final "/"; a bare program name found
+  // through PATH leaves the origin unknown.
+  char* last = strrchr(path, '/');
+  if (!last) return;
+  last[1] = '\0';
+  strcpy(Plat.Origin, path);
 }

@@ -4,17 +4,35 @@
 
 #include "zebo.h"
 
+// How the console layer writes to one standard stream. Set by ConsoleInit.
+struct ConsoleStream {
+  Flag bTty = 0;       // the stream is a terminal
+  Flag bUtf8 = 0;      // a terminal with a UTF-8 locale: code page 437 is translated
+  uint16_t Width = 0;  // terminal columns, 0 when unknown
+  // Position on the row, kept on terminals wider than the 80 columns the
+  // console texts are laid out for, so that the layer can wrap at 80.
+  uint16_t Col = 0;
+  Flag bWrapPending = 0;  // column 80 is filled; the next character starts a new row
+};
+
 struct PlatformState {
   char Origin[4096] = "";   // directory of the program, ending in "/", or empty
   char DirPath[4096] = "";  // directory part of the current search pattern
+  ConsoleStream ConOut, ConErr;  // standard output, standard error
 };
 extern PlatformState Plat;
 
 // Console texts in code page 437.
-extern const char ArrowR[];  // 205 16: double bar, right-pointing triangle
-extern const char ArrowL[];  // 17 205
-extern const char SLine[];   // 80 x 196: one console row of single line
+extern const char ArrowR[];      // 205 16: double bar, right-pointing triangle
+extern const char ArrowL[];      // 17 205
+extern const char SLine[];       // 80 x 196: one console row of single line
 extern const char BuildLabel[];  // 11 characters, shown in the bottom border and the help heading
+extern const char Flash[];       // the summary's three-line title; a format for the version
+extern const char FirstPart[], TopJoin[], LastPartT[];  // the top border: 32 + 1 + 47 columns
+extern const char BotJoin[], LastPartB[];               // the bottom border, with the build label
+extern const char Bar[];         // 186 16: between a summary label and its value
+extern const char MoreString[], BlankMore[];  // the pager prompt and what erases it
+extern const char* const Propellor[4];        // the propeller's states, each glyph and backspace
 
 // File search: 1 and Job.FndFile filled while a file matches, else 0.
 int MyFindFirst(const char* pattern);
@@ -25,17 +43,27 @@ void ResetFileSearch();
 // User identity into Cfg.UserID and Cfg.Host.
 void GetName();
 
-// Console: the number of rows, one key without echo (EOF at end of input).
+// Console: the number of rows, one key without echo (EOF when no key can
+// come any more).
 uint16_t ConsoleRows();
 int ReadKeyNoEcho();
 
 // Messages: formatted text to Display unless bNoDisplay is set. Bytes of
-// code page 437 are shown as the same glyphs on a UTF-8 terminal.
+// code page 437 are shown as the same glyphs on a UTF-8 terminal. Display
+// is buffered; a message holding a line feed or carriage return is flushed.
 void Say(const char* format, ...) ZEBO_PRINTF(1, 2);
 // The same to standard error, whatever Display is.
 void SayErr(const char* format, ...) ZEBO_PRINTF(1, 2);
-// Console setup at start-up: decides whether Display needs translation.
+// The same to any stream, without the bNoDisplay test and without flushing.
+void ConsolePrintf(FILE* fp, const char* format, ...) ZEBO_PRINTF(2, 3);
+// Console setup at start-up: which streams are terminals and which need
+// translation; gives Display its buffer.
 void ConsoleInit();
+// The UTF-8 form of one code page 437 byte (1 to 3 bytes into utf8); the
+// bell, backspace, tab, line feed and carriage return stay themselves.
+size_t Cp437Glyph(unsigned char c, char* utf8);
+// Whether a locale name (the value of LC_ALL, LC_CTYPE or LANG) names UTF-8.
+bool LocaleIsUtf8(const char* name);
 
 // Screens
 void ShowScreen();
