@@ -59,7 +59,9 @@ void WriteSetup() {
     if (size > 200) size = 200;
     Cfg.BackFontSize = static_cast<uint16_t>(size * 20);
     ConvertText(Cfg.BackText);
-    fprintf(o, "/BackText (%s) def /BackSize %u def\n%s /Times-Bold /ZEBOTimes-Bold %s\n",
+    // Times-Bold re-encoded under the name ZEBOTimes-Bold, which WM uses; the
+    // operands go new name first, as for the document fonts above.
+    fprintf(o, "/BackText (%s) def /BackSize %u def\n%s /ZEBOTimes-Bold /Times-Bold %s\n",
             Cfg.BackText.c_str(), Cfg.BackFontSize, Cfg.ReEncArray, Cfg.ReEncFunc);
   }
   fputs("/LandMode ", o);
@@ -81,6 +83,23 @@ void WriteSetup() {
   fprintf(o, "/Flush %s def\n", TF(Cfg.bFlushPage));
   if (Cfg.bPSTiming) fputs("(End of Setup) prtime\n", o);
   fputs("%%EndSetup\n", o);
+}
+
+// The creation date in the 24-character form of ctime, with English names
+// whatever the locale. A time the C library cannot break down is shown as
+// the start of 1970 rather than left unwritten.
+void FormatCreated(char* buf, size_t size) {
+  static const char kDays[] = "SunMonTueWedThuFriSat";
+  static const char kMonths[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
+  time_t t = static_cast<time_t>(Out.Elapsedtime);
+  struct tm tmv = {};
+  if (!localtime_r(&t, &tmv)) {
+    t = 0;
+    gmtime_r(&t, &tmv);
+  }
+  snprintf(buf, size, "%.3s %.3s%3d %.2d:%.2d:%.2d %d\n", kDays + 3 * tmv.tm_wday,
+           kMonths + 3 * tmv.tm_mon, tmv.tm_mday, tmv.tm_hour, tmv.tm_min, tmv.tm_sec,
+           tmv.tm_year + 1900);
 }
 
 [[noreturn]] void WriteFailed(int err) {
@@ -106,9 +125,8 @@ void DoProlog() {
             Cfg.PrinterPassword, Error_Handler[2]);
   }
   if (Cfg.bControlD) fputs("\x04\n", o);
-  time_t t = static_cast<time_t>(Out.Elapsedtime);
-  char created[32];
-  ctime_r(&t, created);
+  char created[48];
+  FormatCreated(created, sizeof created);
   fprintf(o,
           "%%!PS-Adobe-1.0\n%%%%Creator: %s[%s@%s]\n%%%%CreationDate: %s%%%%Title: ZEBO "
           "Document\n%%%%EndComments\nsave /ZEBOJob exch def\n",
@@ -123,10 +141,17 @@ void DoProlog() {
   fputs("%%EndProlog\n%%BeginSetup\n", o);
   WriteSetup();
   Out.bPrologDone = 1;
+  CheckOutput();
 }
 
+// Flushing shows a failure that is still in the buffer, and gives errno the
+// cause of the failure rather than whatever a later call left there.
 void CheckOutput() {
-  if (Out.OutputFP && ferror(Out.OutputFP)) WriteFailed(errno ? errno : EIO);
+  FILE* o = Out.OutputFP;
+  if (!o) return;
+  errno = 0;
+  if (fflush(o) == 0 && !ferror(o)) return;
+  WriteFailed(errno ? errno : EIO);
 }
 
 void CloseOutput() {
@@ -139,8 +164,5 @@ void CloseOutput() {
     failed = true;
     err = errno;
   }
-  if (failed) {
-    Out.OutputFP = nullptr;
-    WriteFailed(err ? err : EIO);
-  }
+  if (failed) WriteFailed(err ? err : EIO);
 }

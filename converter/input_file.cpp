@@ -97,6 +97,7 @@ void ProcessFile(const char* name) {
       return;
     }
     if (!CheckFile(Job.InputFP, name)) {
+      Job.InputFP = nullptr;  // closed by CheckFile
       if (!Cfg.bQuiet) Say("%s", SLine);
       return;
     }
@@ -153,7 +154,7 @@ void ProcessFile(const char* name) {
       Say("%s deleted\n", name);
   }
   if (Cfg.bQuiet)
-    Say("%s - %u pages\n", Job.FNamePS, Job.PageNo_PS);
+    Say("%s - %u pages\n", name ? name : Job.FNamePS, Job.PageNo_PS);
   else
     Say("%s", SLine);
   if (Cfg.bGaudy1) Geo.THeight = static_cast<uint16_t>(Geo.GHeight - Geo.BannerGap);

@@ -10,6 +10,10 @@ namespace {
 
 bool SwappedLandscape() { return Job.bSwapThisPage && Cfg.bLandscape; }
 
+// The gaudy banner draws its own frame round the text; without a banner on
+// the page the box is drawn as usual.
+bool BoxedByBanner() { return Cfg.bGaudyMode && Cfg.bBannerOn; }
+
 // On a swapped landscape page the text block moves by the difference of the
 // top and bottom margins.
 int32_t SwapShift() {
@@ -66,7 +70,7 @@ void StartPage() {
            Geo.GWidth);
   StringOut(buf);
   StringOut("StartPage\n");
-  if (Cfg.bBoxPage && !Cfg.bGaudyMode) StringOut("BoxPage\n");
+  if (Cfg.bBoxPage && !BoxedByBanner()) StringOut("BoxPage\n");
   if (Cfg.bShade) StringOut("ShadePage\n");
   if (Cfg.bBackText) StringOut("WM\n");
   if (Cfg.bBannerOn) InsertBanner();
@@ -99,7 +103,7 @@ void DoPage() {
       snprintf(buf, 1024, "%s %u %u\n/LeftMarg %d def\n", "%%Page:", Job.PageNo_Doc, Job.PageNo_PS,
                Job.XLine);
       StringOut(buf);
-      if (Cfg.bBoxPage && !Cfg.bGaudyMode) StringOut("BoxPage\n");
+      if (Cfg.bBoxPage && !BoxedByBanner()) StringOut("BoxPage\n");
       if (Cfg.bShade) StringOut("ShadePage\n");
     }
   } else {

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "zebo.h"
 
@@ -25,7 +26,24 @@ class Sandbox {
   // (from the first text line on; the page framing is dropped).
   std::string Lines(const std::string& input);
 
+  // Sends the document to a file, as a run with an output name does:
+  // OutputFP is left closed and Cfg.OName names `path` (a new file in a
+  // temporary directory when empty), so that DoProlog opens it. Returns the
+  // path. The temporary directory goes when the sandbox does.
+  std::string OutputToFile(const std::string& path = "");
+  // The bytes of that file so far.
+  std::string OutputFile();
+  // A run from GetReady on, as main goes on after the options: the inputs
+  // (file patterns, at least one) are converted into the output file
+  // (OutputToFile unless chosen already) and the document is ended. Returns
+  // the exit level: 0 for a normal end.
+  int Run(const std::vector<std::string>& inputs);
+  // A temporary directory that goes when the sandbox does.
+  const std::string& TempDir();
+
  private:
+  std::string out_path_;
+  std::string temp_dir_;
   char* page_buf_ = nullptr;
   size_t page_len_ = 0;
   char* console_buf_ = nullptr;

@@ -1,7 +1,9 @@
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "platform.h"
+#include "run.h"
 #include "sandbox.h"
 
 Sandbox::Sandbox() {
@@ -21,6 +23,11 @@ Sandbox::Sandbox() {
 }
 
 Sandbox::~Sandbox() {
+  if (Out.OutputFP && Out.OutputFP != page_ && Out.OutputFP != stdout) fclose(Out.OutputFP);
+  if (!temp_dir_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(temp_dir_, ec);
+  }
   Out.OutputFP = Out.FileOut = Out.Display = nullptr;
   ResetProgram();
   if (page_) fclose(page_);
@@ -54,4 +61,36 @@ std::string Sandbox::Lines(const std::string& input) {
   fclose(fp);
   Job.InputFP = nullptr;
   return Page().substr(start);
+}
+
+const std::string& Sandbox::TempDir() {
+  if (temp_dir_.empty()) temp_dir_ = MakeTempDir();
+  return temp_dir_;
+}
+
+std::string Sandbox::OutputToFile(const std::string& path) {
+  out_path_ = path.empty() ? TempDir() + "/out.ps" : path;
+  snprintf(Cfg.OName, sizeof Cfg.OName, "%s", out_path_.c_str());
+  Out.OutputFP = Out.FileOut = nullptr;
+  return out_path_;
+}
+
+std::string Sandbox::OutputFile() {
+  if (Out.OutputFP && Out.OutputFP != page_) fflush(Out.OutputFP);
+  return ReadFileBytes(out_path_);
+}
+
+int Sandbox::Run(const std::vector<std::string>& inputs) {
+  if (out_path_.empty()) OutputToFile();
+  std::vector<std::string> args = {"zebo"};
+  args.insert(args.end(), inputs.begin(), inputs.end());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(&a[0]);
+  argv.push_back(nullptr);
+  Job.ArgNum = 1;
+  int level = ExitLevel([&] {
+    GetReady();
+    FileLoop(static_cast<int>(args.size()), argv.data());
+  });
+  return level < 0 ? 0 : level;
 }
