@@ -8,8 +8,8 @@
 
 void GetCurrentDate() {
   time_t t = static_cast<time_t>(Out.Elapsedtime);
-  struct tm tmv;
-  localtime_r(&t, &tmv);
+  struct tm tmv = {};
+  if (!localtime_r(&t, &tmv)) return;  // a time the C library cannot break down
   FoundFile& f = Job.FndFile;
   f.fsecs = static_cast<uint16_t>(tmv.tm_sec);
   f.fmins = static_cast<uint16_t>(tmv.tm_min);
@@ -28,32 +28,33 @@ void MakeBanner() {
       snprintf(date, dsize, "%u/%.2u/%.2u", f.fyear, f.fmonth, f.fday);
       break;
     case 2:
-      snprintf(date, dsize, "%.2u/%.2u/%.2u", f.fmonth, f.fday, f.fyear % 100);
+      snprintf(date, dsize, "%.2u/%.2u/%.2u", f.fmonth, f.fday, f.fyear % 100u);
       break;
     case 3:
-      snprintf(date, dsize, "%.2u/%.2u/%.2u", f.fday, f.fmonth, f.fyear % 100);
+      snprintf(date, dsize, "%.2u/%.2u/%.2u", f.fday, f.fmonth, f.fyear % 100u);
       break;
     default:
       break;
   }
+  // Two digits each; a zero flag beside the precision would change nothing.
   snprintf(Job.FileTimeString, sizeof Job.FileTimeString, "%.2d:%.2d:%.2d", f.fhour, f.fmins,
            f.fsecs);
+  const std::string& name = Cfg.bFNSpecified ? Cfg.AltFileName : std::string(Job.FNamePS);
   std::string& b = Job.Banner;
   if (Cfg.bGaudyMode) {
-    b = "(" + Cfg.FileComment + ")(" + (Cfg.bFNSpecified ? Cfg.AltFileName : Job.FNamePS) + ")[(" +
-        date + ")(" + Job.FileTimeString + ")](";
+    // The first operands of the prolog's Gaudy; InsertBanner adds the rest.
+    b = "(" + Cfg.FileComment + ")(" + name + ")[(" + date + ")(" + Job.FileTimeString + ")](";
   } else if (Cfg.bFNSpecified) {
-    b = Cfg.AltFileName + "       Page: ";
+    b = name + "       Page: ";
   } else {
-    b = std::string(Job.FNamePS) + "               " + date + "   " + Job.FileTimeString +
-        "   Page: ";
+    b = name + "               " + date + "   " + Job.FileTimeString + "   Page: ";
   }
 }
 
 void InsertBanner() {
   int32_t y = Geo.GHeight;
   if (Job.bSwapThisPage && Cfg.bLandscape) y += int32_t(Cfg.PInfo.Top) - Cfg.PInfo.Bot;
-  char tail[64];
+  char tail[48];
   if (Cfg.bGaudyMode) {
     snprintf(tail, sizeof tail, "%u) %s %ld Gaudy\n", Job.PageNo_PS, Job.SwapText,
              static_cast<long>(y));
@@ -62,17 +63,28 @@ void InsertBanner() {
     return;
   }
   StringOut("2 F\n");
-  std::string text = Job.Banner + std::to_string(Job.PageNo_PS);
-  int32_t saved = Job.YLine;
+  // The page number is put on the end of the banner text for this one line;
+  // from the second page on the string has the room, so nothing is allocated.
+  const size_t len = Job.Banner.size();
+  snprintf(tail, sizeof tail, "%u", Job.PageNo_PS);
+  Job.Banner += tail;
+  const int32_t saved = Job.YLine;
   Job.YLine = y;
-  BorWLine(text.c_str());
+  BorWLine(Job.Banner.c_str());
   Job.YLine = saved;
+  Job.Banner.resize(len);
 }
 
 void CopyID(std::string& text, bool escaped) {
   size_t at = text.find("##id");
   if (at == std::string::npos) return;
   std::string id = Cfg.IDString;
-  if (escaped) ConvertText(id);
+  if (escaped) {
+    // Escaping drops trailing blanks, which here would sit inside the text;
+    // a stand-in last character keeps them.
+    id += '.';
+    ConvertText(id);
+    id.pop_back();
+  }
   text.replace(at, 4, id);
 }
