@@ -123,19 +123,52 @@ int NextByte() {
 }
 
 // Bytes with a rule of their own; every other byte is counted and stored.
+// With UTF-8 input every byte above ASCII begins a sequence to decode.
 struct ByteClasses {
   bool special[256];
   bool line_end[256];
 };
 
-constexpr ByteClasses MakeClasses() {
+constexpr ByteClasses MakeClasses(bool utf8) {
   ByteClasses t{};
   for (int c : {8, 9, 10, 12, 13}) t.special[c] = true;
   for (int c : {10, 12, 13}) t.line_end[c] = true;
+  if (utf8)
+    for (int c = 0x80; c < 256; ++c) t.special[c] = true;
   return t;
 }
 
-constexpr ByteClasses Classes = MakeClasses();
+constexpr ByteClasses PlainClasses = MakeClasses(false);
+constexpr ByteClasses Utf8Classes = MakeClasses(true);
+
+// Makes at least n bytes visible from InPos unless the input ends first.
+void Lookahead(size_t n) {
+  if (InLen - InPos >= n) return;
+  memmove(InBuf, InBuf + InPos, InLen - InPos);
+  InLen -= InPos;
+  InPos = 0;
+  while (InLen < n) {
+    size_t got = fread(InBuf + InLen, 1, sizeof InBuf - InLen, Job.InputFP);
+    if (got == 0) break;
+    InLen += got;
+  }
+}
+
+// The character that the UTF-8 sequence starting with c shows, as a byte
+// of the document's set: "?" for one the set lacks. A byte that starts no
+// valid sequence is kept as it is.
+int DecodeInput(int c) {
+  InPos--;  // back to c, which is still in the buffer
+  Lookahead(4);
+  size_t used;
+  int cp = Utf8Decode(InBuf + InPos, InLen - InPos, &used);
+  InPos += used;
+  if (cp < 0) return c;
+  int b = Utf8Target(static_cast<uint32_t>(cp));
+  if (b >= 0) return b;
+  Job.Unprintable++;
+  return '?';
+}
 
 void StoreRun(const unsigned char* p, size_t n) {
   while (static_cast<size_t>(Out.TextLimit - Out.TextPtr) < n) GrowTextBuf();
@@ -192,6 +225,7 @@ void HandleByte(int c) {
     }
     default:
       if (Job.bWasteRest) break;
+      if (c >= 0x80 && Cfg.bUtf8Input) c = DecodeInput(c);
       CheckEndLine();
       StoreByte(c);
   }
@@ -203,6 +237,11 @@ void HandleByte(int c) {
 // fit on the line are copied whole, since nothing can happen between them.
 void ReadFile() {
   InPos = InLen = 0;
+  const ByteClasses& Classes = Cfg.bUtf8Input ? Utf8Classes : PlainClasses;
+  if (Cfg.bUtf8Input) {
+    Lookahead(3);  // a byte order mark at the start is no text
+    if (InLen >= 3 && memcmp(InBuf, "\xEF\xBB\xBF", 3) == 0) InPos = 3;
+  }
   for (;;) {
     if (InPos == InLen && !Refill()) break;
     const unsigned char* p = InBuf + InPos;

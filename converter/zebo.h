@@ -90,6 +90,7 @@ struct Settings {
   Flag bIBMPCFont = 0, bISO8859 = 0;
   char ReEncArray[20] = "", ReEncFunc[20] = "";
   Flag bDanishFix = 0, bPrintCZ = 0;
+  Flag bUtf8Input = 0;  // the input is UTF-8, decoded to the document's set
 
   // Text handling
   uint16_t TabSpace = 0;
@@ -148,6 +149,7 @@ struct JobState {
   uint16_t LineNoOnPage = 0, LinePos = 0;
   int32_t CurrentLineNumber = 0;
   uint16_t WrapCount = 0, TrunCount = 0;
+  uint32_t Unprintable = 0;  // UTF-8 characters of the file printed as "?"
   Flag bWrapping = 0, bWasteRest = 0, bFFJustSent = 0, bSkipToEnd = 0;
   Flag bPrintPage = 0, bStartPageIssued = 0, bSwapThisPage = 0;
   char SwapText[6] = "";
@@ -261,6 +263,14 @@ int GetTrays(const char* Arg);
 void GetArgs(int number, char** arguments);
 void ParseConfig(FILE* cfg);
 FILE* FindFile(const char* fileextent);
+
+// UTF-8 input
+void Utf8Prepare();  // chooses the character map after the fonts are final
+// The code point of the sequence at p, or -1 when p[0] starts no valid
+// sequence; *used is the sequence's length (1 for an invalid one).
+int Utf8Decode(const unsigned char* p, size_t avail, size_t* used);
+int Utf8Target(uint32_t cp);  // the byte that shows cp, or -1
+size_t Utf8DecodeText(std::string& text);  // in place; the count of "?"
 
 // Page ranges and reverse order
 uint16_t PageSelected(uint16_t page);  // the range and odd/even tests for one page

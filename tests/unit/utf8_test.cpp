@@ -1,0 +1,134 @@
+// UTF-8 input decoded to the document's character set.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sandbox.h"
+
+namespace {
+
+TEST(Utf8Decode, SequencesAndInvalidBytes) {
+  struct {
+    std::string bytes;
+    int cp;
+    size_t used;
+  } cases[] = {
+      {"A", 'A', 1},
+      {"\xC3\xA9", 0xE9, 2},
+      {"\xE2\x94\x80", 0x2500, 3},
+      {"\xF0\x9F\x98\x80", 0x1F600, 4},
+      {"\xC3", -1, 1},              // cut short
+      {"\xC3(", -1, 1},             // no continuation byte
+      {"\x80", -1, 1},              // a continuation byte alone
+      {"\xC0\xAF", -1, 1},          // overlong
+      {"\xE0\x80\xAF", -1, 1},      // overlong
+      {"\xED\xA0\x80", -1, 1},      // a surrogate
+      {"\xF4\x90\x80\x80", -1, 1},  // beyond U+10FFFF
+      {"\xFF", -1, 1},
+  };
+  for (const auto& c : cases) {
+    size_t used = 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(c.bytes.data());
+    EXPECT_EQ(Utf8Decode(p, c.bytes.size(), &used), c.cp) << c.bytes;
+    EXPECT_EQ(used, c.used) << c.bytes;
+  }
+}
+
+TEST(Utf8Target, PcFontCoversAll256Positions) {
+  Sandbox sb;
+  Utf8Prepare();
+  struct {
+    uint32_t cp;
+    int byte;
+  } cases[] = {
+      {0xE9, 130},  {0xC7, 128},   {0x263A, 1},  {0x2665, 3},  {0x2192, 26},
+      {0x2302, 127}, {0x2500, 196}, {0x2554, 201}, {0x2588, 219}, {0x2591, 176},
+      {0x03B1, 224}, {0x221E, 236}, {0x00A0, 255}, {0x00A2, 155}, {0x00F8, -1},
+      {0x4E2D, -1},  {0x1F600, -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Utf8Target(c.cp), c.byte) << std::hex << c.cp;
+}
+
+TEST(Utf8Target, DanishFixShowsOSlash) {
+  Sandbox sb;
+  Cfg.bDanishFix = 1;
+  Utf8Prepare();
+  EXPECT_EQ(Utf8Target(0x00F8), 155);
+  EXPECT_EQ(Utf8Target(0x00D8), 157);
+  EXPECT_EQ(Utf8Target(0x00A2), -1);
+}
+
+TEST(Utf8Target, LatinOneAndEuropean) {
+  Sandbox sb;
+  Cfg.bIBMPCFont = 0;
+  Cfg.bISO8859 = 1;
+  Utf8Prepare();
+  EXPECT_EQ(Utf8Target(0xE9), 0xE9);
+  EXPECT_EQ(Utf8Target(0xFF), 0xFF);
+  EXPECT_EQ(Utf8Target(0x2500), -1);
+  Cfg.bISO8859 = 0;
+  Utf8Prepare();
+  EXPECT_EQ(Utf8Target(0xE9), 130);
+  EXPECT_EQ(Utf8Target(0xF8), 237) << "the European table's o-slash";
+  EXPECT_EQ(Utf8Target(0x2550), 205) << "box drawing prints as look-alikes";
+  EXPECT_EQ(Utf8Target(0x2591), -1) << "no shades in the European set";
+  EXPECT_EQ(Utf8Target(0x03B1), -1);
+}
+
+TEST(Utf8Lines, DecodedCharactersTakeOneColumnEach) {
+  Sandbox sb;
+  Cfg.bUtf8Input = 1;
+  Cfg.bLineLimitSpecified = 1;
+  Cfg.MaxLineLength = 4;
+  Utf8Prepare();
+  // Four characters in nine bytes fit in four columns; the emoji is one "?".
+  EXPECT_EQ(sb.Lines("\xC3\xA9\xE2\x94\x80\xF0\x9F\x98\x80x\n"), "15600 (\\202\\304?x)B\n");
+  EXPECT_EQ(Job.Unprintable, 1u);
+}
+
+TEST(Utf8Lines, InvalidBytesAndCutSequencesLoseNothing) {
+  Sandbox sb;
+  Cfg.bUtf8Input = 1;
+  Utf8Prepare();
+  EXPECT_EQ(sb.Lines("a\x80\xC3(\xE2\x94"), "15600 (a\\200\\303\\(\\342\\224)B\n");
+  EXPECT_EQ(Job.Unprintable, 0u);
+}
+
+TEST(Utf8Lines, ByteOrderMarkSkippedOnlyAtTheStart) {
+  Sandbox sb;
+  Cfg.bUtf8Input = 1;
+  Utf8Prepare();
+  EXPECT_EQ(sb.Lines("\xEF\xBB\xBFok\xEF\xBB\xBF\n"), "15600 (ok?)B\n");
+}
+
+TEST(Utf8Lines, ControlBytesKeepTheirMeaning) {
+  Sandbox sb;
+  Cfg.bUtf8Input = 1;
+  Utf8Prepare();
+  std::string out = sb.Lines("\xC3\xA9\tx\r\ny\fz\n");
+  EXPECT_EQ(out.rfind("15600 (\\202       x)B\n15390 (y)B\nEndPage\n%%Page: 2 2\n", 0), 0u) << out;
+  EXPECT_NE(out.find("\n15600 (z)B\n"), std::string::npos) << out;
+}
+
+TEST(Utf8Lines, SequencesAcrossReadBlocks) {
+  Sandbox sb;
+  Cfg.bUtf8Input = 1;
+  Cfg.bLineLimitSpecified = 1;
+  Cfg.MaxLineLength = 65535;
+  Utf8Prepare();
+  // 65535 ASCII bytes put the two-byte sequence across the first block end.
+  std::string text(65535, 'a');
+  text += "\xC3\xA9\n";
+  std::string out = sb.Lines(text);
+  EXPECT_NE(out.find(std::string(100, 'a') + "\\202)B\n"), std::string::npos);
+}
+
+TEST(Utf8Text, DecodesOptionTexts) {
+  Sandbox sb;
+  Utf8Prepare();
+  std::string t = "caf\xC3\xA9 \xE4\xB8\xAD";
+  EXPECT_EQ(Utf8DecodeText(t), 1u);
+  EXPECT_EQ(t, "caf\x82 ?");
+}
+
+}  // namespace
