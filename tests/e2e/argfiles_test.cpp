@@ -1,0 +1,212 @@
+// The argument files and the support-file search in whole runs. A copy of
+// the converter in a temporary directory makes that directory the origin, so
+// no test puts files beside the built program.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ghostscript.h"
+#include "run.h"
+
+namespace {
+
+struct WorkDir {
+  std::string path = MakeTempDir();
+  ~WorkDir() {
+    std::string cmd = "rm -rf '" + path + "'";
+    if (system(cmd.c_str()) != 0) { /* a leftover temporary directory is harmless */ }
+  }
+};
+
+// An installed converter: its own directory (the origin) and a working
+// directory to run it in.
+struct Install {
+  WorkDir origin, cwd;
+  std::string program = origin.path + "/zebo";
+  Install() { std::filesystem::copy_file(ZEBO_BIN, program); }
+  RunResult Run(const std::vector<std::string>& args, std::vector<std::string> env = {}) {
+    return RunProgram(program, args, {.stdin_data = "Hello\n", .env = env, .cwd = cwd.path});
+  }
+};
+
+bool Has(const std::string& doc, const std::string& text) { return doc.find(text) != std::string::npos; }
+
+const std::string Hint = "\nZEBO V8.10:Enter \"zebo -he\" for help.\n";
+
+TEST(ArgumentFiles, AdmThenCfgThenCommandLine) {
+  Install z;
+  WriteFileBytes(z.origin.path + "/zebo.adm", "-nb -cp2 -dpt\r\n");
+  WriteFileBytes(z.cwd.path + "/zebo.cfg", "-nb- -cp3\n");
+  RunResult r = z.Run({});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Has(r.out, "\n2 F\n")) << "zebo.cfg's -nb- undoes zebo.adm's -nb";
+  EXPECT_TRUE(Has(r.out, "/#copies 3 def\n"));
+  EXPECT_TRUE(Has(r.out, "\ntrue true DM\n")) << "what zebo.cfg leaves alone stays";
+  GsResult gs = RunGs(r.out);
+  EXPECT_TRUE(gs.ok) << gs.output;
+
+  r = z.Run({"-cp-", "-cp4"});
+  EXPECT_TRUE(Has(r.out, "/#copies 4 def\n"));
+}
+
+TEST(ArgumentFiles, ZebocfgDirectoryComesFirst) {
+  Install z;
+  WorkDir cfgdir;
+  WriteFileBytes(cfgdir.path + "/zebo.cfg", "-cp5\n");
+  WriteFileBytes(z.cwd.path + "/zebo.cfg", "-cp3 -bx\n");
+  WriteFileBytes(z.origin.path + "/zebo.cfg", "-cp6 -bx\n");
+  for (const std::string& dir : {cfgdir.path, cfgdir.path + "/"}) {
+    RunResult r = z.Run({}, {"ZEBOCFG=" + dir});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "/#copies 5 def\n")) << dir;
+    EXPECT_FALSE(Has(r.out, "\nBoxPage\n")) << "only one zebo.cfg is read";
+  }
+  // A directory without the file, or an empty value: the search goes on.
+  for (const std::string& value : {z.origin.path + "/none", std::string()}) {
+    RunResult r = z.Run({}, {"ZEBOCFG=" + value});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "/#copies 3 def\n")) << value;
+  }
+}
+
+TEST(ArgumentFiles, CurrentDirectoryBeforeOrigin) {
+  Install z;
+  WriteFileBytes(z.origin.path + "/zebo.cfg", "-cp6 -bx\n");
+  RunResult r = z.Run({});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Has(r.out, "/#copies 6 def\n"));
+
+  WriteFileBytes(z.cwd.path + "/zebo.cfg", "-cp3\n");
+  r = z.Run({});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Has(r.out, "/#copies 3 def\n"));
+  EXPECT_FALSE(Has(r.out, "\nBoxPage\n"));
+}
+
+TEST(ArgumentFiles, ZeboAdmOnlyInTheOrigin) {
+  Install z;
+  WriteFileBytes(z.cwd.path + "/zebo.adm", "-cp7\n");
+  RunResult r = z.Run({});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(Has(r.out, "/#copies"));
+}
+
+TEST(ArgumentFiles, NotARegularFileIsNotRead) {
+  Install z;
+  // A directory and a FIFO named zebo.cfg: skipped without blocking, and
+  // the search goes on to the origin.
+  WriteFileBytes(z.origin.path + "/zebo.cfg", "-cp6\n");
+  ASSERT_EQ(mkdir((z.cwd.path + "/zebo.cfg").c_str(), 0755), 0);
+  ASSERT_EQ(mkfifo((z.origin.path + "/zebo.adm").c_str(), 0644), 0);
+  RunResult r = z.Run({});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Has(r.out, "/#copies 6 def\n"));
+}
+
+TEST(ArgumentFiles, UnreadableFileIsNotRead) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  Install z;
+  WriteFileBytes(z.cwd.path + "/zebo.cfg", "-cp3\n");
+  ASSERT_EQ(chmod((z.cwd.path + "/zebo.cfg").c_str(), 0), 0);
+  WriteFileBytes(z.origin.path + "/zebo.cfg", "-cp6\n");
+  RunResult r = z.Run({});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Has(r.out, "/#copies 6 def\n"));
+}
+
+TEST(ArgumentFiles, OverlongDirectoryIsRefusedNotCut) {
+  Install z;
+  RunResult r = z.Run({}, {"ZEBOCFG=/" + std::string(5000, 'd')});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "ZEBO V8.10:Path too long (more than 4095 characters) in ZEBOCFG\n");
+}
+
+TEST(ArgumentFiles, SyntaxErrorStopsBeforeTheCommandLine) {
+  Install z;
+  WriteFileBytes(z.cwd.path + "/zebo.cfg", "-nb\r\n-tr x\r\n");
+  RunResult r = z.Run({"-qut"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "\nSyntax error in config file on line 2, column 5.\n\n-> -tr x\r\n       ^\n" + Hint);
+}
+
+TEST(ArgumentFiles, RefusedArgumentInAFileStopsTheRun) {
+  Install z;
+  WriteFileBytes(z.origin.path + "/zebo.adm", "\"-gaMy listing\" -cp0\n");
+  RunResult r = z.Run({"-qut"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "ZEBO V8.10:Invalid argument \xCD\x10 \"-cp0\"\n" + Hint);
+
+  // Total quiet read earlier in the same file silences it.
+  WriteFileBytes(z.origin.path + "/zebo.adm", "-qut\n-cp0\n");
+  r = z.Run({});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out + r.err, "");
+}
+
+TEST(ArgumentFiles, HelpInAFileEndsTheRun) {
+  Install z;
+  WriteFileBytes(z.cwd.path + "/zebo.cfg", "-he\n");
+  RunResult r = z.Run({"-x"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Has(r.out, "ZEBO V8.10: ")) << r.out.substr(0, 100);
+  EXPECT_FALSE(Has(r.err, "Invalid argument")) << r.err;
+}
+
+TEST(ArgumentFiles, QuotedTextsAcrossTheFile) {
+  Install z;
+  WriteFileBytes(z.cwd.path + "/zebo.cfg", "-tr -ln5\n\"-gaMy listing\"\n-fn\"from (yesterday)\"\n\x1a");
+  RunResult r = z.Run({});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Has(r.out, "(My listing)(from \\(yesterday\\))")) << "the gaudy banner's texts";
+  GsResult gs = RunGs(r.out);
+  EXPECT_TRUE(gs.ok) << gs.output;
+}
+
+TEST(PreparationFile, SearchedLikeTheArgumentFile) {
+  Install z;
+  WorkDir ppfdir;
+  WriteFileBytes(ppfdir.path + "/zebo.ppf", "%% from ZEBOPPF\n");
+  WriteFileBytes(z.cwd.path + "/zebo.ppf", "%% from the current directory\n");
+  WriteFileBytes(z.origin.path + "/zebo.ppf", "%% from the origin\n");
+  WriteFileBytes(z.cwd.path + "/mine.ppf", "%% named\n");
+  const std::string env = "ZEBOPPF=" + ppfdir.path;
+  struct {
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    std::string first;  // what the document begins with
+  } cases[] = {
+      {{}, {env}, "%% from ZEBOPPF\n%!PS-Adobe-1.0\n"},
+      {{}, {}, "%% from the current directory\n%!PS-Adobe-1.0\n"},
+      {{"-ppmine.ppf"}, {env}, "%% named\n%!PS-Adobe-1.0\n"},
+      {{"-pp-"}, {env}, "%!PS-Adobe-1.0\n"},
+      {{"-pp"}, {env}, "%!PS-Adobe-1.0\n"},
+      {{"-pp-", "-pp$"}, {env}, "%% from ZEBOPPF\n%!PS-Adobe-1.0\n"},
+  };
+  for (const auto& c : cases) {
+    RunResult r = z.Run(c.args, c.env);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, c.first.size()), c.first);
+  }
+  std::filesystem::remove(z.cwd.path + "/zebo.ppf");
+  RunResult r = z.Run({});
+  EXPECT_EQ(r.out.substr(0, 19), "%% from the origin\n");
+  EXPECT_TRUE(RunGs(r.out).ok);
+
+  r = z.Run({"-ppmissing.ppf"});
+  EXPECT_EQ(r.status, 1);
+  const std::string missing = "ZEBO V8.10:Printer Preparation File missing.ppf not found.\n" + Hint;
+  ASSERT_GE(r.err.size(), missing.size());
+  EXPECT_EQ(r.err.substr(r.err.size() - missing.size()), missing);
+  EXPECT_EQ(r.out, "");
+}
+
+}  // namespace

@@ -1,0 +1,282 @@
+// Whole runs: what each option puts in the document, which Ghostscript then
+// prints; and how refused arguments end the run.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ghostscript.h"
+#include "run.h"
+
+namespace {
+
+// A working directory that is removed afterwards.
+struct WorkDir {
+  std::string path = MakeTempDir();
+  ~WorkDir() {
+    std::string cmd = "rm -rf '" + path + "'";
+    if (system(cmd.c_str()) != 0) { /* a leftover temporary directory is harmless */ }
+  }
+};
+
+// `n` pages of text, separated by form feeds.
+std::string Pages(int n) {
+  std::string s;
+  for (int i = 1; i <= n; ++i) s += (i > 1 ? "\f" : "") + std::string("page ") + std::to_string(i) + "\n";
+  return s;
+}
+
+std::string Lines(int n) {
+  std::string s;
+  for (int i = 1; i <= n; ++i) s += "line " + std::to_string(i) + "\n";
+  return s;
+}
+
+struct Effect {
+  std::string name;
+  std::vector<std::string> args;
+  std::string input;
+  std::vector<std::string> present;  // texts the document must hold
+  std::vector<std::string> absent;   // texts it must not hold
+  int sheets;                        // pages Ghostscript prints
+  bool file = false;                 // the input is a named file, not standard input
+};
+
+void PrintTo(const Effect& e, std::ostream* os) { *os << e.name; }
+
+class OptionEffect : public testing::TestWithParam<Effect> {};
+
+TEST_P(OptionEffect, InTheDocumentAndOnPaper) {
+  const Effect& e = GetParam();
+  WorkDir dir;
+  std::vector<std::string> args = e.args;
+  RunOptions run{.cwd = dir.path};
+  if (e.file) {
+    WriteFileBytes(dir.path + "/in.txt", e.input);
+    args.push_back("in.txt");
+  } else {
+    run.stdin_data = e.input;
+  }
+  RunResult r = RunZebo(args, run);
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const std::string& s : e.present) EXPECT_NE(r.out.find(s), std::string::npos) << s;
+  for (const std::string& s : e.absent) EXPECT_EQ(r.out.find(s), std::string::npos) << s;
+  GsResult gs = RunGs(r.out);
+  EXPECT_TRUE(gs.ok) << gs.output;
+  EXPECT_EQ(gs.pages, e.sheets) << gs.output;
+}
+
+const Effect Effects[] = {
+    {"Default", {}, "Hello\n",
+     {"/PgsUp 1 def\n/CurPg 1 def\n/Scale .7 def\n/PgHeight 16840 def\n/PgWidth 11840 def\n",
+      "0 200 /IBMPCFont\n", "false DM\n", "/LandMode false def\n", "2 F\n", "15600 (Hello)B\n"},
+     {"/#copies", " SPT\n", "\nMB\n", "\nBoxPage\n", "\nShadePage\n", "\nWM\n"}, 1},
+    {"PaperLetter", {"-szlt"}, "Hello\n", {"/PgHeight 15840 def\n/PgWidth 12240 def\n"}, {}, 1},
+    {"PaperEnvelope", {"-szco"}, "Hello\n", {"/PgHeight 13680 def\n/PgWidth 5940 def\n"}, {}, 1},
+    {"Landscape", {"-ro"}, "Hello\n",
+     {"/LandMode true def\n/Landscape{90 rotate 0 -11840 translate}def\n",
+      "/PgHeight 11840 def\n/PgWidth 16840 def\n"},
+     {}, 1},
+    {"TwoColumnsLandscape", {"-2cr", "-lp5"}, Lines(8),
+     {"/LandMode true def\n", "0 140 /IBMPCFont\n", "%%Page: 2 1\n/LeftMarg 8860 def\n"}, {}, 1},
+    {"TwoUp", {"-up2"}, Pages(3), {"/PgsUp 2 def\n/CurPg 1 def\n/Scale .7 def\n"}, {}, 2},
+    {"TwoUpLetter", {"-szlt", "-up2"}, Pages(2), {"/PgsUp 2 def\n/CurPg 1 def\n/Scale .65 def\n"}, {}, 1},
+    {"FourUp", {"-up4"}, Pages(5), {"/PgsUp 4 def\n/CurPg 1 def\n/Scale .49 def\n"}, {}, 2},
+    {"LinesPerPage", {"-lp10"}, Lines(25), {"%%Page: 3 3\n"}, {"%%Page: 4"}, 3},
+    {"Margins", {"-mal72", "-mat72"}, "Hello\n",
+     {"/LeftMarg 1440 def\n", "/THeight 14880 def\n", "14880 (Hello)B\n"}, {}, 1},
+    {"FontAndSize", {"-foTR12"}, "Hello\n",
+     {"ISOLatin1Encoding /ZEBOTimes-Roman /Times-Roman NewEncode\n", "1 240 /ZEBOTimes-Bold\n",
+      "0 240 /ZEBOTimes-Roman\n"},
+     {"/IBMPCFont"}, 1},
+    {"EuropeanEncoding", {"-foC", "-ene"}, "Hello\n",
+     {"European /ZEBOCourier /Courier ReEncodeSmall\n"}, {"NewEncode\n"}, 1},
+    {"LineSpacing", {"-lf200"}, "Hello\n", {"/YDec 400 def\n"}, {}, 1},
+    {"Copies", {"-cp3"}, "Hello\n", {"/#copies 3 def\n"}, {}, 1},
+    // An odd number of sides in duplex is made up with an empty back side.
+    {"Duplex", {"-dp"}, "Hello\n", {"\nfalse true DM\n"}, {}, 2},
+    {"DuplexTumble", {"-dpt"}, Pages(2), {"\ntrue true DM\n"}, {}, 2},
+    {"TrayNumbers", {"-ty0,1,2"}, Pages(2), {"%%Page: 1 1\n0 SPT\n", "%%Page: 2 2\n2 SPT\n"}, {}, 2},
+    {"TrayNames", {"-tylt,1,a4"}, Pages(2), {"%%Page: 1 1\nlettertray\n", "%%Page: 2 2\na4tray\n"}, {}, 2},
+    {"ManualFeed", {"-mf"}, Pages(2), {"%%Page: 1 1\nMB\n", "%%Page: 2 2\nMB\n", "EndPage\nME\n"}, {}, 2},
+    {"Shading", {"-shs50l2"}, "Hello\n", {"/Shade .50 def\n/NLine 2 def\n", "ShadePage\n"}, {}, 1},
+    {"Box", {"-bx"}, "Hello\n", {"StartPage\nBoxPage\n"}, {}, 1},
+    {"Watermark", {"-wmDRAFT"}, "Hello\n", {"/BackText (DRAFT) def /BackSize 4000 def\n", "WM\n"}, {}, 1},
+    {"NoBanner", {"-nb"}, "Hello\n", {"15920 (Hello)B\n"}, {"2 F\n"}, 1},
+    {"GaudyBanner", {"-gaMy\"list\""}, "Hello\n", {"false false GaudyInit\n", "(Mylist)(stdin)", " Gaudy\n"}, {}, 1},
+    {"FileNameInBanner", {"-fnListing"}, "Hello\n", {"(Listing       Page: 1)B\n"}, {"(stdin "}, 1},
+    {"DateFormat", {"-dt3"}, "Hello\n", {"12/03/95   09:54:56   Page: 1)B\n"}, {}, 1},
+    {"Identification", {"-id"}, "Hello\n", {"/TMStr ([ tester@testhost ]) def\n", "TM\n"}, {}, 1},
+    {"Truncate", {"-tr", "-ll10"}, "0123456789ABCDEF\n", {"(0123456789)B\n"}, {"ABCDEF"}, 1},
+    {"Wrap", {"-ll10"}, "0123456789ABCDEF\n", {"(0123456789)B\n", "(ABCDEF)B\n"}, {}, 1},
+    {"TabStops", {"-tb4"}, "a\tb\n", {"(a   b)B\n"}, {}, 1},
+    {"TabsPassedOn", {"-tb-"}, "a\tb\n", {"(a\\011b)B\n"}, {}, 1},
+    {"PageRange", {"-pr2"}, Pages(3), {"%%Page: 2 2\n"}, {"%%Page: 1 1", "%%Page: 3 3"}, 1},
+    {"OddPages", {"-apo"}, Pages(3), {"%%Page: 1 1\n", "%%Page: 3 3\n"}, {"%%Page: 2 2"}, 2},
+    {"Reverse", {"-in"}, Pages(2), {"%%Page: 2 2\n"}, {"--SP", "--EP"}, 2},
+    {"SwapMargins", {"-smo"}, Pages(2), {"/LeftMarg 440 def\n", "/LeftMarg 720 def\n"}, {}, 2},
+    {"DanishFix", {"-dk"}, "Hello\n", {"/DanishFix true def\n", "2 200 /IBMPCFont\n"}, {}, 1},
+    {"ControlZNotPrinted", {"-cz"}, "Hello\n", {"/PrintCZ false def\n"}, {}, 1},
+    {"NoFlush", {"-nf"}, "Hello\n", {"/Flush false def\n"}, {}, 1},
+    {"Timing", {"-pt"}, "Hello\n", {"(End of Setup) prtime\n", "(End of ZEBO job) prtime\n"}, {}, 1},
+    {"ManPage", {"-mo1"}, "Hello\n", {"0 200 /ZEBOCourier\n", "(Hello)W\n"}, {"/IBMPCFont"}, 1},
+    {"MailMode", {"-mo2"}, "From: me\nSubject: x\n\nbody\n", {"1 F\n", "0 200 /ZEBOCourier\n"}, {}, 1},
+    {"ErrorHandler", {"-eh"}, "Hello\n", {"(ZEBO Extended Error Handler ) print flush\n", "\n6173 exitserver"}, {}, 1},
+    {"PostScriptCopiedUnchanged", {"-dfo"}, "%!PS-Adobe\n% hand-made\n", {"%!PS-Adobe\n% hand-made\n"}, {"%%Page:"}, 0, true},
+    {"PostScriptSkipped", {"-dfS"}, "%!PS-Adobe\n% hand-made\n", {"%%Trailer\n"}, {"hand-made", "%%Page:"}, 0, true},
+    {"PostScriptConverted", {"-dfp"}, "%!PS-Adobe\n% hand-made\n", {"(% hand-made)B\n"}, {}, 1, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Options, OptionEffect, testing::ValuesIn(Effects),
+                         [](const testing::TestParamInfo<Effect>& p) { return p.param.name; });
+
+TEST(OptionRun, ControlDBeforeAndAfterTheJob) {
+  WorkDir dir;
+  RunResult r = RunZebo({"-cd"}, {.stdin_data = "Hello\n", .cwd = dir.path});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("\x04\n%!PS-Adobe-1.0\n", 0), 0u) << r.out.substr(0, 40);
+  ASSERT_GE(r.out.size(), 7u);
+  EXPECT_EQ(r.out.substr(r.out.size() - 7), "%%EOF\n\x04");
+  GsResult gs = RunGs(r.out);
+  EXPECT_TRUE(gs.ok) << gs.output;
+  EXPECT_EQ(gs.pages, 1);
+}
+
+TEST(OptionRun, ErrorHandlerIsInstalledAheadOfTheDocument) {
+  WorkDir dir;
+  RunResult r = RunZebo({"-eh"}, {.stdin_data = "Hello\n", .cwd = dir.path});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("%!\n(ZEBO Extended Error Handler ) print flush\n", 0), 0u);
+  GsResult gs = RunGs(r.out);
+  EXPECT_NE(gs.output.find("ZEBO Extended Error Handler installed.\n"), std::string::npos)
+      << gs.output;
+  EXPECT_EQ(gs.pages, 1);
+}
+
+TEST(OptionRun, OutputFileOnlyAfterTheRedirectionIsCancelled) {
+  WorkDir dir;
+  // Standard output is redirected in these runs: -of alone is ignored.
+  RunResult r = RunZebo({"-ofout.ps"}, {.stdin_data = "Hello\n", .cwd = dir.path});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("%!PS-Adobe-1.0\n", 0), 0u);
+  EXPECT_FALSE(FileExists(dir.path + "/out.ps"));
+
+  r = RunZebo({"-of-", "-ofout.ps"}, {.stdin_data = "Hello\n", .cwd = dir.path});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  std::string doc = ReadFileBytes(dir.path + "/out.ps");
+  EXPECT_EQ(doc.rfind("%!PS-Adobe-1.0\n", 0), 0u);
+  EXPECT_TRUE(RunGs(doc).ok);
+}
+
+TEST(OptionRun, QuietLeavesOneLinePerFile) {
+  WorkDir dir;
+  RunResult r = RunZebo({"-qu"}, {.stdin_data = Pages(2), .cwd = dir.path});
+  ASSERT_EQ(r.status, 0);
+  // The propeller still turns; no page or file progress is shown.
+  EXPECT_NE(r.err.find("stdin - 2 pages\n\n"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("Processing"), std::string::npos) << r.err;
+  r = RunZebo({"-qut"}, {.stdin_data = Pages(2), .cwd = dir.path});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(RunGs(r.out).ok);
+}
+
+TEST(OptionRun, DeleteInputRemovesPrintedFilesOnly) {
+  WorkDir dir;
+  WriteFileBytes(dir.path + "/a.txt", "Hello\n");
+  RunResult r = RunZebo({"-dl", "a.txt"}, {.cwd = dir.path});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(FileExists(dir.path + "/a.txt"));
+  EXPECT_NE(r.out.find("(Hello)B"), std::string::npos);
+}
+
+TEST(OptionRun, StandardInputIsNeverSortedInMemory) {
+  WorkDir dir;
+  WriteFileBytes(dir.path + "/a.txt", Pages(2));
+  RunResult file = RunZebo({"-in", "a.txt"}, {.cwd = dir.path});
+  RunResult in = RunZebo({"-in"}, {.stdin_data = Pages(2), .cwd = dir.path});
+  ASSERT_EQ(file.status, 0);
+  ASSERT_EQ(in.status, 0);
+  EXPECT_NE(file.err.find("Memory Sort"), std::string::npos) << file.err;
+  EXPECT_NE(in.err.find("Fast File Sort"), std::string::npos) << in.err;
+}
+
+TEST(OptionRun, OptionsEndAtTheFirstFileName) {
+  WorkDir dir;
+  WriteFileBytes(dir.path + "/file1.txt", "Hello\n");
+  RunResult r = RunZebo({"-tr", "file1.txt", "-nb"}, {.cwd = dir.path});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find("ZEBO V8.10:No file matching \"-nb\"\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("2 F\n"), std::string::npos) << "-nb was a file name: the banner is on";
+}
+
+TEST(OptionRun, HelpAndFontListEndTheRun) {
+  WorkDir dir;
+  RunResult help = RunZebo({"-he", "-x"}, {.cwd = dir.path});
+  EXPECT_EQ(help.status, 1);
+  EXPECT_NE(help.out.find("ZEBO V8.10: "), std::string::npos) << help.out.substr(0, 200);
+  EXPECT_EQ(help.err.find("Invalid argument"), std::string::npos) << "nothing after -he is read";
+  RunResult fonts = RunZebo({"-LS-"}, {.cwd = dir.path});
+  EXPECT_EQ(fonts.status, 1);
+  EXPECT_NE(fonts.out.find("ZCMI\t\tZapfChancery-MediumItalic\n"), std::string::npos) << fonts.out;
+}
+
+TEST(OptionRun, OptionsOnlyAtATerminal) {
+  WorkDir dir;
+  RunResult r = RunZebo({"-tr"}, {.stdin_terminal = true, .cwd = dir.path});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "ZEBO V8.10:No files specified and no stdin available.\n"
+            "\nZEBO V8.10:Enter \"zebo -he\" for help.\n");
+}
+
+class RefusedArgument : public testing::TestWithParam<std::string> {};
+
+TEST_P(RefusedArgument, EndsWithTheMessageAndNoOutput) {
+  const std::string& arg = GetParam();
+  WorkDir dir;
+  RunResult r = RunZebo({"-cp2", arg, "-nb"}, {.stdin_data = "Hello\n", .cwd = dir.path});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "ZEBO V8.10:Invalid argument \xCD\x10 \"" + arg +
+                       "\"\n\nZEBO V8.10:Enter \"zebo -he\" for help.\n");
+
+  // Nothing is opened for output either, and total quiet says nothing.
+  r = RunZebo({"-of-", "-ofout.ps", "-qut", arg}, {.stdin_data = "Hello\n", .cwd = dir.path});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  EXPECT_FALSE(FileExists(dir.path + "/out.ps"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, RefusedArgument,
+    testing::Values("-x", "-", "-cp0", "-apx", "-szA4", "-ty1,5,a4", "-pr5-3", "-shl6", "-ma",
+                    "-fo0", "-wm", "-up3", "-" + std::string(139, 'c'), "-fn" + std::string(137, 'n')),
+    [](const testing::TestParamInfo<std::string>& p) { return "Case" + std::to_string(p.index); });
+
+TEST(OptionRun, LongestArgumentIsAccepted) {
+  WorkDir dir;
+  const std::string name(136, 'n');
+  RunResult r = RunZebo({"-fn" + name}, {.stdin_data = "Hello\n", .cwd = dir.path});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("(" + name + "       Page: 1)B\n"), std::string::npos);
+}
+
+TEST(OptionRun, EscapedBannerTextIsPrintedInFull) {
+  WorkDir dir;
+  // Every byte escapes to four characters: the banner text outgrows 140.
+  const std::string name(100, '\xC4');
+  std::string escaped;
+  for (int i = 0; i < 100; ++i) escaped += "\\304";
+  RunResult r = RunZebo({"-fn" + name}, {.stdin_data = "Hello\n", .cwd = dir.path});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("(" + escaped + "       Page: 1)B\n"), std::string::npos);
+  GsResult gs = RunGs(r.out);
+  EXPECT_TRUE(gs.ok) << gs.output;
+}
+
+}  // namespace
