@@ -1,0 +1,268 @@
+// Converting one input: PostScript inputs, the console report, deletion.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform.h"
+#include "run.h"
+#include "sandbox.h"
+
+namespace {
+
+// The console text without the propeller's glyph-and-backspace pairs.
+std::string WithoutPropeller(const std::string& console) {
+  std::string clean;
+  for (size_t i = 0; i < console.size(); ++i) {
+    if (i + 1 < console.size() && console[i + 1] == '\b') {
+      ++i;
+      continue;
+    }
+    clean += console[i];
+  }
+  return clean;
+}
+
+// A file in the sandbox's directory; returns its path.
+std::string Input(Sandbox& sb, const std::string& name, const std::string& bytes) {
+  std::string path = sb.TempDir() + "/" + name;
+  WriteFileBytes(path, bytes);
+  return path;
+}
+
+// ProcessFile on a file into the page capture, the document header taken
+// as written. Returns the page output it added.
+std::string Process(Sandbox& sb, const std::string& path) {
+  Out.bPrologDone = 1;
+  size_t start = sb.Page().size();
+  ProcessFile(path.c_str());
+  return sb.Page().substr(start);
+}
+
+TEST(CheckFile, PostScriptIsKnownByItsFirstBytes) {
+  struct {
+    std::string head;
+    bool postscript;
+  } cases[] = {
+      {"%!PS-Adobe-3.0\n", true},
+      {"\x04%!PS\n", true},    // Ctrl-D first
+      {"ab%!", true},          // after two other bytes
+      {"%!", true},            // a two-byte file
+      {"x%!", true},           // a three-byte file
+      {"%", false},            // a one-byte file
+      {"%x", false},
+      {"abc%!PS", false},      // "%" as fourth byte: the "!" is not read
+      {"%%!P", false},         // the byte after the first "%" decides
+      {"\0%!x", false},        // nothing counts after a NUL
+      {std::string("%\0!x", 4), false},
+      {"", false},
+      {"plain text\n", false},
+  };
+  for (const auto& c : cases) {
+    Sandbox sb;
+    Cfg.DefAction = 'S';
+    std::string path = Input(sb, "f", c.head);
+    FILE* fp = fopen(path.c_str(), "rb");
+    ASSERT_TRUE(fp);
+    uint16_t text = CheckFile(fp, "f");
+    EXPECT_EQ(text, c.postscript ? 0 : 1) << c.head;
+    if (text) {
+      EXPECT_EQ(ftell(fp), 0) << "rewound for the line engine: " << c.head;
+      fclose(fp);
+      EXPECT_EQ(sb.Console(), "") << c.head;
+    } else {
+      EXPECT_EQ(sb.Console(), "\aFile 'f' is already PostScript.\nSkipping...\n") << c.head;
+    }
+  }
+}
+
+TEST(CheckFile, PresetAnswers) {
+  const std::string ps = "%!PS\n(\x80\xff) show\n" + std::string(1, '\0') + "end\n";
+  struct {
+    char answer;
+    uint16_t result;
+    std::string console, output;
+  } cases[] = {
+      {'S', 0, "Skipping...\n", ""},
+      {'s', 0, "Skipping...\n", ""},
+      {'O', 0, "Output unchanged...Done.\n", ps},
+      {'o', 0, "Output unchanged...Done.\n", ps},
+      {'P', 1, "Processing...\n", ""},
+      {'p', 1, "Processing...\n", ""},
+  };
+  for (const auto& c : cases) {
+    Sandbox sb;
+    Cfg.DefAction = static_cast<uint8_t>(c.answer);
+    std::string path = Input(sb, "a.ps", ps);
+    FILE* fp = fopen(path.c_str(), "rb");
+    ASSERT_TRUE(fp);
+    EXPECT_EQ(CheckFile(fp, "a.ps"), c.result) << c.answer;
+    EXPECT_EQ(sb.Console(), "\aFile 'a.ps' is already PostScript.\n" + c.console) << c.answer;
+    EXPECT_EQ(sb.Page(), c.output) << c.answer;
+    if (c.result) {
+      EXPECT_EQ(fgetc(fp), '%') << "the file is read from its start";
+      fclose(fp);
+    }
+  }
+}
+
+// A PostScript input copied unchanged sits between the previous input's
+// EndDoc and the next input's first page, whatever its size.
+TEST(ProcessFile, PostScriptCopiedBetweenInputs) {
+  for (size_t size : {size_t(8192), size_t(5000), size_t(2)}) {
+    Sandbox sb;
+    Cfg.DefAction = 'o';
+    Cfg.bBannerOn = 0;
+    GetReady();
+    std::string ps = "%!";
+    for (size_t i = 2; i < size; ++i) ps += static_cast<char>(i * 7);
+    std::string a = Process(sb, Input(sb, "a.txt", "first\n"));
+    std::string copied = Process(sb, Input(sb, "b.ps", ps));
+    std::string c = Process(sb, Input(sb, "c.txt", "third\n"));
+    EXPECT_EQ(copied, ps) << size;
+    EXPECT_EQ(a.substr(a.size() - 15), "EndPage\nEndDoc\n");
+    EXPECT_EQ(c.rfind("%%Page: 1 1\n", 0), 0u);
+    std::string console = sb.Console();
+    EXPECT_EQ(console.find("b.ps \xCD"), std::string::npos) << "no Input filename line";
+    EXPECT_NE(console.find("\aFile '" + sb.TempDir() + "/b.ps' is already PostScript.\n"
+                           "Output unchanged...Done.\n" + SLine + "Input filename"),
+              std::string::npos);
+  }
+}
+
+TEST(ProcessFile, ConsoleReport) {
+  struct {
+    const char* name;
+    void (*set)();
+    std::string input, summary;
+  } cases[] = {
+      {"plain", [] {}, "text\n", "Done!\n"},
+      // A continuation line holds one character more than the first part.
+      {"wrapped", [] { Cfg.bLineLimitSpecified = 1, Cfg.MaxLineLength = 10; },
+       "0123456789abc\nshort\n0123456789abcdefghijklmnopqrstu\n",
+       "Done!\n3 Line(s) wrapped that were >10 characters...\n"},
+      {"truncated",
+       [] {
+         Cfg.bLineLimitSpecified = 1, Cfg.MaxLineLength = 10;
+         Cfg.bWrapLine = 0;
+       },
+       "0123456789abc\nshort\n0123456789abcdefghijklmnopqrstu\n",
+       "Done!\n2 Line(s) truncated after 10 characters...\n"},
+      {"odd pages", [] { Cfg.bPrint2nd = 1, Cfg.EvenOrOdd = 1; }, "a\fb\fc\n",
+       "processed - 2 pages printed.\n"},
+  };
+  for (const auto& c : cases) {
+    Sandbox sb;
+    c.set();
+    GetReady();
+    std::string path = Input(sb, "in.txt", c.input);
+    Process(sb, path);
+    std::string pages = c.input.find('\f') != std::string::npos
+                            ? "\rProcessing Page 1     \rSkipping   Page 2     \rProcessing Page 3     "
+                            : "\rProcessing Page 1     ";
+    EXPECT_EQ(WithoutPropeller(sb.Console()),
+              "Input filename \xCD\x10 " + path + " \n" + pages + c.summary + SLine)
+        << c.name;
+  }
+}
+
+TEST(ProcessFile, QuietLineNamesTheFile) {
+  Sandbox sb;
+  Cfg.bQuiet = 1;
+  GetReady();
+  std::string path = Input(sb, "a (b).txt", "one\fpage two\n");
+  std::string pages = Process(sb, path);
+  EXPECT_NE(pages.find("(" + sb.TempDir() + "/a \\(b\\).txt "), std::string::npos)
+      << "the document has the escaped name";
+  EXPECT_EQ(WithoutPropeller(sb.Console()), path + " - 2 pages\n") << "the console the plain one";
+
+  // A skipped PostScript input: no summary line.
+  Cfg.DefAction = 'S';
+  Process(sb, Input(sb, "x.ps", "%!PS\n"));
+  EXPECT_EQ(WithoutPropeller(sb.Console()), path + " - 2 pages\n\aFile '" + sb.TempDir() +
+                                                "/x.ps' is already PostScript.\nSkipping...\n");
+}
+
+TEST(ProcessFile, QuietLineOfStandardInput) {
+  Sandbox sb;
+  Cfg.bQuiet = 1;
+  GetReady();
+  std::string path = Input(sb, "stdin.txt", "from standard input\n");
+  ASSERT_TRUE(freopen(path.c_str(), "rb", stdin));
+  Out.bPrologDone = 1;
+  ProcessFile(nullptr);
+  EXPECT_EQ(WithoutPropeller(sb.Console()), "stdin - 1 pages\n");
+  EXPECT_NE(sb.Page().find("(from standard input)B\n"), std::string::npos);
+}
+
+TEST(ProcessFile, DeletionOnRequest) {
+  Sandbox sb;
+  Cfg.bDeleteInput = 1;
+  Cfg.bQuiet = 1;
+  GetReady();
+  std::string converted = Input(sb, "a.txt", "text\n");
+  std::string skipped = Input(sb, "s.ps", "%!PS\n");
+  std::string copied = Input(sb, "o.ps", "%!PS\n");
+  Process(sb, converted);
+  Cfg.DefAction = 'S';
+  Process(sb, skipped);
+  Cfg.DefAction = 'O';
+  Process(sb, copied);
+  EXPECT_FALSE(FileExists(converted));
+  EXPECT_TRUE(FileExists(skipped));
+  EXPECT_TRUE(FileExists(copied));
+  EXPECT_EQ(WithoutPropeller(sb.Console()).substr(0, 2 * converted.size() + 20),
+            converted + " deleted\n" + converted + " - 1 pages\n");
+
+  // Deleted even when page selection printed none of its pages.
+  Cfg.bRanging = 1;
+  InsertRange(5, 5);
+  Cfg.HighPage = 5;
+  std::string unprinted = Input(sb, "u.txt", "page one only\n");
+  Process(sb, unprinted);
+  EXPECT_EQ(Job.PagesPrinted, 0);
+  EXPECT_FALSE(FileExists(unprinted));
+}
+
+TEST(ProcessFile, FailedDeletionIsReportedAndTheRunGoesOn) {
+  Sandbox sb;
+  Cfg.bDeleteInput = 1;
+  GetReady();
+  Process(sb, "/proc/version");  // readable, never deletable
+  std::string console = WithoutPropeller(sb.Console());
+  EXPECT_NE(console.find("Done!\n"), std::string::npos) << console;
+  EXPECT_NE(console.find("...\nCould not delete /proc/version\n" + std::string(SLine)),
+            std::string::npos)
+      << console;
+}
+
+TEST(ProcessFile, InputThatCannotBeOpened) {
+  Sandbox sb;
+  GetReady();
+  sb.OutputToFile();
+  ProcessFile("/nonexistent/input.txt");
+  EXPECT_EQ(sb.Console(), "ZEBO V8.10:Cannot open /nonexistent/input.txt for input\n");
+  EXPECT_EQ(Out.bPrologDone, 1) << "the first input opens the document whatever becomes of it";
+  std::string doc = sb.OutputFile();
+  EXPECT_EQ(doc.rfind("%!PS-Adobe-1.0\n", 0), 0u);
+  EXPECT_EQ(doc.find("%%Page:"), std::string::npos);
+  EXPECT_EQ(doc.find("\nEndDoc\n"), std::string::npos);
+}
+
+// A file that stopped at its last selected page leaves a collected line
+// behind; the next file starts with none, and with its own page numbers.
+TEST(ProcessFile, NothingOfAFileCarriesIntoTheNext) {
+  Sandbox sb;
+  Cfg.bRanging = 1;
+  InsertRange(1, 1);
+  Cfg.HighPage = 1;
+  Cfg.LinesPerPage = 1;
+  Cfg.bBannerOn = 0;
+  GetReady();
+  Process(sb, Input(sb, "a.txt", "a\nb\nleft behind\nd\n"));
+  std::string second = Process(sb, Input(sb, "b.txt", "x\n"));
+  EXPECT_NE(second.find("%%Page: 1 1\n"), std::string::npos);
+  EXPECT_NE(second.find("\n15920 (x)B\n"), std::string::npos) << second;
+}
+
+}  // namespace
