@@ -1,0 +1,254 @@
+// Banners in whole runs: the normal banner line, the gaudy banner in its
+// page layouts, dates of files and of standard input, and "##id" in the
+// user texts. Every document runs in Ghostscript.
+#include <gtest/gtest.h>
+#include <sys/time.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ghostscript.h"
+#include "run.h"
+
+namespace {
+
+// Runs of blanks taken as one, for comparing extracted text.
+std::string Squeeze(const std::string& s) {
+  std::string r;
+  for (char c : s)
+    if (c != ' ' || (!r.empty() && r.back() != ' ' && r.back() != '\n')) r += c;
+  return r;
+}
+
+// A directory holding listing.txt (120 numbered lines: two pages with any
+// banner) last written on 7 March 1995 at 09:05:03 UTC; the runs have TZ=UTC.
+std::string ListingDir() {
+  std::string dir = MakeTempDir(), text;
+  for (int i = 1; i <= 120; ++i) text += "Line " + std::to_string(i) + " of the listing\n";
+  WriteFileBytes(dir + "/listing.txt", text);
+  struct tm t = {};
+  t.tm_year = 95;
+  t.tm_mon = 2;
+  t.tm_mday = 7;
+  t.tm_hour = 9;
+  t.tm_min = 5;
+  t.tm_sec = 3;
+  struct timeval times[2] = {{timegm(&t), 0}, {timegm(&t), 0}};
+  EXPECT_EQ(utimes((dir + "/listing.txt").c_str(), times), 0);
+  return dir;
+}
+
+struct Box {
+  double llx = 0, lly = 0, urx = 0, ury = 0;
+};
+
+std::vector<Box> Boxes(const std::string& doc) {
+  std::vector<Box> boxes;
+  std::istringstream in(GsBbox(doc));
+  Box b;
+  while (in >> b.llx >> b.lly >> b.urx >> b.ury) boxes.push_back(b);
+  return boxes;
+}
+
+// Gray level (0 black, 255 white) of a pixel of a page rendered at 72 dpi,
+// addressed in points from the bottom left.
+class Rendered {
+ public:
+  Rendered(const std::string& doc, int page) {
+    std::string dir = MakeTempDir();
+    WriteFileBytes(dir + "/doc.ps", doc);
+    std::string cmd = "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pgmraw -r72 -dFirstPage=" +
+                      std::to_string(page) + " -dLastPage=" + std::to_string(page) +
+                      " -sOutputFile='" + dir + "/p.pgm' '" + SOURCE_DIR +
+                      "/tests/support/printer_prelude.ps' '" + dir + "/doc.ps' >/dev/null 2>&1";
+    if (system(cmd.c_str()) != 0) return;
+    std::string pgm = ReadFileBytes(dir + "/p.pgm");
+    // The header: "P5", a comment line, then width, height and 255, each
+    // on a line of its own.
+    std::istringstream in(pgm);
+    std::string magic, line;
+    int maxval = 0;
+    std::getline(in, magic);
+    while (in.peek() == '#') std::getline(in, line);
+    in >> w_ >> h_ >> maxval;
+    in.get();
+    if (magic == "P5" && maxval == 255 && in) px_ = pgm.substr(static_cast<size_t>(in.tellg()));
+  }
+  bool ok() const { return w_ > 0 && px_.size() >= static_cast<size_t>(w_) * h_; }
+  int At(double x, double y) const {
+    int c = static_cast<int>(x), r = h_ - 1 - static_cast<int>(y);
+    if (!ok() || c < 0 || r < 0 || c >= w_ || r >= h_) return -1;
+    return static_cast<unsigned char>(px_[static_cast<size_t>(r) * w_ + c]);
+  }
+
+ private:
+  int w_ = 0, h_ = 0;
+  std::string px_;
+};
+
+TEST(Banner, StandardInputShowsTheStartOfTheRun) {
+  RunResult r = RunZebo({}, {.stdin_data = "hello\n"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\nStartPage\n2 F\n15920 (stdin               1995/03/12   09:54:56   "
+                       "Page: 1)B\n0 F\n15600 (hello)B\n"),
+            std::string::npos);
+  GsResult gs = RunGs(r.out);
+  EXPECT_TRUE(gs.ok) << gs.output;
+  EXPECT_NE(Squeeze(GsText(r.out)).find("stdin 1995/03/12 09:54:56 Page: 1"), std::string::npos);
+}
+
+TEST(Banner, FileDateInTheThreeFormats) {
+  std::string dir = ListingDir();
+  struct {
+    const char* option;
+    const char* date;
+  } cases[] = {{"-dt1", "1995/03/07"}, {"-dt2", "03/07/95"}, {"-dt3", "07/03/95"}, {"-dt-", "1995/03/07"}};
+  for (const auto& c : cases) {
+    RunResult r = RunZebo({c.option, "listing.txt"}, {.cwd = dir});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string line = std::string("15920 (listing.txt               ") + c.date +
+                       "   09:05:03   Page: ";
+    EXPECT_NE(r.out.find(line + "1)B\n"), std::string::npos) << c.option;
+    EXPECT_NE(r.out.find(line + "2)B\n"), std::string::npos) << c.option;
+    EXPECT_TRUE(RunGs(r.out).ok) << c.option;
+  }
+}
+
+TEST(Banner, NoBannerNoText) {
+  std::string dir = ListingDir();
+  RunResult r = RunZebo({"-nb", "listing.txt"}, {.cwd = dir});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.find("2 F\n"), std::string::npos);
+  EXPECT_EQ(r.out.find("   Page: "), std::string::npos);
+  EXPECT_NE(r.out.find("StartPage\n0 F\n15920 (Line 1 of the listing)B\n"), std::string::npos)
+      << "the text starts where the banner line would be";
+  EXPECT_TRUE(RunGs(r.out).ok);
+}
+
+TEST(Banner, ReplacementNameAndWatermarkGetTheIdentification) {
+  std::string dir = ListingDir();
+  RunResult r = RunZebo({"-fnReport (\"##id\")", "-wmDraft ##id", "listing.txt"}, {.cwd = dir});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("15920 (Report \\(tester@testhost\\)       Page: 2)B\n"), std::string::npos);
+  EXPECT_NE(r.out.find("/BackText (Draft tester@testhost) def"), std::string::npos);
+  GsResult gs = RunGs(r.out);
+  EXPECT_TRUE(gs.ok) << gs.output;
+  EXPECT_EQ(gs.pages, 2);
+  EXPECT_NE(Squeeze(GsText(r.out)).find("Report (tester@testhost) Page: 1"), std::string::npos);
+}
+
+// The gaudy banner in its layouts. Every document runs; the Gaudy calls and
+// what Ghostscript finds on the pages are checked.
+struct GaudyCase {
+  const char* name;
+  std::vector<std::string> args;  // before the file names
+  int files;                      // listing.txt given this many times
+  int pages;
+  std::vector<std::string> calls;  // the Gaudy calls, page number to the end
+  const char* init;                // the GaudyInit line
+  std::vector<std::string> texts;  // found by the text extraction
+};
+void PrintTo(const GaudyCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string kOperands = "(listing.txt)[(1995/03/07)(09:05:03)](";
+
+class GaudyBanner : public ::testing::TestWithParam<GaudyCase> {};
+
+TEST_P(GaudyBanner, DrawsOnTheChosenPages) {
+  const GaudyCase& c = GetParam();
+  std::string dir = ListingDir();
+  std::vector<std::string> args = c.args;
+  for (int i = 0; i < c.files; ++i) args.push_back("listing.txt");
+  RunResult r = RunZebo(args, {.cwd = dir});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> calls;
+  for (size_t p = r.out.find(kOperands); p != std::string::npos; p = r.out.find(kOperands, p + 1)) {
+    size_t end = r.out.find('\n', p);
+    calls.push_back(r.out.substr(p + kOperands.size(), end - p - kOperands.size()));
+  }
+  EXPECT_EQ(calls, c.calls);
+  EXPECT_NE(r.out.find(std::string("\n") + c.init + "\n"), std::string::npos) << c.init;
+  EXPECT_EQ(r.out.find("\nBoxPage\n"), std::string::npos) << "the banner draws the frame";
+  GsResult gs = RunGs(r.out);
+  EXPECT_TRUE(gs.ok) << gs.output;
+  EXPECT_EQ(gs.pages, c.pages);
+  std::string text = GsText(r.out);
+  for (const auto& t : c.texts) EXPECT_NE(text.find(t), std::string::npos) << t << "\n" << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, GaudyBanner,
+    ::testing::Values(
+        GaudyCase{"every_page", {"-gaListing for ##id"}, 1, 2,
+                  {"1) false 16120 Gaudy", "2) false 16120 Gaudy"}, "false false GaudyInit",
+                  {"Listing for tester@testhost", "listing.txt", "1995/03/07", "09:05:03"}},
+        GaudyCase{"without_comment", {"-ga"}, 1, 2,
+                  {"1) false 16120 Gaudy", "2) false 16120 Gaudy"}, "false false GaudyInit",
+                  {"listing.txt"}},
+        GaudyCase{"first_page_of_each_file", {"-g1First pages"}, 2, 4,
+                  {"1) false 16120 Gaudy", "1) false 16120 Gaudy"}, "false false GaudyInit",
+                  {"First pages"}},
+        GaudyCase{"swapped_on_even_pages", {"-gaswap", "-sme"}, 1, 2,
+                  {"1) false 16120 Gaudy", "2) true 16120 Gaudy"}, "false false GaudyInit", {"swap"}},
+        // Landscape: top 720, bottom 440; the swapped page's banner moves up by 280.
+        GaudyCase{"landscape_swapped", {"-galand", "-ro", "-sme"}, 1, 3,
+                  {"1) false 11120 Gaudy", "2) true 11400 Gaudy", "3) false 11120 Gaudy"},
+                  "false false GaudyInit",
+                  {"land"}},
+        GaudyCase{"two_columns", {"-gatwo", "-2c"}, 1, 1, {"1) false 16120 Gaudy"},
+                  "true false GaudyInit", {"two"}},
+        GaudyCase{"box", {"-gabox", "-bx"}, 1, 2,
+                  {"1) false 16120 Gaudy", "2) false 16120 Gaudy"}, "false true GaudyInit",
+                  {"box"}},
+        GaudyCase{"box_and_two_columns", {"-gaboth", "-bx", "-2c"}, 1, 1,
+                  {"1) false 16120 Gaudy"}, "true true GaudyInit", {"both"}}),
+    [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST(GaudyBannerPlace, TopEdgeAtTheTopMargin) {
+  // Portrait: the banner's top edge is the top margin (36 points below the
+  // paper's top edge), its left edge the text's left margin; the outline is
+  // 0.2 points wide. With the box the frame reaches 2 points further out.
+  std::string dir = ListingDir();
+  RunResult plain = RunZebo({"-ga", "listing.txt"}, {.cwd = dir});
+  RunResult box = RunZebo({"-ga", "-bx", "listing.txt"}, {.cwd = dir});
+  std::vector<Box> p = Boxes(plain.out), b = Boxes(box.out);
+  ASSERT_EQ(p.size(), 2u);
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_NEAR(p[0].ury, 806.1, 0.2);
+  EXPECT_NEAR(p[0].llx, 35.9, 0.2);
+  EXPECT_NEAR(p[0].urx, 570.1, 0.2) << "right edge at the right margin";
+  EXPECT_NEAR(b[0].llx, 33.9, 0.2);
+  EXPECT_NEAR(b[0].lly, 33.9, 0.2) << "frame 2 points below the bottom line";
+  EXPECT_NEAR(b[0].urx, 572.1, 0.2);
+  EXPECT_NEAR(b[1].ury, 806.1, 0.2);
+
+  // Landscape: the page is turned, so the banner's top edge is the sheet's
+  // left side: 36 points in, and 22 on the swapped page.
+  RunResult land = RunZebo({"-ga", "-ro", "-sme", "listing.txt"}, {.cwd = dir});
+  std::vector<Box> l = Boxes(land.out);
+  ASSERT_EQ(l.size(), 3u);
+  EXPECT_NEAR(l[0].llx, 35.9, 0.2);
+  EXPECT_NEAR(l[1].llx, 21.9, 0.2);
+}
+
+TEST(GaudyBannerPlace, ColumnRuleRunsDownTheMiddle) {
+  // Two columns on A4 portrait: the rule stands at 36 + 534/2 = 303 points,
+  // between the columns, from the bottom line up to the banner.
+  std::string dir = ListingDir();
+  RunResult two = RunZebo({"-ga", "-2c", "listing.txt"}, {.cwd = dir});
+  RunResult one = RunZebo({"-ga", "listing.txt"}, {.cwd = dir});
+  Rendered r2(two.out, 1), r1(one.out, 1);
+  ASSERT_TRUE(r2.ok());
+  ASSERT_TRUE(r1.ok());
+  for (double y : {40.0, 200.0, 500.0, 765.0}) {
+    EXPECT_LT(r2.At(303.2, y), 128) << y;
+    EXPECT_EQ(r2.At(300, y), 255) << y;
+  }
+  EXPECT_EQ(r2.At(303.2, 34), 255) << "the rule ends at the bottom line";
+  EXPECT_EQ(r1.At(303.2, 40), 255) << "one column: no rule";
+}
+
+}  // namespace
