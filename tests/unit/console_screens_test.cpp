@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -224,7 +225,7 @@ TEST(Propeller, TotalQuietWritesNothingButTheTurnGoesOn) {
 
 // Runs fn with standard output going to a file and returns what it wrote.
 std::string CaptureStdout(const std::function<void()>& fn) {
-  std::string path = MakeTempDir() + "/stdout";
+  std::string dir = MakeTempDir(), path = dir + "/stdout";
   fflush(stdout);
   int saved = dup(STDOUT_FILENO);
   FILE* f = fopen(path.c_str(), "w");
@@ -234,7 +235,9 @@ std::string CaptureStdout(const std::function<void()>& fn) {
   dup2(saved, STDOUT_FILENO);
   close(saved);
   fclose(f);
-  return ReadFileBytes(path);
+  std::string out = ReadFileBytes(path);
+  std::filesystem::remove_all(dir);
+  return out;
 }
 
 TEST(FontList, ToAFileWithoutPausesThenExitStatusOne) {

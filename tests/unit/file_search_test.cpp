@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ class FileSearch : public ::testing::Test {
     dir_ = MakeTempDir();
   }
   void TearDown() override {
+    std::filesystem::remove_all(dir_);
     if (had_tz_)
       setenv("TZ", old_tz_.c_str(), 1);
     else

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,7 @@ TEST(GetName, SourcesInTheirOrder) {
     EXPECT_EQ(std::string(Cfg.UserID), c.user) << c.what;
     EXPECT_EQ(std::string(Cfg.Host), c.host) << c.what;
     EXPECT_EQ(box.Console(), "") << "nothing is reported";
+    std::filesystem::remove_all(dir);
   }
 }
 
