@@ -16,9 +16,6 @@ namespace {
 glob_t Found;
 bool FoundValid = false;
 size_t FoundNext = 0;
-// A pattern that glob does not match but that names a file as it is written
-// (brackets or a backslash in a real name) is that one file.
-const char* Literal = nullptr;
 
 // Fills the found-file record from path when it is a regular file.
 bool TakeFile(const char* path) {
@@ -46,11 +43,6 @@ bool TakeFile(const char* path) {
 }
 
 int NextMatch() {
-  if (Literal) {
-    const char* path = Literal;
-    Literal = nullptr;
-    return TakeFile(path) ? 1 : 0;
-  }
   while (FoundValid && FoundNext < Found.gl_pathc)
     if (TakeFile(Found.gl_pathv[FoundNext++])) return 1;
   return 0;
@@ -62,7 +54,6 @@ void ResetFileSearch() {
   if (FoundValid) globfree(&Found);
   FoundValid = false;
   FoundNext = 0;
-  Literal = nullptr;
 }
 
 int MyFindFirst(const char* pattern) {
@@ -73,14 +64,14 @@ int MyFindFirst(const char* pattern) {
   if (dirlen >= sizeof Plat.DirPath) dirlen = 0;
   memcpy(Plat.DirPath, pattern, dirlen);
   Plat.DirPath[dirlen] = '\0';
-  int rc = glob(pattern, 0, nullptr, &Found);
-  if (rc == 0) {
+  if (glob(pattern, 0, nullptr, &Found) == 0) {
     FoundValid = true;
-  } else {
-    globfree(&Found);
-    Literal = pattern;  // the argument outlives the search of its pattern
+    return NextMatch();
   }
-  return NextMatch();
+  globfree(&Found);
+  // A pattern that glob does not match but that names a file as written
+  // (brackets or a backslash in a real name) is that one file.
+  return TakeFile(pattern) ? 1 : 0;
 }
 
 int MyFindNext() { return NextMatch(); }
