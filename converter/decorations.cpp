@@ -49,6 +49,8 @@ void CheckMailHeader(uint16_t bwrap) {
 }
 
 void InsertLineNumbers() {
+  // The option allows at most 6 digits and a 32-bit number has at most 10,
+  // so the field and its blank fit; the line engine keeps that much room.
   char field[16];
   size_t flen;
   if (Job.bWrapping) {
