@@ -1,0 +1,121 @@
+// Whole runs over inputs that are PostScript already, the answers to the
+// question about them, the quiet summary and deletion.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ghostscript.h"
+#include "run.h"
+
+namespace {
+
+const char kPrompt[] = "(S)kip, (O)utput unchanged, or (P)rocess? (S, O or P): ";
+
+size_t Count(const std::string& s, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = 0; (at = s.find(what, at)) != std::string::npos; at += what.size()) ++n;
+  return n;
+}
+
+// A directory with the PostScript fixture as b.ps between two text files.
+std::string ThreeInputs() {
+  std::string dir = MakeTempDir();
+  WriteFileBytes(dir + "/a.txt", "first\n");
+  WriteFileBytes(dir + "/b.ps", ReadFileBytes(FixturePath("document/already.ps")));
+  WriteFileBytes(dir + "/c.txt", "third\n");
+  return dir;
+}
+
+// The question is asked on the console and answered on standard input; an
+// answer that is none of the six letters (the line end included) asks
+// again, and an input that ends before an answer skips the file.
+TEST(PostScriptInput, InteractiveAnswers) {
+  const std::string ps = ReadFileBytes(FixturePath("document/already.ps"));
+  struct {
+    std::string typed;
+    size_t prompts;
+    std::string outcome;
+    int pages;
+  } cases[] = {
+      {"s", 1, "Skipping...\n", 2},
+      {"O", 1, "Output unchanged...Done.\n", 2},
+      {"p", 1, "Processing...\n", 3},
+      {"x\nP", 3, "Processing...\n", 3},
+      {"", 1, "Skipping...\n", 2},
+      {"?\n", 3, "Skipping...\n", 2},
+  };
+  for (const auto& c : cases) {
+    std::string dir = ThreeInputs();
+    RunResult r = RunZebo({"a.txt", "b.ps", "c.txt"}, {.stdin_data = c.typed, .cwd = dir});
+    SCOPED_TRACE("typed \"" + c.typed + "\"");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Count(r.err, kPrompt), c.prompts) << r.err;
+    EXPECT_NE(r.err.find("\aFile 'b.ps' is already PostScript.\n" + std::string(kPrompt)),
+              std::string::npos);
+    EXPECT_NE(r.err.find(std::string(kPrompt) + c.outcome), std::string::npos) << r.err;
+    bool copied = c.outcome.rfind("Output", 0) == 0;
+    EXPECT_EQ(r.out.find("EndDoc\n" + ps + "%%Page: 1 1\n") != std::string::npos, copied);
+    EXPECT_EQ(r.out.find("(%!PS-Adobe-3.0)B\n") != std::string::npos, c.pages == 3)
+        << "converted as text";
+    GsResult gs = RunGs(r.out);
+    EXPECT_TRUE(gs.ok) << gs.output;
+    EXPECT_EQ(gs.pages, c.pages);
+  }
+}
+
+TEST(PostScriptInput, PresetAnswerCopiesUnchanged) {
+  std::string dir = ThreeInputs();
+  RunResult r = RunZebo({"-dfo", "-qu", "a.txt", "b.ps", "c.txt"}, {.cwd = dir});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string ps = ReadFileBytes(FixturePath("document/already.ps"));
+  EXPECT_NE(r.out.find("\nEndPage\nEndDoc\n" + ps + "%%Page: 1 1\n"), std::string::npos);
+  EXPECT_EQ(r.err.find(kPrompt), std::string::npos) << "no question asked";
+  EXPECT_NE(r.err.find("a.txt - 1 pages\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("\aFile 'b.ps' is already PostScript.\nOutput unchanged...Done.\n"),
+            std::string::npos);
+  EXPECT_NE(r.err.find("c.txt - 1 pages\n"), std::string::npos);
+  // The copied PostScript ran inside the job.
+  std::string doc = r.out;
+  doc.insert(doc.find("%%Trailer\n"), "/copied-marker-ok where { pop (copied ran) = flush } if\n");
+  GsResult gs = RunGs(doc);
+  EXPECT_TRUE(gs.ok) << gs.output;
+  EXPECT_NE(gs.output.find("copied ran"), std::string::npos);
+  EXPECT_EQ(gs.pages, 2);
+}
+
+TEST(PostScriptInput, OnlyPostScriptInputsSkipped) {
+  std::string dir = MakeTempDir();
+  WriteFileBytes(dir + "/one.ps", "%!PS\nshowpage\n");
+  WriteFileBytes(dir + "/two.ps", "\x04%!PS\nshowpage\n");
+  RunResult r = RunZebo({"-dfs", "one.ps", "two.ps"}, {.cwd = dir});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Count(r.err, "is already PostScript."), 2u);
+  EXPECT_EQ(r.out.find("%%Page:"), std::string::npos);
+  EXPECT_NE(r.out.find("%%EndSetup\n%%Trailer\nEndZEBODoc\nZEBOJob restore\n%%EOF\n"),
+            std::string::npos);
+  GsResult gs = RunGs(r.out);
+  EXPECT_TRUE(gs.ok) << gs.output;
+  EXPECT_EQ(gs.pages, 0);
+}
+
+TEST(InputSummary, QuietLineOfStandardInput) {
+  RunResult r = RunZebo({"-qu"}, {.stdin_data = "one\fpage two\n"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("stdin - 2 pages\n"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("Input filename"), std::string::npos);
+  EXPECT_EQ(RunGs(r.out).pages, 2);
+}
+
+TEST(InputSummary, DeletesConvertedInputsOnly) {
+  std::string dir = ThreeInputs();
+  RunResult r = RunZebo({"-dl", "-dfs", "a.txt", "b.ps", "missing.txt"}, {.cwd = dir});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(FileExists(dir + "/a.txt"));
+  EXPECT_TRUE(FileExists(dir + "/b.ps"));
+  EXPECT_NE(r.err.find("Done!\na.txt deleted\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("ZEBO V8.10:No file matching \"missing.txt\"\n"), std::string::npos);
+  EXPECT_TRUE(RunGs(r.out).ok);
+}
+
+}  // namespace
