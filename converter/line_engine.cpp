@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bytescan.h"
 #include "platform.h"
 #include "zebo.h"
 
@@ -255,10 +256,18 @@ void ReadFile() {
         continue;
       }
     } else {
-      while (q < end && !Classes.special[*q]) ++q;
-      size_t n = static_cast<size_t>(q - p);
+      // The run ends at a byte with a rule of its own or where the line is full.
       size_t room = Cfg.MaxLineLength > Job.LinePos ? size_t(Cfg.MaxLineLength - Job.LinePos) : 0;
-      if (n > room) n = room;
+      const unsigned char* stop = static_cast<size_t>(end - p) > room ? p + room : end;
+      using namespace bytescan;
+      // Every special byte is below 14 (or, for UTF-8, above 127).
+      while (stop - q >= 8) {
+        uint64_t w = Load8(q);
+        if (AnyBelow(w, 14) || (Cfg.bUtf8Input && AnyHigh(w))) break;
+        q += 8;
+      }
+      while (q < stop && !Classes.special[*q]) ++q;
+      size_t n = static_cast<size_t>(q - p);
       if (n) {
         StoreRun(p, n);
         Job.LinePos = static_cast<uint16_t>(Job.LinePos + n);

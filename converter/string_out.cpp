@@ -1,6 +1,7 @@
 // Escaping text for PostScript strings, and the one path of page output.
 #include <cstring>
 
+#include "bytescan.h"
 #include "platform.h"
 #include "zebo.h"
 
@@ -43,22 +44,43 @@ size_t EscapeText(char* text, size_t n) {
   if (n == 0) return 0;
   const EscapeTable& t = (Cfg.bIBMPCFont || Cfg.bISO8859) ? PassOctal : Europe;
   const unsigned char* u = reinterpret_cast<const unsigned char*>(text);
-  size_t out = 0;
-  for (size_t i = 0; i < n; ++i) {
-    unsigned char k = t.kind[u[i]];
-    out += (k == 'L') ? 1 : k;
+  size_t out = n;
+  bool alike = false;
+  size_t i = 0;
+  using namespace bytescan;
+  for (; i + 8 <= n; i += 8) {
+    // Eight printable ASCII bytes other than the three specials are
+    // written as they are.
+    uint64_t w = Load8(u + i);
+    if (!AnyBelow(w, 32) && !AnyHigh(w) && !AnyEqual(w, '(') && !AnyEqual(w, ')') &&
+        !AnyEqual(w, '\\'))
+      continue;
+    for (size_t k = i; k < i + 8; ++k) {
+      unsigned char kind = t.kind[u[k]];
+      if (kind == 'L')
+        alike = true;
+      else
+        out += kind - 1u;
+    }
+  }
+  for (; i < n; ++i) {
+    unsigned char kind = t.kind[u[i]];
+    if (kind == 'L')
+      alike = true;
+    else
+      out += kind - 1u;
   }
   if (out == n) {
     // Only look-alikes can be substituted without growing.
-    if (&t == &Europe)
-      for (size_t i = 0; i < n; ++i)
-        if (t.kind[u[i]] == 'L') text[i] = t.alike[u[i]];
+    if (alike)
+      for (size_t k = 0; k < n; ++k)
+        if (t.kind[u[k]] == 'L') text[k] = t.alike[u[k]];
     return out;
   }
   text[out] = '\0';
   size_t j = out;
-  for (size_t i = n; i-- > 0;) {
-    unsigned char c = u[i];
+  for (size_t k = n; k-- > 0;) {
+    unsigned char c = u[k];
     switch (t.kind[c]) {
       case 1:
         text[--j] = static_cast<char>(c);
