@@ -72,10 +72,12 @@ std::string Document(const Opts& o, const std::string& pages, const std::string&
          arr + " /ZEBOTimes-Bold /Times-Bold " + fn + "\n";
   d += o.land ? "/LandMode true def\n/Landscape{90 rotate 0 -11840 translate}def\n"
               : "/LandMode false def\n";
-  if (!o.shade.empty()) d += "/Shade " + o.shade + " def\n/NLine " + std::to_string(o.nline) + " def\n";
+  if (!o.shade.empty())
+    d += "/Shade " + o.shade + " def\n/NLine " + std::to_string(o.nline) + " def\n";
   d += "/PgsUp " + std::to_string(o.pgsUp) + " def\n/CurPg 1 def\n/Scale " +
        (o.pgsUp == 4 ? std::string(".49") : o.scale) + " def\n";
-  d += o.land ? "/PgHeight 11840 def\n/PgWidth 16840 def\n" : "/PgHeight 16840 def\n/PgWidth 11840 def\n";
+  d += o.land ? "/PgHeight 11840 def\n/PgWidth 16840 def\n"
+              : "/PgHeight 16840 def\n/PgWidth 11840 def\n";
   d += "/TMFSize " + std::to_string(o.tagSize) +
        " def\n3 TMFSize /Helvetica\n2 200 /ZEBOCourier-Bold\n1 200 /ZEBOCourier-Bold\n"
        "0 200 /ZEBOCourier\n4 SetUpFonts\n";
@@ -646,8 +648,9 @@ TEST(PrologTest, IsoReEncodingKeepsLatin1Letters) {
   EXPECT_NE(r.output.find("builtintrue"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("redefinedfalse"), std::string::npos) << r.output;
   std::string text = GsText(doc);
-  EXPECT_NE(text.find("caf\xc3\xa9 na\xc3\xafve \xc3\x80 \xc3\xbc" "ber \xc3\x9f \xc3\xb1 \xc2\xa9 \xc3\x97"),
-            std::string::npos)
+  const std::string want =
+      "caf\xc3\xa9 na\xc3\xafve \xc3\x80 \xc3\xbc" "ber \xc3\x9f \xc3\xb1 \xc2\xa9 \xc3\x97";
+  EXPECT_NE(text.find(want), std::string::npos)
       << text;
 }
 
@@ -816,7 +819,16 @@ TEST(PrologTest, TimingReportsIntervals) {
   EXPECT_NE(r.output.find("End of ZEBO job : 0.75 sec elapsed\n"), std::string::npos) << r.output;
 }
 
-TEST(PrologTest, ErrorHandlerJobHasThreePieces) {
+// The writer puts the pieces back to back (and the password between those
+// of the error handler), so each must end its last line.
+TEST(PrologTest, TextsArePiecesEndingInLineFeeds) {
+  const char* const* texts[] = {PSTiming, Prolog, ReEncISO, ReEncEuro, Gaudy, Error_Handler};
+  for (const char* const* t : texts)
+    for (int i = 0; t[i]; ++i) {
+      std::string piece = t[i];
+      EXPECT_FALSE(piece.empty());
+      EXPECT_EQ(piece.back(), '\n') << piece.substr(piece.size() > 60 ? piece.size() - 60 : 0);
+    }
   int n = 0;
   while (Error_Handler[n]) ++n;
   EXPECT_EQ(n, 3);
