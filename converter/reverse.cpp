@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -39,11 +40,44 @@ constexpr uint64_t CopyPiece = 1 << 20;
 
 char SortBuf[1 << 16];  // stream buffer of the temporary file
 
-void RemoveSortFile() {
-  if (!SortCreated) return;
-  SortCreated = false;
+void UnlinkIfOurs() {
   struct stat st;
   if (lstat(SortName, &st) == 0 && st.st_dev == SortDev && st.st_ino == SortIno) unlink(SortName);
+}
+
+// A signal that ends the program while the file exists (an interrupt, a
+// closed output pipe) removes it first; a file left behind would stop every
+// later run in this directory from creating its own.
+const int EndSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE};
+constexpr size_t SignalCount = sizeof EndSignals / sizeof EndSignals[0];
+struct sigaction OldActions[SignalCount];
+
+void RemoveAndRaise(int sig) {
+  UnlinkIfOurs();
+  for (size_t i = 0; i < SignalCount; ++i)
+    if (EndSignals[i] == sig) sigaction(sig, &OldActions[i], nullptr);
+  raise(sig);  // delivered with the old action once this handler returns
+}
+
+void CatchEndSignals() {
+  struct sigaction sa = {};
+  sa.sa_handler = RemoveAndRaise;
+  sigemptyset(&sa.sa_mask);
+  for (size_t i = 0; i < SignalCount; ++i) {
+    sigaction(EndSignals[i], nullptr, &OldActions[i]);
+    if (OldActions[i].sa_handler != SIG_IGN) sigaction(EndSignals[i], &sa, nullptr);
+  }
+}
+
+void RestoreEndSignals() {
+  for (size_t i = 0; i < SignalCount; ++i) sigaction(EndSignals[i], &OldActions[i], nullptr);
+}
+
+void RemoveSortFile() {
+  if (!SortCreated) return;
+  RestoreEndSignals();
+  SortCreated = false;
+  UnlinkIfOurs();
 }
 
 void CloseSortFile() {
@@ -193,11 +227,16 @@ void OpenSortFile() {
   int fd = open(SortName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) SortFileFailed("Can not create", errno);
   struct stat st;
-  if (fstat(fd, &st) == 0) {
-    SortCreated = true;
-    SortDev = st.st_dev;
-    SortIno = st.st_ino;
+  if (fstat(fd, &st) != 0) {
+    int err = errno;
+    close(fd);
+    unlink(SortName);  // just created by this call
+    SortFileFailed("Can not create", err);
   }
+  SortDev = st.st_dev;
+  SortIno = st.st_ino;
+  SortCreated = true;
+  CatchEndSignals();
   SortFP = fdopen(fd, "w+b");
   if (!SortFP) {
     int err = errno;

@@ -171,8 +171,9 @@ TEST(ReversePages, BothFileMethodsRestoreTheOutputAndRemoveTheFile) {
     EXPECT_EQ(sb.Page(), "page 3\nEndPage\npage 2\nEndPage\npage 1\nEndPage\nEndDoc\n") << fast;
     EXPECT_FALSE(FileExists(dir.Path(SortName))) << fast;
     EXPECT_EQ(Job.PPtrF_curr, nullptr);
-    EXPECT_NE(sb.Console().find("Reversing  Page 1     3 Pages "), std::string::npos)
-        << sb.Console();
+    std::string console = sb.Console();
+    EXPECT_NE(console.find("\rReversing  Page 1     "), std::string::npos) << console;
+    EXPECT_NE(console.find("3 Pages "), std::string::npos) << console;
   }
 }
 

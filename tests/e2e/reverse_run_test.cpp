@@ -1,0 +1,314 @@
+// Reverse page order in whole runs: the three methods write the pages of the
+// normal run, byte for byte, last first; the temporary file is created
+// safely and never left behind.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ghostscript.h"
+#include "run.h"
+
+namespace {
+
+const char SortName[] = "/TEMP_PS.$$$";
+
+// A document cut into its parts: the header up to the setup's end, the
+// pages of each input file (each ending with "EndPage\n"), the trailer.
+struct Parts {
+  std::string head, tail;
+  std::vector<std::vector<std::string>> files;
+};
+
+Parts Split(const std::string& doc) {
+  Parts p;
+  size_t body = doc.find("%%EndSetup\n");
+  size_t trailer = doc.find("%%Trailer\n");
+  if (body == std::string::npos || trailer == std::string::npos) return p;
+  body += 11;
+  p.head = doc.substr(0, body);
+  p.tail = doc.substr(trailer);
+  for (size_t at = body; at < trailer;) {
+    size_t end = doc.find("EndDoc\n", at);
+    if (end == std::string::npos || end > trailer) end = trailer;
+    std::vector<std::string> pages;
+    for (size_t page = at; page < end;) {
+      size_t close = doc.find("EndPage\n", page);
+      size_t stop = close == std::string::npos || close >= end ? end : close + 8;
+      pages.push_back(doc.substr(page, stop - page));
+      page = stop;
+    }
+    p.files.push_back(pages);
+    at = end + 7;
+  }
+  return p;
+}
+
+// The document the reversed run must write: each file's pages last first,
+// each followed by its "EndDoc".
+std::string Reversed(const Parts& normal) {
+  std::string doc = normal.head;
+  for (const auto& pages : normal.files) {
+    for (auto page = pages.rbegin(); page != pages.rend(); ++page) doc += *page;
+    doc += "EndDoc\n";
+  }
+  return doc + normal.tail;
+}
+
+std::string Numbered(const std::string& what, int from, int to) {
+  std::string text;
+  for (int i = from; i <= to; ++i) text += what + " " + std::to_string(i) + " (and \\ some) text\n";
+  return text;
+}
+
+// The console text without the propeller, which turns between any two
+// progress texts.
+std::string Plain(std::string text) {
+  for (const char* turn : {"\\\b", "|\b", "/\b", "\xC4\b"})
+    for (size_t at; (at = text.find(turn)) != std::string::npos;) text.erase(at, 2);
+  return text;
+}
+
+// A fresh directory removed with everything in it at the end of the test.
+struct WorkDir {
+  std::string path = MakeTempDir();
+  ~WorkDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
+struct Input {
+  const char* name;
+  std::vector<std::string> files;  // empty: standard input
+};
+
+struct Method {
+  const char* option;
+  const char* shown_for_files;  // the method named on the progress line
+  const char* shown_for_stdin;
+};
+
+const Method Methods[] = {
+    {"-in", "Memory Sort", "Fast File Sort"},
+    {"-inf", "Fast File Sort", "Fast File Sort"},
+    {"-ino", "Slow File Sort", "Slow File Sort"},
+};
+
+// Runs the inputs once in normal order and once with `method`, in one
+// directory, and checks the reversal against the normal document.
+void CheckReversal(const std::vector<std::string>& files, const std::string& stdin_data,
+                   const Method& method, const std::vector<std::string>& extra = {},
+                   bool run_gs = true) {
+  WorkDir dir;
+  std::vector<std::string> names;
+  for (size_t i = 0; i < files.size(); ++i) {
+    names.push_back("in" + std::to_string(i) + ".txt");
+    WriteFileBytes(dir.path + "/" + names.back(), files[i]);
+  }
+  std::vector<std::string> args = extra;
+  args.insert(args.end(), names.begin(), names.end());
+  RunResult normal = RunZebo(args, {.stdin_data = stdin_data, .cwd = dir.path});
+  ASSERT_EQ(normal.status, 0) << normal.err;
+  args.insert(args.begin(), method.option);
+  RunResult rev = RunZebo(args, {.stdin_data = stdin_data, .cwd = dir.path});
+  ASSERT_EQ(rev.status, 0) << rev.err;
+  rev.err = Plain(rev.err);
+
+  Parts parts = Split(normal.out);
+  ASSERT_EQ(parts.files.size(), std::max<size_t>(files.size(), 1));
+  EXPECT_TRUE(rev.out == Reversed(parts)) << "the reversed run differs from the normal pages "
+                                             "last first";
+  EXPECT_FALSE(FileExists(dir.path + SortName));
+
+  std::string shown = std::string("\x11\xCD ") +
+                      (files.empty() ? method.shown_for_stdin : method.shown_for_files) + "\n";
+  EXPECT_NE(rev.err.find(shown), std::string::npos) << rev.err;
+  // Without page selection every page begun is printed and counted.
+  if (extra.empty()) {
+    size_t last = parts.files.back().size();
+    std::string done = "\rReversing  Page 1     " + std::to_string(last) + " Pages ";
+    EXPECT_NE(rev.err.find(done), std::string::npos) << rev.err.substr(0, 2000);
+  }
+
+  if (!run_gs) return;
+  GsResult gs_normal = RunGs(normal.out), gs_rev = RunGs(rev.out);
+  EXPECT_TRUE(gs_rev.ok) << gs_rev.output;
+  EXPECT_EQ(gs_rev.pages, gs_normal.pages);
+  size_t total = 0;
+  for (const auto& pages : parts.files) total += pages.size();
+  EXPECT_EQ(static_cast<size_t>(gs_rev.pages), total);
+}
+
+TEST(ReverseOrder, EveryMethodOnOneFileSeveralFilesAndStandardInput) {
+  const std::string first = Numbered("first", 1, 150) + "\f" + Numbered("after the feed", 1, 20) +
+                            "\f" + "\xC9\xCD\xBB box \xB3 (parens)\n";
+  const std::string second = "one\n\ftwo\n\fthree\n";
+  const std::string piped = Numbered("piped", 1, 230);
+  for (const Method& m : Methods) {
+    SCOPED_TRACE(m.option);
+    {
+      SCOPED_TRACE("one file");
+      CheckReversal({first}, "", m);
+    }
+    {
+      SCOPED_TRACE("two files");
+      CheckReversal({first, second}, "", m);
+    }
+    {
+      SCOPED_TRACE("standard input");
+      CheckReversal({}, piped, m);
+    }
+  }
+}
+
+TEST(ReverseOrder, OnePageAndEmptyFilesAreWrittenUnchanged) {
+  for (const Method& m : Methods) {
+    SCOPED_TRACE(m.option);
+    CheckReversal({"just one line\n", ""}, "", m);
+  }
+}
+
+// Short lines make far more output than twice the input: the memory method
+// still holds the whole file.
+TEST(ReverseOrder, MemoryMethodHoldsOutputMuchLargerThanItsInput) {
+  std::string digits;
+  for (int i = 0; i < 4000; ++i) digits += std::to_string(i % 10) + "\n";
+  CheckReversal({digits}, "", Methods[0]);
+}
+
+TEST(ReverseOrder, ThousandsOfPages) {
+  std::string many;
+  for (int i = 1; i <= 3000; ++i) many += "page " + std::to_string(i) + "\n\f";
+  for (const Method& m : {Methods[0], Methods[1]}) {
+    SCOPED_TRACE(m.option);
+    CheckReversal({many}, "", m, {}, false);
+    CheckReversal({}, many, m, {}, false);
+  }
+  // The slow method reads the file once for every page.
+  std::string some;
+  for (int i = 1; i <= 400; ++i) some += "page " + std::to_string(i) + "\n\f";
+  CheckReversal({some}, "", Methods[2]);
+}
+
+// Pages far beyond 65,535 bytes, from lines without a length limit; a piece
+// of a long line that begins like a marker is text to the slow method.
+TEST(ReverseOrder, PagesOfMoreThan64KiBAreMovedIntact) {
+  std::string line = std::string(504, 'a') + "--EP" + std::string(507, 'b') + "--SP 2" +
+                     std::string(30000, '\\') + "\n";
+  std::string text;
+  for (int page = 0; page < 4; ++page)
+    for (int i = 0; i < 3; ++i) text += std::to_string(page) + line;
+  for (const Method& m : Methods) {
+    SCOPED_TRACE(m.option);
+    CheckReversal({text}, "", m, {"-ll", "-lp3"});
+  }
+}
+
+TEST(ReverseOrder, WithPageSelectionOnlyPrintedPagesAreCollected) {
+  std::string ten;
+  for (int i = 1; i <= 10; ++i) ten += "page " + std::to_string(i) + (i < 10 ? "\n\f" : "\n");
+  for (const Method& m : Methods) {
+    SCOPED_TRACE(m.option);
+    CheckReversal({ten, ten}, "", m, {"-pr2-7", "-apo"});
+    CheckReversal({ten}, "", m, {"-pr20"});
+  }
+}
+
+// Planted in the working directory: a file, a link to a file, a dangling
+// link. None is followed, overwritten or removed, and the run fails clearly.
+TEST(ReverseOrder, PlantedTemporaryFileIsNeverFollowed) {
+  enum Kind { kFile, kLink, kDangling };
+  for (Kind kind : {kFile, kLink, kDangling}) {
+    SCOPED_TRACE(kind);
+    WorkDir dir;
+    std::string planted = dir.path + SortName, target = dir.path + "/target";
+    WriteFileBytes(dir.path + "/in.txt", "text\n");
+    if (kind == kFile) WriteFileBytes(planted, "planted");
+    if (kind == kLink) WriteFileBytes(target, "victim");
+    if (kind != kFile) {
+      ASSERT_EQ(symlink(target.c_str(), planted.c_str()), 0);
+    }
+    for (const char* option : {"-inf", "-ino"}) {
+      RunResult r = RunZebo({option, "in.txt"}, {.cwd = dir.path});
+      EXPECT_EQ(r.status, 1) << option;
+      EXPECT_NE(r.err.find("\nZEBO V8.10:Can not create the temporary sort file \xCD\x10 "
+                           "TEMP_PS.$$$ ("),
+                std::string::npos)
+          << r.err;
+      if (kind == kFile) {
+        EXPECT_EQ(ReadFileBytes(planted), "planted");
+      } else if (kind == kLink) {
+        EXPECT_EQ(ReadFileBytes(target), "victim");
+      } else {
+        EXPECT_FALSE(FileExists(target)) << "the link was followed";
+      }
+      EXPECT_TRUE(std::filesystem::is_symlink(planted) == (kind != kFile));
+    }
+    // The memory method needs no temporary file.
+    RunResult mem = RunZebo({"-in", "in.txt"}, {.cwd = dir.path});
+    EXPECT_EQ(mem.status, 0) << mem.err;
+  }
+}
+
+// A temporary file that cannot be written in full: the run ends with a
+// message and status 1 instead of a document missing pages, and the file is
+// removed. The file size limit applies to zebo alone; its output goes
+// through a pipe.
+TEST(ReverseOrder, WriteErrorOnTheTemporaryFileEndsTheRun) {
+  WorkDir dir;
+  std::string text;
+  for (int i = 0; i < 40000; ++i) text += "a line of text that fills the temporary file\n";
+  WriteFileBytes(dir.path + "/in.txt", text);
+  for (const char* option : {"-inf", "-ino"}) {
+    // The exit status of zebo itself, written by the limited shell.
+    std::string wrapped = std::string("{ trap '' XFSZ; ulimit -f 200; ") + ZEBO_BIN + " " +
+                          option + " in.txt 2>err; echo $? >status; } | cat >out";
+    RunResult r = RunProgram("/bin/sh", {"-c", wrapped}, {.cwd = dir.path});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFileBytes(dir.path + "/status"), "1\n") << option;
+    std::string err = ReadFileBytes(dir.path + "/err");
+    EXPECT_NE(err.find("ZEBO V8.10:Could not write the temporary sort file \xCD\x10 TEMP_PS.$$$ ("),
+              std::string::npos)
+        << err.substr(err.size() > 500 ? err.size() - 500 : 0);
+    EXPECT_EQ(ReadFileBytes(dir.path + "/out").find("\nEndDoc\n"), std::string::npos);
+    EXPECT_FALSE(FileExists(dir.path + SortName));
+  }
+}
+
+// A signal that ends the run while the temporary file exists removes it: a
+// file left behind would stop every later run in the directory. zebo waits
+// on a pipe whose writer stays open until the signal has been sent.
+TEST(ReverseOrder, EndingSignalRemovesTheTemporaryFile) {
+  for (const char* sig : {"TERM", "HUP"}) {
+    SCOPED_TRACE(sig);
+    WorkDir dir;
+    std::string script = std::string("mkfifo feed; ") + ZEBO_BIN +
+                         " -inf <feed >out 2>err & zebo=$!; exec 3>feed; printf 'text\\n\\f' >&3; "
+                         "n=0; while [ ! -e 'TEMP_PS.$$$' ] && [ $n -lt 200 ]; do sleep 0.05; "
+                         "n=$((n+1)); done; [ -e 'TEMP_PS.$$$' ] || echo never-created; kill -" +
+                         sig + " $zebo; wait $zebo; echo $?";
+    RunResult r = RunProgram("/bin/sh", {"-c", script}, {.cwd = dir.path});
+    EXPECT_EQ(r.out, std::to_string(128 + (std::string(sig) == "TERM" ? 15 : 1)) + "\n")
+        << r.err;
+    EXPECT_FALSE(FileExists(dir.path + SortName));
+  }
+  // A reader that stops early: the output pipe closes during the reversal.
+  WorkDir dir;
+  std::string many;
+  for (int i = 1; i <= 2000; ++i) many += "page " + std::to_string(i) + " of a long document\n\f";
+  WriteFileBytes(dir.path + "/in.txt", many);
+  for (const char* option : {"-inf", "-ino"}) {
+    std::string script =
+        std::string("{ ") + ZEBO_BIN + " " + option + " in.txt 2>err; echo $? >status; } | head -c 10";
+    RunResult r = RunProgram("/bin/sh", {"-c", script}, {.cwd = dir.path});
+    EXPECT_EQ(r.out, "%!PS-Adobe") << option;
+    EXPECT_EQ(ReadFileBytes(dir.path + "/status"), "141\n") << option << ": SIGPIPE";
+    EXPECT_FALSE(FileExists(dir.path + SortName)) << option;
+  }
+}
+
+}  // namespace
