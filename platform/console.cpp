@@ -143,7 +143,7 @@ bool IsHostUtf8(const char* s, size_t n) {
 }
 
 // One conversion of a printf format, parsed.
-struct Spec {
+struct Conversion {
   std::string flags, width, prec;  // as written, without the '%', '.' and length
   bool starWidth = false, starPrec = false, hasPrec = false;
   char length[3] = "";
@@ -152,7 +152,7 @@ struct Spec {
 
 // Parses the conversion at p (just past its '%'); returns the character after
 // it, or nullptr when the conversion is one the console does not use.
-const char* ParseSpec(const char* p, Spec& sp) {
+const char* ParseConversion(const char* p, Conversion& sp) {
   while (*p && strchr("-+ #0", *p)) sp.flags += *p++;
   if (*p == '*') {
     sp.starWidth = true;
@@ -186,8 +186,8 @@ bool FormatSupported(const char* f) {
       ++p;
       continue;
     }
-    Spec sp;
-    const char* next = ParseSpec(p + 1, sp);
+    Conversion sp;
+    const char* next = ParseConversion(p + 1, sp);
     if (!next) return false;
     p = next - 1;
   }
@@ -197,7 +197,7 @@ bool FormatSupported(const char* f) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
 // Formats one parsed conversion with its argument into piece.
-void FormatOne(const Spec& sp, va_list& ap, std::string& piece) {
+void FormatOne(const Conversion& sp, va_list& ap, std::string& piece) {
   std::string f = "%" + sp.flags;
   f += sp.starWidth ? std::to_string(va_arg(ap, int)) : sp.width;
   if (sp.hasPrec) {
@@ -295,8 +295,8 @@ bool FormatOut(FILE* fp, const char* format, va_list ap) {
       eol |= Emit(fp, "%", 1, true);
       p += 2;
     } else {
-      Spec sp;
-      p = ParseSpec(p + 1, sp);
+      Conversion sp;
+      p = ParseConversion(p + 1, sp);
       FormatOne(sp, args, Piece);
       bool host = sp.conv == 's' && IsHostUtf8(Piece.data(), Piece.size());
       eol |= Emit(fp, Piece.data(), Piece.size(), !host);
