@@ -54,6 +54,18 @@ void GetReady() {
   Cfg.TMString.clear();
   if (Cfg.bPrintName) Cfg.TMString = "[ " + Cfg.IDString + " ]";
 
+  if (Cfg.bUtf8Input) {
+    // The user's texts are UTF-8 too: decoded to the document's set, then
+    // escaped with the encoding that prints them.
+    Utf8Prepare();
+    Cfg.FileComment = Cfg.FileCommentRaw;
+    Utf8DecodeText(Cfg.FileComment);
+    ConvertText(Cfg.FileComment);
+    Cfg.AltFileName = Cfg.AltFileNameRaw;
+    Utf8DecodeText(Cfg.AltFileName);
+    ConvertText(Cfg.AltFileName);
+    Utf8DecodeText(Cfg.BackText);
+  }
   if (!Cfg.FileComment.empty()) CopyID(Cfg.FileComment, true);
   if (Cfg.bFNSpecified) CopyID(Cfg.AltFileName, true);
   if (Cfg.bBackText) CopyID(Cfg.BackText, false);

@@ -2,6 +2,7 @@
 // output target, the line engine, reverse order and the file's report.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform.h"
 #include "zebo.h"
@@ -22,6 +23,7 @@ void ResetFileState() {
   // A file that stopped at its last selected page can leave a line behind.
   ResetLine();
   Job.bWasteRest = 0;
+  Job.Unprintable = 0;
   if (Cfg.bGaudy1) Cfg.bGaudyMode = Cfg.bBannerOn = 1;
 }
 
@@ -90,6 +92,12 @@ void ProcessFile(const char* name) {
       return;
     }
     memcpy(Job.FNamePS, name, len + 1);
+    if (Cfg.bUtf8Input) {
+      // The banner shows a UTF-8 name with the document's own characters.
+      std::string shown = name;
+      Utf8DecodeText(shown);
+      memcpy(Job.FNamePS, shown.c_str(), shown.size() + 1);
+    }
     ConvertChar(Job.FNamePS);
     Job.InputFP = fopen(name, "rb");
     if (!Job.InputFP) {
@@ -146,6 +154,9 @@ void ProcessFile(const char* name) {
       Say("%u Line(s) wrapped that were >%u characters...\n", Job.WrapCount, Cfg.MaxLineLength);
     else if (Job.TrunCount)
       Say("%u Line(s) truncated after %u characters...\n", Job.TrunCount, Cfg.MaxLineLength);
+    if (Job.Unprintable)
+      Say("%lu UTF-8 character(s) not in the printer's character set, printed as \"?\"\n",
+          static_cast<unsigned long>(Job.Unprintable));
   }
   if (Cfg.bDeleteInput && name) {
     if (remove(name) != 0)

@@ -29,10 +29,13 @@ uint16_t NonZero(const char* argum) {
 
 // The value with every double quote removed, escaped for a PostScript
 // string with the encoding settings in force now.
-std::string Unquoted(const char* value) {
+// The value without its double quotes, escaped; *raw keeps it unescaped,
+// for decoding once the input is known to be UTF-8.
+std::string Unquoted(const char* value, std::string* raw) {
   std::string text;
   for (const char* p = value; *p; ++p)
     if (*p != '"') text += *p;
+  *raw = text;
   ConvertText(text);
   return text;
 }
@@ -113,17 +116,20 @@ void ValueForm(ArgIndex option, const char* argum) {
       Cfg.bExtendErr = 1;
       break;
     case OptEn:
+      // u declares the input UTF-8; the printer encoding stays as chosen.
       if (folded == 'i')
         Cfg.bISO8859 = 1;
       else if (folded == 'e')
         Cfg.bISO8859 = 0;
+      else if (folded == 'u')
+        Cfg.bUtf8Input = 1;
       else
         BadArg(argum);
       break;
     case OptFn:
       if (!first) BadArg(argum);
       Cfg.bFNSpecified = 1;
-      Cfg.AltFileName = Unquoted(value);
+      Cfg.AltFileName = Unquoted(value, &Cfg.AltFileNameRaw);
       break;
     case OptFo: {
       // The code is everything before the first digit, the size the rest.
@@ -144,7 +150,7 @@ void ValueForm(ArgIndex option, const char* argum) {
     case OptGa:
       Cfg.bGaudyMode = 1;
       Cfg.bBannerOn = 1;
-      Cfg.FileComment = first ? Unquoted(value) : std::string();
+      Cfg.FileComment = Unquoted(value, &Cfg.FileCommentRaw);
       break;
     case OptId:
       Cfg.bPrintName = 1;
@@ -360,6 +366,7 @@ void MinusForm(ArgIndex option) {
       break;
     case OptEn:
       Cfg.bISO8859 = 0;  // the European encoding, not the default
+      Cfg.bUtf8Input = 0;
       break;
     case OptFn:
       Cfg.bFNSpecified = 0;

@@ -108,6 +108,7 @@ struct Settings {
   // escaping can make them up to four times longer, "##id" longer still.
   Flag bBannerOn = 0, bGaudyMode = 0, bGaudy1 = 0;
   std::string FileComment, AltFileName, BackText;
+  std::string FileCommentRaw, AltFileNameRaw;  // the same before escaping
   Flag bFNSpecified = 0, bBackText = 0;
   uint16_t BackFontSize = 0;
   Flag bPrintName = 0;

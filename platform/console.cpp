@@ -430,6 +430,7 @@ void ShowScreen() {
     Say("Normal text.\n");
   Say(" Font details...............\t%s %s, %u.%u point%s.\n", Bar, c.Font[1], c.FontSizeBy10 / 10u,
       c.FontSizeBy10 % 10u, c.bManMode ? ", man page mode" : c.bMailMode ? ", mail mode" : "");
+  if (c.bUtf8Input) Say(" Input character set........\t%s UTF-8.\n", Bar);
   // The usable line length: the 16-bit difference, as the counters wrap.
   uint16_t chars = c.bLineNumbers ? static_cast<uint16_t>(c.MaxLineLength - c.LineNumberWidth - 1)
                                   : c.MaxLineLength;

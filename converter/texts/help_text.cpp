@@ -25,7 +25,7 @@ const char* const HelpMessage[HelpLineCount + 1] = {
     "      -dt<1|2|3> = Date format 1 (yyyy/mm/dd) or 2 (mm/dd/yy) or 3 (dd/mm/yy)",
     "             -eh = Download extended PostScript [E]rror [H]andler to printer.",
     "                   ***Warning - this may permanently alter the printer state***",
-    "        -en<i|e> = Encoding scheme. i=ISO-8859-1, e=ZEBO Euro.    (Default=ISO)",
+    "      -en<i|e|u> = Encoding i=ISO-8859-1, e=ZEBO Euro, u=UTF-8 input.(Def=ISO)",
     "       -fn<text> = Replace filename with \"text\" in banner.  See note (3).",
     " -fo[code][size] = Code of font to use and/or font size.(Default = IBMPCFont10)",
     "       -ga[text] = Gaudy banner with optional \"text\" comment. See note (3).",

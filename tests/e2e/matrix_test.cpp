@@ -29,6 +29,7 @@ const char* const ValueForms[] = {
     "-pr1-2,4", "-pr2-$", "-pt",      "-qu",        "-ro",   "-2c",   "-2cr",
     "-shs80l2", "-sh",   "-smo",      "-sme",       "-szlt", "-szco", "-tb4",
     "-tr",    "-ty1,2,2", "-tylt,1,a4", "-up2",     "-up4",  "-wmDRAFT", "-ape",
+    "-enu",
 };
 
 const char* const Codes[] = {"ap", "bx", "cd", "cp", "cz", "df", "dk", "dp", "dt", "eh",

@@ -7,6 +7,22 @@
 
 namespace {
 
+TEST(Utf8Option, IndependentOfThePrinterEncoding) {
+  Sandbox sb;
+  char enu[] = "-enu", eni[] = "-eni", ene[] = "-ENE", off[] = "-en-";
+  ProcessArg(enu);
+  EXPECT_EQ(Cfg.bUtf8Input, 1);
+  EXPECT_EQ(Cfg.bISO8859, 1);
+  ProcessArg(ene);
+  EXPECT_EQ(Cfg.bUtf8Input, 1) << "the last of -eni/-ene chooses the printer encoding only";
+  EXPECT_EQ(Cfg.bISO8859, 0);
+  ProcessArg(eni);
+  EXPECT_EQ(Cfg.bISO8859, 1);
+  ProcessArg(off);
+  EXPECT_EQ(Cfg.bUtf8Input, 0);
+  EXPECT_EQ(Cfg.bISO8859, 0);
+}
+
 TEST(Utf8Decode, SequencesAndInvalidBytes) {
   struct {
     std::string bytes;

@@ -1,0 +1,91 @@
+// UTF-8 input through whole runs: the same glyphs as code page 437 input,
+// Latin-1 letters with a standard font, "?" for what no font here shows.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ghostscript.h"
+#include "run.h"
+
+namespace {
+
+std::string Body(const std::string& doc) {
+  size_t at = doc.find("%%EndSetup\n");
+  return at == std::string::npos ? std::string() : doc.substr(at);
+}
+
+TEST(Utf8Run, PrintsTheSameGlyphsAsCodePage437Input) {
+  RunResult u = RunZebo({"-enu"}, {.stdin_data = ReadFileBytes(FixturePath("utf8/sample.utf8.txt"))});
+  RunResult c = RunZebo({}, {.stdin_data = ReadFileBytes(FixturePath("utf8/sample.cp437.txt"))});
+  ASSERT_EQ(u.status, 0) << u.err;
+  ASSERT_EQ(c.status, 0) << c.err;
+  EXPECT_EQ(Body(u.out), Body(c.out));
+  EXPECT_NE(Body(u.out).find("(\\311\\315\\315"), std::string::npos) << "a double frame corner";
+  EXPECT_EQ(u.err.find("printed as \"?\""), std::string::npos) << u.err;
+  EXPECT_NE(u.err.find(" Input character set........\t\xBA\x10 UTF-8.\n"), std::string::npos)
+      << "the settings summary names the input";
+  EXPECT_EQ(c.err.find("Input character set"), std::string::npos);
+  GsResult gs = RunGs(u.out);
+  EXPECT_TRUE(gs.ok) << gs.output;
+  EXPECT_EQ(gs.pages, 1);
+}
+
+TEST(Utf8Run, LatinOneLettersComeBackFromAStandardFont) {
+  std::string text = "Caf\xC3\xA9 cr\xC3\xA8me na\xC3\xAFve se\xC3\xB1or \xC3\x85ngstr\xC3\xB6m\n";
+  RunResult r = RunZebo({"-foC", "-eni", "-enu"}, {.stdin_data = text});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("(Caf\\351 cr\\350me na\\357ve se\\361or \\305ngstr\\366m)B"),
+            std::string::npos);
+  std::string extracted = GsText(r.out);
+  EXPECT_NE(extracted.find(text.substr(0, text.size() - 1)), std::string::npos) << extracted;
+}
+
+TEST(Utf8Run, EuropeanEncodingShowsTheLettersItHas) {
+  // Under the European table the accented letters take their PC codes and
+  // box drawing its look-alikes; the Greek letter has no glyph there.
+  RunResult r = RunZebo({"-foC", "-ene", "-enu"},
+                        {.stdin_data = "\xC3\xA9\xE2\x95\x90\xE2\x94\x82\xCE\xB1\n"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("(\\202=|?)B"), std::string::npos);
+  EXPECT_TRUE(RunGs(r.out).ok);
+}
+
+TEST(Utf8Run, UnprintableCharactersAreCountedAndKeepTheirColumns) {
+  // Chinese and an emoji: one "?" each, one column each.
+  RunResult r = RunZebo({"-enu", "-ll6"}, {.stdin_data = "\xE4\xB8\xAD\xE6\x96\x87\xF0\x9F\x98\x80" "abcd\n"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("(???abc)B\n"), std::string::npos);
+  EXPECT_NE(r.out.find("(d)B\n"), std::string::npos);
+  EXPECT_NE(r.err.find("3 UTF-8 character(s) not in the printer's character set, printed as \"?\""),
+            std::string::npos)
+      << r.err;
+}
+
+TEST(Utf8Run, InvalidAndCutSequencesLoseNoByte) {
+  RunResult r = RunZebo({"-enu"}, {.stdin_data = "a\xFF\xC3(b\xE2\x82"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("(a\\377\\303\\(b\\342\\202)B\n"), std::string::npos);
+  EXPECT_TRUE(RunGs(r.out).ok);
+}
+
+TEST(Utf8Run, NamesAndUserTextsDecodedToo) {
+  std::string dir = MakeTempDir();
+  WriteFileBytes(dir + "/r\xC3\xA9sum\xC3\xA9.txt", "text\n");
+  RunResult r = RunZebo({"-enu", "-ga\xC2\xA9 caf\xC3\xA9", "-wm\xC3\xA9t\xC3\xA9", "r\xC3\xA9sum\xC3\xA9.txt"},
+                        {.cwd = dir});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\n(? caf\\202)(r\\202sum\\202.txt)["), std::string::npos);
+  EXPECT_NE(r.out.find("/BackText (\\202t\\202) def"), std::string::npos);
+  RunResult fn = RunZebo({"-enu", "-fn\xC3\xBC" "ber"}, {.stdin_data = "x\n"});
+  EXPECT_NE(fn.out.find("(\\201ber       Page: 1)B"), std::string::npos);
+  EXPECT_TRUE(RunGs(r.out).ok);
+}
+
+TEST(Utf8Run, WithoutTheOptionBytesStayAsTheyAre) {
+  RunResult r = RunZebo({}, {.stdin_data = "\xC3\xA9\n"});
+  EXPECT_NE(r.out.find("(\\303\\251)B"), std::string::npos);
+  RunResult off = RunZebo({"-enu", "-en-"}, {.stdin_data = "\xC3\xA9\n"});
+  EXPECT_NE(off.out.find("(\\303\\251)B"), std::string::npos);
+}
+
+}  // namespace
