@@ -195,15 +195,18 @@ void HandleByte(int c) {
         StoreByte(c);
         break;
       }
-      do {
-        uint16_t before = Job.LinePos;
-        CheckEndLine();
-        StoreByte(' ');
-        // After a cut the expansion goes on from the restarted count; when
-        // even that count is at the limit every further space would cut
-        // again, so the tab ends there.
-        if (Job.LinePos <= before && Job.LinePos >= Cfg.MaxLineLength) break;
-      } while (Job.LinePos % Cfg.TabSpace != 0);
+      {
+        // After a cut the expansion goes on from the restarted count to the
+        // next stop. When that stop lies beyond the line's end it would cut
+        // again and again, so a tab never runs past a second cut.
+        int cuts = 0;
+        do {
+          uint16_t before = Job.LinePos;
+          CheckEndLine();
+          StoreByte(' ');
+          if (Job.LinePos <= before && ++cuts == 2) break;
+        } while (Job.LinePos % Cfg.TabSpace != 0);
+      }
       break;
     case 10:
       FlushLine(0);

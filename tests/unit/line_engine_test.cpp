@@ -81,16 +81,35 @@ TEST(LineEngine, TabsPassedOnWhenNotExpanded) {
   EXPECT_EQ(sb.Lines("a\tb\n"), "15600 (a\\011b)B\n");
 }
 
-TEST(LineEngine, TabExpansionEndsWhenEveryColumnWouldCut) {
-  // Line numbers restart the count at 6; with a limit of 6 every further
-  // space would cut again.
+TEST(LineEngine, TabExpansionEndsWhereTheNextStopIsOutOfReach) {
+  // Line numbers restart the count at 6. With a limit of 6, or a tab stop
+  // beyond the limit, every further space would cut again: the tab ends
+  // at its second cut instead of filling pages for ever.
+  struct {
+    uint16_t limit, tabs;
+  } cases[] = {{6, 8}, {10, 16}, {7, 12}};
+  for (const auto& c : cases) {
+    Sandbox sb;
+    Cfg.bLineLimitSpecified = 1;
+    Cfg.MaxLineLength = c.limit;
+    Cfg.TabSpace = c.tabs;
+    Cfg.bLineNumbers = 1;
+    Cfg.LineNumberWidth = 4;
+    std::string out = sb.Lines("\tx\n");
+    EXPECT_LE(Count(out, "B\n"), 3) << c.limit << " " << c.tabs << "\n" << out;
+    EXPECT_NE(out.find("x)B\n"), std::string::npos) << out;
+  }
+}
+
+TEST(LineEngine, TabCutOnceContinuesToTheNextStop) {
+  // With line numbers the count restarts at 6, so a tab cut at the limit
+  // goes on to column 8 on the continuation line.
   Sandbox sb;
   Cfg.bLineLimitSpecified = 1;
-  Cfg.MaxLineLength = 6;
+  Cfg.MaxLineLength = 13;
   Cfg.bLineNumbers = 1;
   Cfg.LineNumberWidth = 4;
-  std::string out = sb.Lines("\tx\n");
-  EXPECT_LT(Count(out, "B\n"), 10) << out;
+  EXPECT_EQ(sb.Lines("abcdef\tx\n"), "15600 (0001 abcdef)B\n15390 (        x)B\n");
 }
 
 TEST(LineEngine, NulStillCountsTowardsTheLength) {
