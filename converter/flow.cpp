@@ -1,4 +1,5 @@
 // The converter's main sequence, its start-up and the one way out.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,6 +27,9 @@ int64_t StartTime() {
 }  // namespace
 
 void DoStartup(int argc) {
+  // A reader that goes away (zebo ... | head) makes the next write fail,
+  // which the output checks report, instead of ending the run unseen.
+  signal(SIGPIPE, SIG_IGN);
   Out.Rows = ConsoleRows();
   // Messages of a failed start-up go to standard error, where Display goes
   // until the terminals are known.
