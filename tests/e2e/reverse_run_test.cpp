@@ -306,7 +306,8 @@ TEST(ReverseOrder, EndingSignalRemovesTheTemporaryFile) {
         std::string("{ ") + ZEBO_BIN + " " + option + " in.txt 2>err; echo $? >status; } | head -c 10";
     RunResult r = RunProgram("/bin/sh", {"-c", script}, {.cwd = dir.path});
     EXPECT_EQ(r.out, "%!PS-Adobe") << option;
-    EXPECT_EQ(ReadFileBytes(dir.path + "/status"), "141\n") << option << ": SIGPIPE";
+    EXPECT_EQ(ReadFileBytes(dir.path + "/status"), "1\n") << option << ": a failed write";
+    EXPECT_NE(ReadFileBytes(dir.path + "/err").find("Broken pipe"), std::string::npos) << option;
     EXPECT_FALSE(FileExists(dir.path + SortName)) << option;
   }
 }
