@@ -24,6 +24,22 @@ int64_t StartTime() {
   return static_cast<int64_t>(time(nullptr));
 }
 
+// The printer's system password for the error handler download is an
+// installation setting: ZEBOPASSWORD, a number from 0 to 65535. Its value
+// is never shown.
+void ReadPrinterPassword() {
+  const char* v = getenv("ZEBOPASSWORD");
+  if (!v || !*v) return;
+  char* end = nullptr;
+  errno = 0;
+  unsigned long n = strtoul(v, &end, 10);
+  if (errno || *end || n > 65535 || !(*v >= '0' && *v <= '9')) {
+    Say("%sZEBOPASSWORD must be a number from 0 to 65535.\n", Out.VerString);
+    MyExit(1, 0);
+  }
+  Cfg.PrinterPassword = static_cast<uint16_t>(n);
+}
+
 }  // namespace
 
 void DoStartup(int argc) {
@@ -62,6 +78,7 @@ void DoStartup(int argc) {
   }
   ConsoleInit();
   Out.Elapsedtime = StartTime();
+  ReadPrinterPassword();
 }
 
 void FileLoop(int argc, char** argv) {
