@@ -10,13 +10,7 @@ void GetCurrentDate() {
   time_t t = static_cast<time_t>(Out.Elapsedtime);
   struct tm tmv = {};
   if (!localtime_r(&t, &tmv)) return;  // a time the C library cannot break down
-  FoundFile& f = Job.FndFile;
-  f.fsecs = static_cast<uint16_t>(tmv.tm_sec);
-  f.fmins = static_cast<uint16_t>(tmv.tm_min);
-  f.fhour = static_cast<uint16_t>(tmv.tm_hour);
-  f.fday = static_cast<uint16_t>(tmv.tm_mday);
-  f.fmonth = static_cast<uint16_t>(tmv.tm_mon + 1);
-  f.fyear = static_cast<uint16_t>(tmv.tm_year + 1900);
+  SetFoundTime(tmv);
 }
 
 void MakeBanner() {

@@ -32,12 +32,7 @@ bool TakeFile(const char* path) {
   struct tm tmv = {};
   time_t mtime = st.st_mtime;
   if (!localtime_r(&mtime, &tmv)) tmv = {};
-  f.fsecs = static_cast<uint16_t>(tmv.tm_sec);
-  f.fmins = static_cast<uint16_t>(tmv.tm_min);
-  f.fhour = static_cast<uint16_t>(tmv.tm_hour);
-  f.fday = static_cast<uint16_t>(tmv.tm_mday);
-  f.fmonth = static_cast<uint16_t>(tmv.tm_mon + 1);
-  f.fyear = static_cast<uint16_t>(tmv.tm_year + 1900);
+  SetFoundTime(tmv);
   f.fsize = static_cast<int64_t>(st.st_size);
   return true;
 }
@@ -49,6 +44,16 @@ int NextMatch() {
 }
 
 }  // namespace
+
+void SetFoundTime(const struct tm& t) {
+  FoundFile& f = Job.FndFile;
+  f.fsecs = static_cast<uint16_t>(t.tm_sec);
+  f.fmins = static_cast<uint16_t>(t.tm_min);
+  f.fhour = static_cast<uint16_t>(t.tm_hour);
+  f.fday = static_cast<uint16_t>(t.tm_mday);
+  f.fmonth = static_cast<uint16_t>(t.tm_mon + 1);
+  f.fyear = static_cast<uint16_t>(t.tm_year + 1900);
+}
 
 void ResetFileSearch() {
   if (FoundValid) globfree(&Found);

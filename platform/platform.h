@@ -2,6 +2,8 @@
 // directory, user identity, the console and its screens.
 #pragma once
 
+#include <ctime>
+
 #include "zebo.h"
 
 // How the console layer writes to one standard stream. Set by ConsoleInit.
@@ -37,6 +39,7 @@ extern const char* const Propellor[4];        // the propeller's states, each gl
 // File search: 1 and Job.FndFile filled while a file matches, else 0.
 int MyFindFirst(const char* pattern);
 int MyFindNext();
+void SetFoundTime(const struct tm& t);  // the date and time fields of FndFile
 void GetOrigin(const char* Orig);
 void ResetFileSearch();
 
