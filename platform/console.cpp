@@ -264,7 +264,7 @@ std::string FormatBuf, Piece;
 // Formats to fp through Emit. On a UTF-8 terminal the format and the
 // arguments are written piece by piece, so that host text among the
 // arguments is not taken for code page 437.
-bool FormatOut(FILE* fp, const char* format, va_list ap) {
+__attribute__((format(printf, 2, 0))) bool FormatOut(FILE* fp, const char* format, va_list ap) {
   ConsoleStream* st = StateOf(fp);
   if (!st || !st->bUtf8 || !FormatSupported(format)) {
     va_list again;
