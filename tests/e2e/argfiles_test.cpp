@@ -15,14 +15,6 @@
 
 namespace {
 
-struct WorkDir {
-  std::string path = MakeTempDir();
-  ~WorkDir() {
-    std::string cmd = "rm -rf '" + path + "'";
-    if (system(cmd.c_str()) != 0) { /* a leftover temporary directory is harmless */ }
-  }
-};
-
 // An installed converter: its own directory (the origin) and a working
 // directory to run it in.
 struct Install {

@@ -15,12 +15,6 @@
 
 namespace {
 
-int Count(const std::string& hay, const std::string& needle) {
-  int n = 0;
-  for (size_t p = hay.find(needle); p != std::string::npos; p = hay.find(needle, p + 1)) ++n;
-  return n;
-}
-
 TEST(LineNumberRun, FieldWidensAtTenThousandForTheRestOfTheRun) {
   std::string dir = MakeTempDir(), first;
   for (int i = 1; i < 10000; ++i) first += "x\n";

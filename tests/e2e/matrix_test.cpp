@@ -37,12 +37,6 @@ const char* const Codes[] = {"ap", "bx", "cd", "cp", "cz", "df", "dk", "dp", "dt
                              "lp", "ma", "mf", "mo", "nb", "nf", "pr", "pt", "qu", "ro",
                              "2c", "sh", "sm", "sz", "tb", "tr", "ty", "up", "wm"};
 
-int Count(const std::string& hay, const std::string& needle) {
-  int n = 0;
-  for (size_t p = hay.find(needle); p != std::string::npos; p = hay.find(needle, p + 1)) ++n;
-  return n;
-}
-
 // Sheets the document must print: its logical pages filled into sheets of
 // PgsUp slots, and in duplex an empty back side after an odd count.
 int ExpectedSheets(const std::string& doc) {

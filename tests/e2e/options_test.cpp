@@ -12,15 +12,6 @@
 
 namespace {
 
-// A working directory that is removed afterwards.
-struct WorkDir {
-  std::string path = MakeTempDir();
-  ~WorkDir() {
-    std::string cmd = "rm -rf '" + path + "'";
-    if (system(cmd.c_str()) != 0) { /* a leftover temporary directory is harmless */ }
-  }
-};
-
 // `n` pages of text, separated by form feeds.
 std::string Pages(int n) {
   std::string s;

@@ -7,12 +7,6 @@
 
 namespace {
 
-int Count(const std::string& hay, const std::string& needle) {
-  int n = 0;
-  for (size_t p = hay.find(needle); p != std::string::npos; p = hay.find(needle, p + 1)) ++n;
-  return n;
-}
-
 TEST(PrinterPassword, DefaultAndInstallationSetting) {
   RunResult standard = RunZebo({"-eh"}, {.stdin_data = "x\n"});
   ASSERT_EQ(standard.status, 0) << standard.err;

@@ -32,21 +32,7 @@ std::vector<int> PrintedPages(const std::string& doc) {
   return pages;
 }
 
-// The console text without the propeller, which turns between any two
-// progress texts.
-std::string Plain(std::string text) {
-  for (const char* turn : {"\\\b", "|\b", "/\b", "\xC4\b"})
-    for (size_t at; (at = text.find(turn)) != std::string::npos;) text.erase(at, 2);
-  return text;
-}
 
-struct WorkDir {
-  std::string path = MakeTempDir();
-  ~WorkDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
 
 std::string PageShown(int page) {
   char text[32];
@@ -74,7 +60,7 @@ TEST_P(TenPageFile, PrintsTheSelectedPages) {
   args.push_back("ten.txt");
   RunResult r = RunZebo(args, {.cwd = dir.path});
   ASSERT_EQ(r.status, 0) << r.err;
-  r.err = Plain(r.err);
+  r.err = WithoutPropeller(r.err);
   EXPECT_EQ(PrintedPages(r.out), c.pages);
   for (int page : c.pages)
     EXPECT_NE(r.out.find("(ten page " + std::to_string(page) + ")B\n"), std::string::npos) << page;
@@ -160,7 +146,7 @@ TEST(PageSelection, EndlessPipeEndsAfterTheLastRange) {
                          " " + order + " -pr2-3";
     RunResult r = RunProgram("/bin/sh", {"-c", script}, {.cwd = dir.path});
     ASSERT_EQ(r.status, 0) << r.err.substr(0, 500);
-    r.err = Plain(r.err);
+    r.err = WithoutPropeller(r.err);
     std::vector<int> pages = *order ? std::vector<int>{3, 2} : std::vector<int>{2, 3};
     EXPECT_EQ(PrintedPages(r.out), pages);
     EXPECT_NE(r.err.find("Skipping   " + PageShown(4)), std::string::npos) << r.err;

@@ -64,22 +64,7 @@ std::string Numbered(const std::string& what, int from, int to) {
   return text;
 }
 
-// The console text without the propeller, which turns between any two
-// progress texts.
-std::string Plain(std::string text) {
-  for (const char* turn : {"\\\b", "|\b", "/\b", "\xC4\b"})
-    for (size_t at; (at = text.find(turn)) != std::string::npos;) text.erase(at, 2);
-  return text;
-}
 
-// A fresh directory removed with everything in it at the end of the test.
-struct WorkDir {
-  std::string path = MakeTempDir();
-  ~WorkDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
 
 struct Input {
   const char* name;
@@ -116,7 +101,7 @@ void CheckReversal(const std::vector<std::string>& files, const std::string& std
   args.insert(args.begin(), method.option);
   RunResult rev = RunZebo(args, {.stdin_data = stdin_data, .cwd = dir.path});
   ASSERT_EQ(rev.status, 0) << rev.err;
-  rev.err = Plain(rev.err);
+  rev.err = WithoutPropeller(rev.err);
 
   Parts parts = Split(normal.out);
   ASSERT_EQ(parts.files.size(), std::max<size_t>(files.size(), 1));

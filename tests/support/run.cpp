@@ -42,6 +42,23 @@ bool FileExists(const std::string& path) {
 
 std::string FixturePath(const std::string& name) { return std::string(FIXTURES_DIR) + "/" + name; }
 
+int Count(const std::string& hay, const std::string& needle) {
+  int n = 0;
+  for (size_t p = hay.find(needle); p != std::string::npos; p = hay.find(needle, p + 1)) ++n;
+  return n;
+}
+
+std::string WithoutPropeller(std::string text) {
+  for (const char* turn : {"\\\b", "|\b", "/\b", "\xC4\b"})
+    for (size_t at; (at = text.find(turn)) != std::string::npos;) text.erase(at, 2);
+  return text;
+}
+
+WorkDir::~WorkDir() {
+  std::string cmd = "rm -rf '" + path + "'";
+  if (system(cmd.c_str()) != 0) { /* a leftover temporary directory is harmless */ }
+}
+
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      const RunOptions& options) {
   RunResult result;

@@ -34,3 +34,18 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
 RunResult RunZebo(const std::vector<std::string>& args, const RunOptions& options = {});
 
 std::string FixturePath(const std::string& name);
+
+// How often needle stands in hay (occurrences may overlap).
+int Count(const std::string& hay, const std::string& needle);
+
+// Console text without the propeller, which turns between any two texts.
+std::string WithoutPropeller(std::string text);
+
+// A fresh directory, removed with everything in it when the test ends.
+struct WorkDir {
+  std::string path = MakeTempDir();
+  WorkDir() = default;
+  WorkDir(const WorkDir&) = delete;
+  WorkDir& operator=(const WorkDir&) = delete;
+  ~WorkDir();
+};

@@ -38,12 +38,6 @@ std::vector<Shown> Follow(const std::string& out) {
   return lines;
 }
 
-int Count(const std::string& hay, const std::string& needle) {
-  int n = 0;
-  for (size_t p = hay.find(needle); p != std::string::npos; p = hay.find(needle, p + 1)) ++n;
-  return n;
-}
-
 void Numbered(uint16_t width = 4) {
   Cfg.bLineNumbers = 1;
   Cfg.LineNumberWidth = width;

@@ -3,15 +3,10 @@
 
 #include <string>
 
+#include "run.h"
 #include "sandbox.h"
 
 namespace {
-
-int Count(const std::string& hay, const std::string& needle) {
-  int n = 0;
-  for (size_t p = hay.find(needle); p != std::string::npos; p = hay.find(needle, p + 1)) ++n;
-  return n;
-}
 
 struct LineCase {
   const char* name;
