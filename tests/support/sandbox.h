@@ -16,9 +16,8 @@ class Sandbox {
   Sandbox(const Sandbox&) = delete;
   Sandbox& operator=(const Sandbox&) = delete;
 
-  // What was written so far to the page output / the document / the console.
+  // What was written so far to the page output / the console.
   std::string Page();
-  std::string Document();
   std::string Console();
 
   // Runs the line engine on `input` as the current file, on a begun page

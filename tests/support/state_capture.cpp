@@ -41,8 +41,6 @@ std::string Sandbox::Page() {
   return std::string(page_buf_, page_len_);
 }
 
-std::string Sandbox::Document() { return Page(); }
-
 std::string Sandbox::Console() {
   fflush(console_);
   return std::string(console_buf_, console_len_);
