@@ -98,9 +98,7 @@ void FileLoop(int argc, char** argv) {
     }
   }
   if (Out.bPrologDone) {
-    if (Cfg.bPSTiming) fputs("(End of ZEBO job) prtime\n", Out.OutputFP);
-    fputs("%%Trailer\nEndZEBODoc\nZEBOJob restore\n%%EOF\n", Out.OutputFP);
-    if (Cfg.bControlD) fputc(4, Out.OutputFP);
+    DoTrailer();
     CloseOutput();
   }
   Say("\n");

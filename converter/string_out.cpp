@@ -109,6 +109,28 @@ size_t ConvertChar(char* text) {
   return n;
 }
 
+// A control character would end the comment's line, and what follows would
+// run as PostScript; each becomes "?".
+std::string DscText(const char* text) {
+  std::string line = text;
+  for (char& c : line)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  return line;
+}
+
+// One DSC text field: as it is when it holds no blank, else in parentheses
+// with the escapes of a PostScript string.
+std::string DscWord(const char* text) {
+  std::string word = DscText(text);
+  if (!word.empty() && word.find_first_of(" ()\\") == std::string::npos) return word;
+  std::string quoted = "(";
+  for (char c : word) {
+    if (c == '(' || c == ')' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + ")";
+}
+
 void ConvertText(std::string& text) {
   size_t n = strlen(text.c_str());
   text.resize(4 * n + 1);

@@ -46,6 +46,11 @@ void ResetFileSearch();
 // User identity into Cfg.UserID and Cfg.Host.
 void GetName();
 
+// The paper the system names, as libpaper finds it: the PAPERSIZE
+// variable, else the first word of the file PAPERCONF names or of
+// /etc/papersize. False when none is named.
+bool SystemPaperName(char* name, size_t size);
+
 // Console: the number of rows, one key without echo (EOF when no key can
 // come any more).
 uint16_t ConsoleRows();

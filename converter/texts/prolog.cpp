@@ -31,14 +31,13 @@ $ZEBO begin
 /EndZEBODoc { FP end } bind def
 /OSP false def
 % Prints what is left of the current sheet: a partly filled 2-up or 4-up
-% sheet (a printed side in duplex), then, when an odd number of sides has
-% been printed in duplex, an empty back side, so the next file starts on a
-% new sheet.
+% sheet, then, when OSP is set, an empty back side. The converter counts
+% the duplex sides and sets OSP in the back side's own page section, so no
+% page depends on the pages printed before it.
 /FP {
   CurPg 1 gt {
     svpg restore showpage
     /CurPg 1 def
-    DupMode { /OSP OSP not def } if
   } if
   OSP { showpage /OSP false def } if
 } bind def
@@ -51,6 +50,18 @@ $ZEBO begin
 % Man page overstrike: each backspace advances by minus its own width.
 /W { M (\b) stringwidth pop -2 mul 0 8 4 -1 roll widthshow } bind def
 /F { $fd exch get setfont } bind def
+% encoding [unicode ...] GlyphUnicodes dict -- the GlyphNames2Unicode entry
+% of a font's FontInfo: each glyph name of the encoding with the Unicode
+% value of its code. PDF writers read it to give the text back; printers
+% ignore it.
+/GlyphUnicodes {
+  256 dict begin
+  0 1 255 {
+    2 index 1 index get
+    dup /.notdef eq { pop pop } { exch 2 index exch get def } ifelse
+  } for
+  pop pop currentdict end
+} bind def
 % slot size /FontName ... n SetUpFonts
 /SetUpFonts {
   dup array /$fd exch def
@@ -79,7 +90,6 @@ $ZEBO begin
   CurPg PgsUp eq {
     /CurPg 1 def
     svpg restore showpage
-    DupMode { /OSP OSP not def } if
   } {
     /CurPg CurPg 1 add def
   } ifelse

@@ -29,6 +29,11 @@ struct PaperRow {
   const char* trayname;
   uint16_t height, width;
   const char* scale;
+  // The medium as the document asks for it: its size in points (the page
+  // layout above uses its own figures) and its PageSize keyword in PPD files.
+  uint16_t mediaheight, mediawidth;
+  const char* keyword;
+  const char* sysname;  // the name PAPERSIZE and /etc/papersize give it (libpaper's)
 };
 constexpr int PaperCount = 7;
 extern const PaperRow PaperStats[PaperCount];

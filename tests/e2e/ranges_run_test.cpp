@@ -25,14 +25,10 @@ std::string TenPages(const std::string& tag) {
 std::vector<int> PrintedPages(const std::string& doc) {
   std::vector<int> pages;
   for (size_t at = doc.find("\n%%Page: "); at != std::string::npos;
-       at = doc.find("\n%%Page: ", at + 1)) {
-    size_t blank = doc.find(' ', at + 9);
-    pages.push_back(std::stoi(doc.substr(blank + 1)));
-  }
+       at = doc.find("\n%%Page: ", at + 1))
+    pages.push_back(std::stoi(doc.substr(at + 9)));  // the label
   return pages;
 }
-
-
 
 std::string PageShown(int page) {
   char text[32];

@@ -104,3 +104,49 @@ std::string GsBbox(const std::string& document) {
   }
   return boxes;
 }
+
+GsRendered GsRenderEach(const std::vector<std::string>& documents, int dpi, int copies) {
+  GsRendered r;
+  std::string dir = MakeTempDir();
+  std::string cmd = "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pgmraw -r" + std::to_string(dpi) +
+                    " -sOutputFile='" + dir + "/p%05d.pgm' '" + Prelude() + "'";
+  for (size_t j = 0; j < documents.size(); ++j) {
+    std::string path = dir + "/d" + std::to_string(j) + ".ps";
+    WriteFileBytes(path, documents[j]);
+    if (j) cmd += " -c '(ZEBO-JOB\\n) print flush'";
+    cmd += " -f '" + path + "'";
+  }
+  int status = 0;
+  r.output = Capture(cmd + " </dev/null", &status);
+  r.ok = status == 0 && r.output.find("Error:") == std::string::npos;
+  // Pages counted by the prelude, documents parted by the job lines.
+  std::vector<int> counts(1, 0);
+  size_t start = 0;
+  while (start < r.output.size()) {
+    size_t end = r.output.find('\n', start);
+    if (end == std::string::npos) end = r.output.size();
+    std::string line = r.output.substr(start, end - start);
+    if (line == "ZEBO-PAGE") ++counts.back();
+    if (line == "ZEBO-JOB") counts.push_back(0);
+    start = end + 1;
+  }
+  int file = 1;
+  for (int count : counts) {
+    r.pages.emplace_back();
+    for (int k = 0; k < count * copies; ++k, ++file) {
+      char name[32];
+      snprintf(name, sizeof name, "/p%05d.pgm", file);
+      r.pages.back().push_back(ReadFileBytes(dir + name));
+    }
+  }
+  RemoveDir(dir);
+  return r;
+}
+
+bool GsPdf(const std::string& document, const std::string& pdf_path, const std::string& options) {
+  std::string dir, path = WriteDoc(document, &dir);
+  int status = 0;
+  Capture("ps2pdf " + options + " '" + path + "' '" + pdf_path + "' </dev/null", &status);
+  RemoveDir(dir);
+  return status == 0 && FileExists(pdf_path);
+}

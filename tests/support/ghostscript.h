@@ -2,6 +2,7 @@
 // its text, render a page.
 #pragma once
 #include <string>
+#include <vector>
 
 struct GsResult {
   bool ok = false;        // exit status 0 and no "Error:" in the output
@@ -22,3 +23,19 @@ bool GsPng(const std::string& document, int page, const std::string& png_path, i
 // Bounding box of each page's marks, in points, one "llx lly urx ury" line per
 // page (the bbox device's HiResBoundingBox lines).
 std::string GsBbox(const std::string& document);
+
+// Runs the documents one after another in one Ghostscript process (after
+// the prelude) and renders their pages as gray images at `dpi`. pages[j]
+// holds the images of document j in order, `copies` for each showpage
+// (a document that sets #copies prints each page that often).
+struct GsRendered {
+  bool ok = false;                             // exit status 0 and no "Error:"
+  std::string output;                          // everything Ghostscript printed
+  std::vector<std::vector<std::string>> pages;  // image bytes (PGM) by document
+};
+GsRendered GsRenderEach(const std::vector<std::string>& documents, int dpi, int copies = 1);
+
+// ps2pdf of the document into pdf_path; `options` go to Ghostscript (for
+// example "-sPAPERSIZE=letter" for a viewer whose default paper is Letter).
+bool GsPdf(const std::string& document, const std::string& pdf_path,
+           const std::string& options = "");

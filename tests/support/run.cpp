@@ -69,8 +69,17 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
 
   std::vector<std::string> env = {
       "PATH=/usr/local/bin:/usr/bin:/bin", "USER=tester", "HOSTNAME=testhost", "LC_ALL=C",
-      "TZ=UTC", "SOURCE_DATE_EPOCH=795002096"};
-  for (const auto& e : options.env) env.push_back(e);
+      "TZ=UTC", "SOURCE_DATE_EPOCH=795002096", "PAPERSIZE=a4"};
+  // An entry of the options replaces the pinned one of the same name.
+  for (const auto& e : options.env) {
+    std::string name = e.substr(0, e.find('=') + 1);
+    for (auto it = env.begin(); it != env.end(); ++it)
+      if (it->compare(0, name.size(), name) == 0) {
+        env.erase(it);
+        break;
+      }
+    env.push_back(e);
+  }
 
   int master = -1;
   pid_t pid;
@@ -119,4 +128,10 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
 
 RunResult RunZebo(const std::vector<std::string>& args, const RunOptions& options) {
   return RunProgram(ZEBO_BIN, args, options);
+}
+
+std::string ToolPath(const std::string& name) {
+  for (const char* dir : {"/usr/local/bin/", "/usr/bin/", "/bin/"})
+    if (FileExists(dir + name)) return dir + name;
+  return name;
 }

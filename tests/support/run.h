@@ -25,10 +25,15 @@ void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 
 // Runs `program` with `args`. The environment holds PATH, USER=tester,
-// HOSTNAME=testhost, LC_ALL=C and SOURCE_DATE_EPOCH=795002096 (1995-03-12
-// 09:54:56 UTC, TZ=UTC) plus options.env.
+// HOSTNAME=testhost, LC_ALL=C, SOURCE_DATE_EPOCH=795002096 (1995-03-12
+// 09:54:56 UTC, TZ=UTC) and PAPERSIZE=a4, each replaced by an entry of
+// options.env of the same name, plus the other entries of options.env.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      const RunOptions& options = {});
+
+// The path of a program installed on the machine (psselect, pdfinfo), found
+// on the pinned PATH; the bare name when it is not there.
+std::string ToolPath(const std::string& name);
 
 // RunProgram for the converter built alongside the tests.
 RunResult RunZebo(const std::vector<std::string>& args, const RunOptions& options = {});
