@@ -482,7 +482,7 @@ int DoMore() {
   return c == EOF || (c | 32) == 'q';
 }
 
-void ShowUsage() {
+void ShowUsage(uint16_t level) {
   ConsolePrintf(stdout, "\n%s %s\t\t", Out.VerString, BuildLabel);
   ConsolePrintf(stdout, "\n");
   int count = 2;
@@ -495,7 +495,13 @@ void ShowUsage() {
     ++count;
   }
   fflush(stdout);
-  MyExit(1, 0);
+  MyExit(level, 0);
+}
+
+void ShowVersion() {
+  ConsolePrintf(stdout, "zebo %s\n", ZEBO_VERSION);
+  fflush(stdout);
+  MyExit(0, 0);
 }
 
 void ListFonts() {

@@ -80,7 +80,8 @@ bool LocaleIsUtf8();
 
 // Screens
 void ShowScreen();
-[[noreturn]] void ShowUsage();
+[[noreturn]] void ShowUsage(uint16_t level = 1);  // -he ends with 1, --help with 0
+[[noreturn]] void ShowVersion();                  // --version: "zebo 8.10", status 0
 [[noreturn]] void ListFonts();
 int DoMore();
 void SpinProp();
