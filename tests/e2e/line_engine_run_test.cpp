@@ -108,7 +108,8 @@ TEST(TabsWithLineNumbers, LineUpWithBlanks) {
   EXPECT_NE(r.out.find("(0003         int y;          /* tabs */)B\n"), std::string::npos);
   // The line length still counts the whole printed line, number included:
   // 4 digits, a blank and one more column of the count, then 8 columns.
-  RunResult cut = RunZebo({"-ln", "-nb", "-ll15"}, {.stdin_data = "\tint x;\n"});
+  RunResult cut =
+      RunZebo({"-ln", "-nb", "-ll15"}, {.stdin_data = "\tint x;\n", .messages_terminal = true});
   EXPECT_NE(cut.out.find("(0001         i)B\n15710 (     nt x;)B\n"), std::string::npos) << cut.out;
   EXPECT_NE(cut.err.find("1 Line(s) wrapped that were >15 characters"), std::string::npos);
   EXPECT_TRUE(RunGs(cut.out).ok);
@@ -129,7 +130,8 @@ TEST(LongLines, PrintWholeInStringsThatFit) {
   std::string line(70000, 'q');
   line[65534] = '(';
   for (const char* mode : {"-mo-", "-mo1"}) {
-    RunResult r = RunZebo({"-ll", "-nb", mode}, {.stdin_data = line + "\n"});
+    RunResult r = RunZebo({"-ll", "-nb", mode}, {.stdin_data = line + "\n", .messages_terminal = true});
+    EXPECT_NE(r.err.find("Done!"), std::string::npos) << r.err;
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.find("wrapped"), std::string::npos) << r.err;
     const std::string end = mode[3] == '1' ? ")W\n(" : ")B\n(";
@@ -144,7 +146,7 @@ TEST(LongLines, PrintWholeInStringsThatFit) {
         << mode << gs.output.substr(0, 2000);
   }
   // -ll65535 is a limit: the line is cut there.
-  RunResult cut = RunZebo({"-ll65535", "-nb"}, {.stdin_data = line + "\n"});
+  RunResult cut = RunZebo({"-ll65535", "-nb"}, {.stdin_data = line + "\n", .messages_terminal = true});
   EXPECT_NE(cut.err.find("1 Line(s) wrapped that were >65535 characters"), std::string::npos)
       << cut.err;
   EXPECT_NE(cut.out.find("\n15920 (" + std::string(65534, 'q') + "\\()B\n15710 ("), std::string::npos);
@@ -162,8 +164,9 @@ TEST(LongLines, SeventeenMillionCharactersRunInGhostscript) {
 }
 
 TEST(ManBackspaces, AtTheStartOfALineStayInIt) {
-  RunResult r = RunZebo({"-mo1", "-nb", FixturePath("lines/backspaces.man")});
+  RunResult r = RunZebo({"-mo1", "-nb", FixturePath("lines/backspaces.man")}, {.messages_terminal = true});
   ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("Done!"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("wrapped"), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("\n15920 (Hello world)W\nEndPage\n"), std::string::npos) << r.out;
   ASSERT_TRUE(RunGs(r.out).ok);

@@ -173,7 +173,9 @@ TEST(LineEngine, FormFeedRightAfterAFullPageOnlyEndsIt) {
     std::string out = sb.Lines(c.input);
     std::string tail = c.input.substr(c.input.size() > 142 ? 142 : 0);
     EXPECT_EQ(Job.PageNo_PS, c.pages) << tail;
-    if (!c.line.empty()) EXPECT_NE(out.find(c.line, out.rfind("%%Page:")), std::string::npos) << tail;
+    if (!c.line.empty()) {
+      EXPECT_NE(out.find(c.line, out.rfind("%%Page:")), std::string::npos) << tail;
+    }
   }
 }
 
