@@ -16,6 +16,14 @@
 #include <sstream>
 #include <stdexcept>
 
+namespace {
+
+// Files the tests make are a user's private files whatever the umask of the
+// machine: zebo skips argument files that others may write to.
+const mode_t CommonUmask = umask(022);
+
+}  // namespace
+
 std::string MakeTempDir() {
   const char* base = getenv("TMPDIR");
   std::string tmpl = std::string(base && *base ? base : "/tmp") + "/zebotest.XXXXXX";
