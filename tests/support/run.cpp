@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,7 +73,14 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   std::vector<std::string> env = {
       "PATH=/usr/local/bin:/usr/bin:/bin", "USER=tester", "HOSTNAME=testhost", "LC_ALL=C",
       "TZ=UTC", "SOURCE_DATE_EPOCH=795002096"};
-  for (const auto& e : options.env) env.push_back(e);
+  // An entry of options.env replaces the pinned one of the same name.
+  for (const auto& e : options.env) {
+    std::string name = e.substr(0, e.find('=') + 1);
+    env.erase(std::remove_if(env.begin(), env.end(),
+                             [&](const std::string& p) { return p.compare(0, name.size(), name) == 0; }),
+              env.end());
+    env.push_back(e);
+  }
 
   int master = -1;
   pid_t pid;
@@ -93,6 +103,14 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     dup2(fe, 2);
     close(fo);
     close(fe);
+    if (options.file_size_limit > 0) {
+      // A full disk as any user can have it: writes past the limit fail.
+      struct rlimit rl = {static_cast<rlim_t>(options.file_size_limit),
+                          static_cast<rlim_t>(options.file_size_limit)};
+      signal(SIGXFSZ, SIG_IGN);
+      if (setrlimit(RLIMIT_FSIZE, &rl) != 0) _exit(125);
+    }
+    for (int fd : options.closed_fds) close(fd);
     std::vector<char*> argv, envp;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));

@@ -9,6 +9,8 @@ struct RunOptions {
   bool stdin_terminal = false;      // give the child a pseudo-terminal as standard input
   std::vector<std::string> env;     // extra NAME=value entries, added to the pinned set
   std::string cwd;                  // working directory; a fresh temporary one when empty
+  long file_size_limit = 0;         // RLIMIT_FSIZE in bytes (SIGXFSZ ignored) when above 0
+  std::vector<int> closed_fds;      // standard descriptors closed before the program starts
 };
 
 struct RunResult {
@@ -26,7 +28,7 @@ bool FileExists(const std::string& path);
 
 // Runs `program` with `args`. The environment holds PATH, USER=tester,
 // HOSTNAME=testhost, LC_ALL=C and SOURCE_DATE_EPOCH=795002096 (1995-03-12
-// 09:54:56 UTC, TZ=UTC) plus options.env.
+// 09:54:56 UTC, TZ=UTC) plus options.env, whose entries replace these.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      const RunOptions& options = {});
 
