@@ -171,18 +171,33 @@ FILE* FindFile(const char* fileextent) {
 }
 
 void GetArgs(int number, char** arguments) {
+  // --help and --version among the options answer at once, before an
+  // argument file can stop the run.
+  for (int i = 1; i < number; ++i) {
+    const char* a = arguments[i];
+    if (a[0] != '-' || strcmp(a, "-") == 0 || strcmp(a, "--") == 0) break;
+    if (strcmp(a, "--help") == 0) ShowUsage(0);
+    if (strcmp(a, "--version") == 0) ShowVersion();
+  }
   if (Plat.Origin[0]) {
     if (FILE* adm = OpenIn(Plat.Origin, "zebo.adm", "the program's directory")) ParseConfig(adm);
   }
   if (FILE* cfg = FindFile("cfg")) ParseConfig(cfg);
 
   // Options end at the first argument without a leading minus sign: it and
-  // everything after it are input files.
+  // everything after it are input files. So does "-", the name of standard
+  // input; "--" ends them too and is itself skipped.
   for (Job.ArgNum = 1; Job.ArgNum < number; ++Job.ArgNum) {
     const char* a = arguments[Job.ArgNum];
-    if (a[0] != '-') break;
+    if (a[0] != '-' || a[1] == '\0') break;
+    if (strcmp(a, "--") == 0) {
+      ++Job.ArgNum;
+      break;
+    }
     Apply(a);
   }
+  // Messages that go to a log are those of -qu: no summary, no progress.
+  if (Plat.bLog) Cfg.bQuiet = 1;
   if (Job.ArgNum == number) {
     if (Out.Stdin_Tty) {
       Say("%sNo files specified and no stdin available.\n", Out.VerString);

@@ -143,7 +143,9 @@ void GetSortMemory(int64_t SourceSize) {
     Job.MemReq = INT64_MAX;  // no such block can be had
   else
     Job.MemReq = 2 * SourceSize;
-  if (!Cfg.bMemSortAllow) return;
+  // Standard input has no size to take the block's from, even when named
+  // among files ("-"): its pages go through the temporary file.
+  if (!Cfg.bMemSortAllow || Job.InputFP == stdin) return;
   if (static_cast<uint64_t>(Job.MemReq) > SIZE_MAX) return;
   char* block = static_cast<char*>(malloc(static_cast<size_t>(Job.MemReq)));
   if (!block) return;

@@ -214,7 +214,15 @@ int OptfixMain(int argc, char** argv) {
   // Beyond a file size limit a write fails and is reported, rather than
   // the signal ending the run with the temporary file left behind.
   signal(SIGXFSZ, SIG_IGN);
+  if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+    printf("optfix %s\n", ZEBO_VERSION);
+    return 0;
+  }
   printf("\n");
+  if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
+    ShowUsage();
+    return 0;
+  }
   bool dumb = argc > 1 && std::strcmp(argv[1], "-d") == 0;
   int first = dumb ? 2 : 1;
   if (argc <= first) {

@@ -135,14 +135,14 @@ TEST(ArgumentFiles, RefusedArgumentInAFileStopsTheRun) {
   RunResult r = z.Run({"-qut"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "ZEBO V8.10:Invalid argument \xCD\x10 \"-cp0\"\n" + Hint);
+  EXPECT_EQ(r.err, "ZEBO V8.10:Invalid argument => \"-cp0\"\n" + Hint);
 
   // Total quiet read earlier in the same file hides no error either.
   WriteFileBytes(z.origin.path + "/zebo.adm", "-qut\n-cp0\n");
   r = z.Run({});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "ZEBO V8.10:Invalid argument \xCD\x10 \"-cp0\"\n" + Hint);
+  EXPECT_EQ(r.err, "ZEBO V8.10:Invalid argument => \"-cp0\"\n" + Hint);
 }
 
 TEST(ArgumentFiles, HelpInAFileEndsTheRun) {

@@ -59,6 +59,18 @@ const char kBatch[] =
     "C:\\TOOLS\\ZEBO -dr \"-gMonthly report\" -mm report.txt\r\n"
     "sort -r -o out.txt in.txt\r\n";
 
+TEST(OptfixRun, LongHelpAndVersion) {
+  ScratchDir dir;
+  RunResult help = RunOptfix({"--help"}, dir.path);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out, kUsage);
+  EXPECT_EQ(help.err, "");
+  RunResult version = RunOptfix({"--version"}, dir.path);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "optfix 8.10\n");
+  EXPECT_EQ(version.err, "");
+}
+
 TEST(OptfixRun, WithoutInputNameShowsUsageAndFails) {
   ScratchDir scratch;
   const std::string& dir = scratch.path;
@@ -139,7 +151,11 @@ TEST(OptfixRun, UnwritableOutputFails) {
 }
 
 // The files of the directory but the input: names and contents.
-std::string Listing(const std::string& dir) { return RunProgram("/bin/ls", {"-A"}, {.cwd = dir}).out; }
+std::string Listing(const std::string& dir) {
+  RunOptions opts;
+  opts.cwd = dir;
+  return RunProgram("/bin/ls", {"-A"}, opts).out;
+}
 
 // A full disk or a read error leaves the old output as it was, and no
 // temporary file behind; a new output is not made at all.
@@ -161,7 +177,10 @@ TEST(OptfixRun, FailureKeepsTheOldOutput) {
       SCOPED_TRACE(std::string(c.name) + (old ? ", output exists" : ", new output"));
       WriteFileBytes(dir + "/a.bat", big);
       if (old) WriteFileBytes(dir + "/a.new", "keep me\n");
-      RunOptions opts{.stdin_data = "y\n", .cwd = dir, .file_size_limit = c.limit};
+      RunOptions opts;
+      opts.stdin_data = "y\n";
+      opts.cwd = dir;
+      opts.file_size_limit = c.limit;
       RunResult r = RunProgram(OPTFIX_BIN, {c.input, "a.new"}, opts);
       EXPECT_EQ(r.status, 1);
       EXPECT_EQ(r.err.substr(r.err.find(" optfix")), c.message);
