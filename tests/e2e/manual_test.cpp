@@ -37,7 +37,9 @@ TEST(Manual, CarriesTheVersionAndEveryOption) {
   for (int i = 0; i < ArgCount; ++i) {
     std::string option = std::string("\\-") + ArgTable[i];
     EXPECT_NE(zebo.find(".B " + option), std::string::npos) << option;
-    if (i != OptHe && i != OptLs) EXPECT_NE(zebo.find(option + "\\-"), std::string::npos) << option << " minus form";
+    if (i != OptHe && i != OptLs) {
+      EXPECT_NE(zebo.find(option + "\\-"), std::string::npos) << option << " minus form";
+    }
   }
   for (const char* more : {".B \\-\\-help", ".B \\-\\-version", "ZEBOCFG", "ZEBOPPF", "XDG_CONFIG_HOME",
                            "ZEBOPASSWORD", "TMPDIR", "LPT1", "PRN", ".SH EXIT STATUS", ".SH SEE ALSO"})

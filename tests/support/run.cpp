@@ -14,9 +14,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+namespace {
+
+// Files the tests make are a user's private files whatever the umask of the
+// machine: zebo skips argument files that others may write to.
+const mode_t CommonUmask = umask(022);
+
+}  // namespace
 
 std::string MakeTempDir() {
   const char* base = getenv("TMPDIR");
@@ -73,10 +82,14 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   std::string in_path = io + "/stdin", out_path = io + "/stdout", err_path = io + "/stderr";
   WriteFileBytes(in_path, options.stdin_data);
 
+  const std::string tmp = io + "/tmp";
+  chmod(io.c_str(), 0711);
+  mkdir(tmp.c_str(), 01777);
+  chmod(tmp.c_str(), 01777);  // a program run as another user may use it too
   std::vector<std::string> env;
   if (!options.bare_env)
     env = {"PATH=/usr/local/bin:/usr/bin:/bin", "USER=tester", "HOSTNAME=testhost", "LC_ALL=C",
-           "TZ=UTC", "SOURCE_DATE_EPOCH=795002096"};
+           "TZ=UTC", "SOURCE_DATE_EPOCH=795002096", "TMPDIR=" + tmp};
   for (const auto& e : options.env) {
     std::string name = e.substr(0, e.find('='));
     for (auto it = env.begin(); it != env.end();)
@@ -152,6 +165,8 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   result.out = ReadFileBytes(out_path);
   result.err = err_master >= 0 ? terminal_err : ReadFileBytes(err_path);
+  for (const auto& entry : std::filesystem::directory_iterator(tmp))
+    result.temp_left.push_back(entry.path().filename().string());
   std::string cleanup = "rm -rf '" + io + "'";
   if (system(cleanup.c_str()) != 0) { /* a leftover temporary directory is harmless */ }
   return result;

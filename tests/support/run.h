@@ -25,6 +25,7 @@ struct RunResult {
   std::string out;                  // standard output
   std::string err;                  // standard error
   std::string cwd;                  // the directory the program ran in
+  std::vector<std::string> temp_left;  // what the run left in its private TMPDIR
 };
 
 // A fresh empty directory under the system's temporary directory.
@@ -34,8 +35,9 @@ void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 
 // Runs `program` with `args`. The environment holds PATH, USER=tester,
-// HOSTNAME=testhost, LC_ALL=C and SOURCE_DATE_EPOCH=795002096 (1995-03-12
-// 09:54:56 UTC, TZ=UTC), changed by options.env.
+// HOSTNAME=testhost, LC_ALL=C, SOURCE_DATE_EPOCH=795002096 (1995-03-12
+// 09:54:56 UTC, TZ=UTC) and TMPDIR, a directory of the run's own, changed by
+// options.env.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      const RunOptions& options = {});
 
