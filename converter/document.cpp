@@ -1,6 +1,8 @@
 // The beginning of the document: output, preparation file, error handler,
 // header comments, prolog and setup; and its trailer. Written straight to
 // the output, never through the page path, so reverse order never moves it.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -20,26 +22,33 @@ const char* TF(Flag f) { return f ? "true" : "false"; }
 // The procedure set as a DSC resource: name, version, revision.
 const char ProcSet[] = "ZEBO " ZEBO_VERSION " 0";
 
-void CopyStream(FILE* in) {
-  size_t n;
-  while ((n = fread(Out.StreamBuf, 1, 4096, in)) > 0) fwrite(Out.StreamBuf, 1, n, Out.OutputFP);
+// The preparation file, opened before the output so that a wrong name
+// stops the run before anything is written. Only a regular file is taken:
+// a device or a FIFO could fill the disk or block for ever.
+FILE* OpenPreparationFile() {
+  if (!Cfg.PPFName[0]) return nullptr;
+  if (Cfg.PPFName[0] == '$') return FindFile("ppf");
+  bool irregular = false;
+  FILE* in = OpenRegular(Cfg.PPFName, &irregular);
+  if (!in) {
+    Say("%sCannot open the Printer Preparation File %s: %s\n", Out.VerString, Cfg.PPFName,
+        irregular ? "not a regular file" : strerror(errno));
+    MyExit(1, 1);
+  }
+  return in;
 }
 
-void SendPreparationFile() {
-  if (!Cfg.PPFName[0]) return;
-  FILE* in;
-  if (Cfg.PPFName[0] == '$') {
-    in = FindFile("ppf");
-    if (!in) return;
-  } else {
-    in = fopen(Cfg.PPFName, "rb");
-    if (!in) {
-      Say("%sPrinter Preparation File %s not found.\n", Out.VerString, Cfg.PPFName);
-      MyExit(1, 1);
-    }
-  }
-  CopyStream(in);
+void SendPreparationFile(FILE* in) {
+  if (!in) return;
+  size_t n;
+  while ((n = fread(Out.StreamBuf, 1, 4096, in)) > 0) fwrite(Out.StreamBuf, 1, n, Out.OutputFP);
+  int err = ferror(in) ? errno : 0;
   fclose(in);
+  if (err) {
+    Say("%sCould not read the Printer Preparation File %s: %s\n", Out.VerString,
+        Cfg.PPFName[0] == '$' ? "zebo.ppf" : Cfg.PPFName, strerror(err));
+    MyExit(1, 0);
+  }
 }
 
 // The paper as the document asks for it: on an interpreter that has
@@ -96,6 +105,11 @@ void WriteSetup() {
   if (Cfg.bBannerOn && Cfg.bGaudyMode)
     fprintf(o, "%s %s GaudyInit\n", TF(Cfg.bTwoCol), TF(Cfg.bBoxPage));
   fprintf(o, "/Flush %s def\n", TF(Cfg.bFlushPage));
+  // With the Danish fix the PC font's cent and yen show o-slash and
+  // O-slash, and give those back as text.
+  if (Cfg.bDanishFix && Cfg.bIBMPCFont)
+    fputs("/IBMPCFont findfont /FontInfo get /GlyphNames2Unicode get\n"
+          "dup /cent 16#00F8 put /yen 16#00D8 put\n", o);
   if (Cfg.bPSTiming) fputs("(End of Setup) prtime\n", o);
   fputs("%%EndSetup\n", o);
 }
@@ -173,16 +187,23 @@ void WriteHeader(FILE* o, const char* title) {
 }  // namespace
 
 void DoProlog(const char* title) {
+  FILE* ppf = OpenPreparationFile();
   if (Out.OutputFP != stdout) {
     Out.OutputFP = fopen(Cfg.OName, "wb");
     if (!Out.OutputFP) {
-      Say("%sCan not open %s %s for output\n", Out.VerString, ArrowR, Cfg.OName);
+      int err = errno;
+      if (ppf) fclose(ppf);
+      Say("%sCan not open %s %s for output: %s\n", Out.VerString, ArrowR, Cfg.OName, strerror(err));
       MyExit(1, 0);
     }
+  } else if (Out.bStdoutClosed) {
+    if (ppf) fclose(ppf);
+    WriteFailed(EBADF);  // the document would vanish into /dev/null
   }
+  NoteOutput();
   Out.FileOut = Out.OutputFP;
   FILE* o = Out.OutputFP;
-  SendPreparationFile();
+  SendPreparationFile(ppf);
   if (Cfg.bExtendErr) {
     fprintf(o, "%s%u%s%u%s", Error_Handler[0], Cfg.PrinterPassword, Error_Handler[1],
             Cfg.PrinterPassword, Error_Handler[2]);
@@ -236,6 +257,13 @@ void CloseOutput() {
   errno = 0;
   bool failed = fflush(o) != 0 || ferror(o);
   int err = errno;
+  // Inputs are deleted next: their pages must be on the disk first. Pipes
+  // and terminals cannot be synchronised (EINVAL) and need not be.
+  if (!failed && !Job.Deletions.empty() && fsync(fileno(o)) != 0 && errno != EINVAL &&
+      errno != EROFS) {
+    failed = true;
+    err = errno;
+  }
   if (fclose(o) != 0 && !failed) {
     failed = true;
     err = errno;

@@ -1,4 +1,5 @@
-// Escaping text for PostScript strings, and the one path of page output.
+// Escaping text for PostScript strings and DSC comments, and the one path
+// of page output.
 #include <cstring>
 
 #include "bytescan.h"
@@ -147,11 +148,10 @@ void StringOutN(const char* text, size_t len) {
   }
   if (len >= static_cast<size_t>(Job.BlockTop - Job.BlockPoint) && !GrowSortBlock(len)) {
     const char* v = Out.VerString;
-    if (!Cfg.bNoDisplay)
-      SayErr("\n%s*****Program Critical Memory Error*****\n%sPlease report this error to Dorvane...\n"
-             "%sThis is a program error and NOT a problem with your machine...\n"
-             "%s(Try -if or -io options in the meantime)",
-             v, v, v, v);
+    SayErr("\n%s*****Program Critical Memory Error*****\n%sPlease report this error to Dorvane...\n"
+           "%sThis is a program error and NOT a problem with your machine...\n"
+           "%s(Try -if or -io options in the meantime)",
+           v, v, v, v);
     MyExit(1, 0);
   }
   memcpy(Job.BlockPoint, text, len);

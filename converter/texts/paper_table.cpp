@@ -1,6 +1,6 @@
 // Paper and envelope sizes in 1/20 point, portrait, with their tray
 // procedures and 2-up scale factors, and the media the document asks for.
-// Row 0 is the default paper.
+// Row 0 is the paper when the system names none of these.
 #include "texts.h"
 
 const PaperRow PaperStats[PaperCount] = {

@@ -32,7 +32,7 @@ TEST(ProgramFlow, FilesInArgumentOrder) {
 
 TEST(ProgramFlow, NoMatchIsReportedAndSkipped) {
   RunResult r = RunZebo({"nothing-here.txt"});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1) << "zebo typo.txt | lpr must be noticed";
   EXPECT_EQ(r.out, "") << "no input begun, no document";
   EXPECT_NE(r.err.find("ZEBO V8.10:No file matching \"nothing-here.txt\"\n"), std::string::npos)
       << r.err;
@@ -42,7 +42,7 @@ TEST(ProgramFlow, RefusedArgumentEndsWithHint) {
   RunResult r = RunZebo({"-x"}, {.stdin_data = "x\n"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_NE(r.err.find("ZEBO V8.10:Invalid argument \xCD\x10 \"-x\"\n"), std::string::npos);
+  EXPECT_NE(r.err.find("ZEBO V8.10:Invalid argument => \"-x\"\n"), std::string::npos);
   EXPECT_NE(r.err.find("\nZEBO V8.10:Enter \"zebo -he\" for help.\n"), std::string::npos);
 }
 
