@@ -20,19 +20,6 @@ std::string Letters(const std::string& utf8) {
   return out;
 }
 
-std::string Latin1ToUtf8(const std::string& latin1) {
-  std::string out;
-  for (unsigned char c : latin1) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
 // ps2pdf of the document, then pdftotext (with `options`) of the PDF.
 std::string PdfToText(const std::string& document, const std::string& gs_options = "",
                       const std::vector<std::string>& options = {}) {

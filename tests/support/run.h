@@ -50,6 +50,9 @@ RunResult RunZebo(const std::vector<std::string>& args, const RunOptions& option
 
 std::string FixturePath(const std::string& name);
 
+// Latin-1 text as UTF-8.
+std::string Latin1ToUtf8(const std::string& latin1);
+
 // How often needle stands in hay (occurrences may overlap).
 int Count(const std::string& hay, const std::string& needle);
 
