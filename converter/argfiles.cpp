@@ -177,6 +177,8 @@ void GetArgs(int number, char** arguments) {
     if (a[0] != '-') break;
     Apply(a);
   }
+  // Messages that go to a log are those of -qu: no summary, no progress.
+  if (Plat.bLog) Cfg.bQuiet = 1;
   if (Job.ArgNum == number) {
     if (Out.Stdin_Tty) {
       Say("%sNo files specified and no stdin available.\n", Out.VerString);

@@ -135,7 +135,7 @@ TEST(ArgumentFiles, RefusedArgumentInAFileStopsTheRun) {
   RunResult r = z.Run({"-qut"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "ZEBO V8.10:Invalid argument \xCD\x10 \"-cp0\"\n" + Hint);
+  EXPECT_EQ(r.err, "ZEBO V8.10:Invalid argument => \"-cp0\"\n" + Hint);
 
   // Total quiet read earlier in the same file silences it.
   WriteFileBytes(z.origin.path + "/zebo.adm", "-qut\n-cp0\n");

@@ -187,8 +187,8 @@ TEST(OptionRun, DeleteInputRemovesPrintedFilesOnly) {
 TEST(OptionRun, StandardInputIsNeverSortedInMemory) {
   WorkDir dir;
   WriteFileBytes(dir.path + "/a.txt", Pages(2));
-  RunResult file = RunZebo({"-in", "a.txt"}, {.cwd = dir.path});
-  RunResult in = RunZebo({"-in"}, {.stdin_data = Pages(2), .cwd = dir.path});
+  RunResult file = RunZebo({"-in", "a.txt"}, {.cwd = dir.path, .messages_terminal = true});
+  RunResult in = RunZebo({"-in"}, {.stdin_data = Pages(2), .cwd = dir.path, .messages_terminal = true});
   ASSERT_EQ(file.status, 0);
   ASSERT_EQ(in.status, 0);
   EXPECT_NE(file.err.find("Memory Sort"), std::string::npos) << file.err;
@@ -232,7 +232,7 @@ TEST_P(RefusedArgument, EndsWithTheMessageAndNoOutput) {
   RunResult r = RunZebo({"-cp2", arg, "-nb"}, {.stdin_data = "Hello\n", .cwd = dir.path});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "ZEBO V8.10:Invalid argument \xCD\x10 \"" + arg +
+  EXPECT_EQ(r.err, "ZEBO V8.10:Invalid argument => \"" + arg +
                        "\"\n\nZEBO V8.10:Enter \"zebo -he\" for help.\n");
 
   // Nothing is opened for output either, and total quiet says nothing.

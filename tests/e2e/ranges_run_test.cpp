@@ -58,7 +58,7 @@ TEST_P(TenPageFile, PrintsTheSelectedPages) {
   WriteFileBytes(dir.path + "/ten.txt", TenPages("ten"));
   std::vector<std::string> args = c.options;
   args.push_back("ten.txt");
-  RunResult r = RunZebo(args, {.cwd = dir.path});
+  RunResult r = RunZebo(args, {.cwd = dir.path, .messages_terminal = true});
   ASSERT_EQ(r.status, 0) << r.err;
   r.err = WithoutPropeller(r.err);
   EXPECT_EQ(PrintedPages(r.out), c.pages);
@@ -109,7 +109,7 @@ TEST(PageSelection, EveryFileIsSelectedByItsOwnPageNumbers) {
     SCOPED_TRACE(order);
     std::vector<std::string> args = {"-pr1-2", "a.txt", "b.txt"};
     if (*order) args.insert(args.begin(), order);
-    RunResult r = RunZebo(args, {.cwd = dir.path});
+    RunResult r = RunZebo(args, {.cwd = dir.path, .messages_terminal = true});
     ASSERT_EQ(r.status, 0) << r.err;
     bool reversed = *order != '\0';
     std::vector<int> pages = reversed ? std::vector<int>{2, 1, 2, 1} : std::vector<int>{1, 2, 1, 2};
@@ -127,7 +127,7 @@ TEST(PageSelection, EveryFileIsSelectedByItsOwnPageNumbers) {
 }
 
 TEST(PageSelection, EvenPagesOfAOnePageFile) {
-  RunResult r = RunZebo({"-ape"}, {.stdin_data = "only one page\n"});
+  RunResult r = RunZebo({"-ape"}, {.stdin_data = "only one page\n", .messages_terminal = true});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(PrintedPages(r.out), std::vector<int>{});
   EXPECT_NE(r.err.find("processed - 0 pages printed.\n"), std::string::npos) << r.err;
@@ -144,7 +144,7 @@ TEST(PageSelection, EndlessPipeEndsAfterTheLastRange) {
     WorkDir dir;
     std::string script = std::string("yes 'an endless line of text' | timeout 60 ") + ZEBO_BIN +
                          " " + order + " -pr2-3";
-    RunResult r = RunProgram("/bin/sh", {"-c", script}, {.cwd = dir.path});
+    RunResult r = RunProgram("/bin/sh", {"-c", script}, {.cwd = dir.path, .messages_terminal = true});
     ASSERT_EQ(r.status, 0) << r.err.substr(0, 500);
     r.err = WithoutPropeller(r.err);
     std::vector<int> pages = *order ? std::vector<int>{3, 2} : std::vector<int>{2, 3};

@@ -99,7 +99,7 @@ void CheckReversal(const std::vector<std::string>& files, const std::string& std
   RunResult normal = RunZebo(args, {.stdin_data = stdin_data, .cwd = dir.path});
   ASSERT_EQ(normal.status, 0) << normal.err;
   args.insert(args.begin(), method.option);
-  RunResult rev = RunZebo(args, {.stdin_data = stdin_data, .cwd = dir.path});
+  RunResult rev = RunZebo(args, {.stdin_data = stdin_data, .cwd = dir.path, .messages_terminal = true});
   ASSERT_EQ(rev.status, 0) << rev.err;
   rev.err = WithoutPropeller(rev.err);
 
@@ -109,7 +109,7 @@ void CheckReversal(const std::vector<std::string>& files, const std::string& std
                                              "last first";
   EXPECT_FALSE(FileExists(dir.path + SortName));
 
-  std::string shown = std::string("\x11\xCD ") +
+  std::string shown = std::string("<= ") +
                       (files.empty() ? method.shown_for_stdin : method.shown_for_files) + "\n";
   EXPECT_NE(rev.err.find(shown), std::string::npos) << rev.err;
   // Without page selection every page begun is printed and counted.
@@ -220,7 +220,7 @@ TEST(ReverseOrder, PlantedTemporaryFileIsNeverFollowed) {
     for (const char* option : {"-inf", "-ino"}) {
       RunResult r = RunZebo({option, "in.txt"}, {.cwd = dir.path});
       EXPECT_EQ(r.status, 1) << option;
-      EXPECT_NE(r.err.find("\nZEBO V8.10:Can not create the temporary sort file \xCD\x10 "
+      EXPECT_NE(r.err.find("\nZEBO V8.10:Can not create the temporary sort file => "
                            "TEMP_PS.$$$ ("),
                 std::string::npos)
           << r.err;
@@ -256,7 +256,7 @@ TEST(ReverseOrder, WriteErrorOnTheTemporaryFileEndsTheRun) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadFileBytes(dir.path + "/status"), "1\n") << option;
     std::string err = ReadFileBytes(dir.path + "/err");
-    EXPECT_NE(err.find("ZEBO V8.10:Could not write the temporary sort file \xCD\x10 TEMP_PS.$$$ ("),
+    EXPECT_NE(err.find("ZEBO V8.10:Could not write the temporary sort file => TEMP_PS.$$$ ("),
               std::string::npos)
         << err.substr(err.size() > 500 ? err.size() - 500 : 0);
     EXPECT_EQ(ReadFileBytes(dir.path + "/out").find("\nEndDoc\n"), std::string::npos);

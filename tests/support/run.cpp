@@ -4,7 +4,10 @@
 #include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,7 +52,8 @@ int Count(const std::string& hay, const std::string& needle) {
 }
 
 std::string WithoutPropeller(std::string text) {
-  for (const char* turn : {"\\\b", "|\b", "/\b", "\xC4\b"})
+  // Its fourth state in code page 437, ASCII and UTF-8.
+  for (const char* turn : {"\\\b", "|\b", "/\b", "\xC4\b", "-\b", "\u2500\b"})
     for (size_t at; (at = text.find(turn)) != std::string::npos;) text.erase(at, 2);
   return text;
 }
@@ -67,12 +71,26 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   std::string in_path = io + "/stdin", out_path = io + "/stdout", err_path = io + "/stderr";
   WriteFileBytes(in_path, options.stdin_data);
 
-  std::vector<std::string> env = {
-      "PATH=/usr/local/bin:/usr/bin:/bin", "USER=tester", "HOSTNAME=testhost", "LC_ALL=C",
-      "TZ=UTC", "SOURCE_DATE_EPOCH=795002096"};
-  for (const auto& e : options.env) env.push_back(e);
+  std::vector<std::string> env;
+  if (!options.bare_env)
+    env = {"PATH=/usr/local/bin:/usr/bin:/bin", "USER=tester", "HOSTNAME=testhost", "LC_ALL=C",
+           "TZ=UTC", "SOURCE_DATE_EPOCH=795002096"};
+  for (const auto& e : options.env) {
+    std::string name = e.substr(0, e.find('='));
+    for (auto it = env.begin(); it != env.end();)
+      it = it->compare(0, name.size() + 1, name + "=") == 0 ? env.erase(it) : it + 1;
+    if (e.find('=') != std::string::npos) env.push_back(e);
+  }
 
-  int master = -1;
+  int master = -1, err_master = -1, err_slave = -1;
+  if (options.messages_terminal) {
+    if (openpty(&err_master, &err_slave, nullptr, nullptr, nullptr) != 0)
+      throw std::runtime_error("openpty failed");
+    struct termios t;
+    tcgetattr(err_slave, &t);
+    t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    tcsetattr(err_slave, TCSANOW, &t);
+  }
   pid_t pid;
   if (options.stdin_terminal) {
     pid = forkpty(&master, nullptr, nullptr, nullptr);
@@ -88,11 +106,12 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
       close(fd);
     }
     int fo = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int fe = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int fe = err_slave >= 0 ? err_slave : open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(fo, 1);
     dup2(fe, 2);
     close(fo);
     close(fe);
+    if (err_master >= 0) close(err_master);
     std::vector<char*> argv, envp;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -106,12 +125,23 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     ssize_t n = write(master, options.stdin_data.data(), options.stdin_data.size());
     (void)n;
   }
+  std::string terminal_err;
+  if (err_master >= 0) {
+    // Drained while the child runs: a full terminal would stop it. The read
+    // fails once every copy of the terminal is closed.
+    close(err_slave);
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(err_master, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
+      if (n > 0) terminal_err.append(buf, static_cast<size_t>(n));
+    close(err_master);
+  }
   int wstatus = 0;
   waitpid(pid, &wstatus, 0);
   if (master >= 0) close(master);
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   result.out = ReadFileBytes(out_path);
-  result.err = ReadFileBytes(err_path);
+  result.err = err_master >= 0 ? terminal_err : ReadFileBytes(err_path);
   std::string cleanup = "rm -rf '" + io + "'";
   if (system(cleanup.c_str()) != 0) { /* a leftover temporary directory is harmless */ }
   return result;
