@@ -20,6 +20,7 @@ const char* SystemFontsVersion() {
 }
 
 struct FontSearch {
+  FcConfig* config = nullptr;  // the search's own, so that closing it frees everything
   FcFontSet* set = nullptr;
   std::vector<SystemFace> faces;
   std::vector<FcCharSet*> charsets;  // owned by set
@@ -28,21 +29,26 @@ struct FontSearch {
 };
 
 FontSearch* OpenFontSearch(bool bold) {
-  if (!FcInit()) return nullptr;
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) return nullptr;
   FcPattern* pat = FcPatternCreate();
   FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>("monospace"));
   FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ROMAN);
-  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcConfigSubstitute(config, pat, FcMatchPattern);
   FcDefaultSubstitute(pat);
   FcResult result;
-  FcFontSet* set = FcFontSort(nullptr, pat, FcFalse, nullptr, &result);
+  FcFontSet* set = FcFontSort(config, pat, FcFalse, nullptr, &result);
   FcPatternDestroy(pat);
-  if (!set) return nullptr;
+  if (!set) {
+    FcConfigDestroy(config);
+    return nullptr;
+  }
 
   // In fontconfig's order, the outline faces that cover something the
   // faces before them do not.
   FontSearch* search = new FontSearch;
+  search->config = config;
   search->set = set;
   FcCharSet* covered = FcCharSetCreate();
   for (int i = 0; i < set->nfont; ++i) {
@@ -86,6 +92,7 @@ void CloseFontSearch(FontSearch* search) {
     if (f) FT_Done_Face(f);
   if (search->library) FT_Done_FreeType(search->library);
   FcFontSetDestroy(search->set);
+  FcConfigDestroy(search->config);
   delete search;
 }
 
