@@ -90,75 +90,98 @@ void AppendGlyphProc(const GlyphOutline& g, std::string* out) {
 
 size_t Type3FontCount(size_t n) { return (n + kExtraCodes - 1) / kExtraCodes; }
 
-std::string Type3FontsText(const std::vector<GlyphOutline>& glyphs, const char* prefix) {
-  std::string out;
-  if (glyphs.empty()) return out;
+void Type3Begin(size_t n, std::string* out) {
+  // The dictionary stays on the operand stack until the first font takes it.
+  AppendInt(out, static_cast<int32_t>(n + 2));
+  *out += " dict dup begin\n/.notdef {600 0 0 0 0 0 s} def\n/space {600 0 0 0 0 0 s} def\n";
+}
+
+void Type3AddGlyph(const GlyphOutline& g, Type3Fonts* fonts, std::string* out) {
   char name[8];
-  Box all{0, 0, 600, 0};
-  for (const GlyphOutline& g : glyphs) {
-    Box b = BoxOf(g);
-    if (b.empty()) continue;
-    all.llx = std::min(all.llx, b.llx);
-    all.lly = std::min(all.lly, b.lly);
-    all.urx = std::max(all.urx, b.urx);
-    all.ury = std::max(all.ury, b.ury);
+  UnicodeGlyphName(g.cp, name);
+  out->push_back('/');
+  *out += name;
+  AppendGlyphProc(g, out);
+  *out += "def\n";
+  fonts->cps.push_back(g.cp);
+  Box b = BoxOf(g);
+  if (b.empty()) return;
+  fonts->llx = std::min(fonts->llx, b.llx);
+  fonts->lly = std::min(fonts->lly, b.lly);
+  fonts->urx = std::max(fonts->urx, b.urx);
+  fonts->ury = std::max(fonts->ury, b.ury);
+}
+
+void Type3End(const Type3Fonts& fonts, const char* prefix, std::string* out) {
+  *out += "end\n";
+  if (fonts.cps.empty()) {
+    *out += "pop\n";
+    return;
   }
-  out.reserve(glyphs.size() * 600);
-  out += "16 dict begin\n";
-  out += FontHead;
-  out += "/FontName /";
-  out += prefix;
-  out += "0 def\n/FontBBox [";
-  AppendNumbers(&out, {all.llx, all.lly, all.urx, all.ury});
-  out.back() = ']';
-  out += " def\n/CharProcs ";
-  AppendInt(&out, static_cast<int32_t>(glyphs.size() + 2));
-  out += " dict def\nCharProcs begin\n/.notdef {600 0 0 0 0 0 s} def\n/space {600 0 0 0 0 0 s} def\n";
-  for (const GlyphOutline& g : glyphs) {
-    UnicodeGlyphName(g.cp, name);
-    out.push_back('/');
-    out += name;
-    AppendGlyphProc(g, &out);
-    out += "def\n";
+  char name[8];
+  *out += "16 dict begin\n/CharProcs exch def\n";
+  *out += FontHead;
+  *out += "/FontName /";
+  *out += prefix;
+  *out += "0 def\n/FontBBox [";
+  AppendNumbers(out, {fonts.llx, fonts.lly, fonts.urx, fonts.ury});
+  out->back() = ']';
+  *out += " def\n/FontInfo 1 dict def\nFontInfo /GlyphNames2Unicode ";
+  AppendInt(out, static_cast<int32_t>(fonts.cps.size()));
+  *out += " dict dup begin\n";
+  for (uint32_t cp : fonts.cps) {
+    UnicodeGlyphName(cp, name);
+    out->push_back('/');
+    *out += name;
+    out->push_back(' ');
+    AppendInt(out, static_cast<int32_t>(cp));
+    *out += " def\n";
   }
-  out += "end\n/FontInfo 1 dict def\nFontInfo /GlyphNames2Unicode ";
-  AppendInt(&out, static_cast<int32_t>(glyphs.size()));
-  out += " dict dup begin\n";
-  for (const GlyphOutline& g : glyphs) {
-    UnicodeGlyphName(g.cp, name);
-    out.push_back('/');
-    out += name;
-    out.push_back(' ');
-    AppendInt(&out, static_cast<int32_t>(g.cp));
-    out += " def\n";
-  }
-  out += "end put\n";
+  *out += "end put\n";
   // The first font carries the procedures; the others copy it with an
   // encoding of their own.
   char names[kExtraCodes][8];
-  for (size_t font = 0; font < Type3FontCount(glyphs.size()); ++font) {
+  for (size_t font = 0; font < Type3FontCount(fonts.cps.size()); ++font) {
     if (font) {
-      out += "/";
-      out += prefix;
-      out += "0 findfont dup length dict begin\n{1 index /FID ne {def} {pop pop} ifelse} forall\n";
-      out += "/FontName /";
-      out += prefix;
-      AppendInt(&out, static_cast<int32_t>(font));
-      out += " def\n";
+      *out += "/";
+      *out += prefix;
+      *out += "0 findfont dup length dict begin\n{1 index /FID ne {def} {pop pop} ifelse} forall\n";
+      *out += "/FontName /";
+      *out += prefix;
+      AppendInt(out, static_cast<int32_t>(font));
+      *out += " def\n";
     }
     const char* vector[256] = {};
     vector[32] = "space";
-    size_t first = font * kExtraCodes, n = std::min(kExtraCodes, glyphs.size() - first);
+    size_t first = font * kExtraCodes, n = std::min(kExtraCodes, fonts.cps.size() - first);
     for (size_t i = 0; i < n; ++i) {
-      UnicodeGlyphName(glyphs[first + i].cp, names[i]);
+      UnicodeGlyphName(fonts.cps[first + i], names[i]);
       vector[ExtraCodes[i]] = names[i];
     }
-    out += "/Encoding ";
-    AppendEncodingArray(vector, &out);
-    out += " def\ncurrentdict end\n/";
-    out += prefix;
-    AppendInt(&out, static_cast<int32_t>(font));
-    out += " exch definefont pop\n";
+    *out += "/Encoding ";
+    AppendEncodingArray(vector, out);
+    *out += " def\ncurrentdict end\n/";
+    *out += prefix;
+    AppendInt(out, static_cast<int32_t>(font));
+    *out += " exch definefont pop\n";
   }
+}
+
+void Type3CacheRequest(size_t n, std::string* out) {
+  // A two-column glyph of a 10-point text at 600 dpi takes over a kilobyte
+  // of cache; 4 KB leaves room for larger sizes and resolutions.
+  size_t bytes = std::min<size_t>(n, 16384) * 4096;
+  *out += "/setcacheparams where {pop currentcacheparams 3 -1 roll ";
+  AppendInt(out, static_cast<int32_t>(bytes));
+  *out += " max 3 1 roll setcacheparams} if\n";
+}
+
+std::string Type3FontsText(const std::vector<GlyphOutline>& glyphs, const char* prefix) {
+  std::string out;
+  if (glyphs.empty()) return out;
+  Type3Fonts fonts;
+  Type3Begin(glyphs.size(), &out);
+  for (const GlyphOutline& g : glyphs) Type3AddGlyph(g, &fonts, &out);
+  Type3End(fonts, prefix, &out);
   return out;
 }

@@ -128,11 +128,27 @@ void AppendGlyphProc(const GlyphOutline& glyph, std::string* out);
 // kExtraCodes at code ExtraCodes[i % kExtraCodes].
 size_t Type3FontCount(size_t n);
 
-// The definitions of the Type 3 fonts prefix0, prefix1 ... that hold the
-// glyphs in the order given. Each glyph is defined once, in a procedure
-// dictionary the fonts share; each font maps its glyph names to Unicode
-// (FontInfo's GlyphNames2Unicode) so that text taken from the page gives
-// the characters back. Code 32 of every font is a blank one column wide.
+// The Type 3 fonts prefix0, prefix1 ... that hold the glyphs in the order
+// they are added, written glyph by glyph so that only one is held at a
+// time. Each glyph is defined once, in a procedure dictionary the fonts
+// share; each font maps its glyph names to Unicode (FontInfo's
+// GlyphNames2Unicode) so that text taken from the page gives the characters
+// back. Code 32 of every font is a blank one column wide.
+struct Type3Fonts {
+  std::vector<uint32_t> cps;                  // the glyphs added, in order
+  int32_t llx = 0, lly = 0, urx = 600, ury = 0;  // the box of them all
+};
+// Opens the procedure dictionary for at most n glyphs.
+void Type3Begin(size_t n, std::string* out);
+void Type3AddGlyph(const GlyphOutline& glyph, Type3Fonts* fonts, std::string* out);
+// Closes the procedures and defines the fonts; writes nothing when no
+// glyph was added.
+void Type3End(const Type3Fonts& fonts, const char* prefix, std::string* out);
+// Asks an interpreter that can (setcacheparams, where it is there) for a
+// font cache that holds n drawn glyphs at printer resolutions: a smaller
+// one builds the frequent glyphs of a long text again and again.
+void Type3CacheRequest(size_t n, std::string* out);
+// All three at once.
 std::string Type3FontsText(const std::vector<GlyphOutline>& glyphs, const char* prefix);
 
 // The system's fonts -------------------------------------------------------

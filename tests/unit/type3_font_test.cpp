@@ -86,4 +86,15 @@ TEST(Type3FontsText, GlyphsSpreadOverFontsThatShareTheProcedures) {
             "uni4EFD 20221 1200\nu20000 131072 1200\n600\n");
 }
 
+TEST(Type3CacheRequest, EnlargesTheFontCacheNeverShrinksIt) {
+  std::string small, large;
+  Type3CacheRequest(10, &small);
+  Type3CacheRequest(5000, &large);
+  GsResult r = RunGs(small + "currentcacheparams pop pop = pop\n" + large +
+                     "currentcacheparams pop pop = pop\n");
+  ASSERT_TRUE(r.ok) << r.output;
+  // Ghostscript's own cache is larger than ten glyphs need.
+  EXPECT_EQ(r.output, "1000000\n20480000\n");
+}
+
 }  // namespace
