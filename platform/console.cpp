@@ -382,13 +382,27 @@ void ConsoleInit() {
   }
 }
 
+namespace {
+
+__attribute__((format(printf, 1, 0))) void SayList(const char* format, va_list ap) {
+  if (FormatOut(Out.Display, format, ap)) fflush(Out.Display);
+}
+
+}  // namespace
+
 void Say(const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  SayList(format, ap);
+  va_end(ap);
+}
+
+void SayInfo(const char* format, ...) {
   if (Cfg.bNoDisplay) return;
   va_list ap;
   va_start(ap, format);
-  bool eol = FormatOut(Out.Display, format, ap);
+  SayList(format, ap);
   va_end(ap);
-  if (eol) fflush(Out.Display);
 }
 
 void SayErr(const char* format, ...) {
@@ -482,7 +496,7 @@ int DoMore() {
   return c == EOF || (c | 32) == 'q';
 }
 
-void ShowUsage() {
+void ShowUsage(uint16_t level) {
   ConsolePrintf(stdout, "\n%s %s\t\t", Out.VerString, BuildLabel);
   ConsolePrintf(stdout, "\n");
   int count = 2;
@@ -495,7 +509,13 @@ void ShowUsage() {
     ++count;
   }
   fflush(stdout);
-  MyExit(1, 0);
+  MyExit(level, 0);
+}
+
+void ShowVersion() {
+  ConsolePrintf(stdout, "zebo %s\n", ZEBO_VERSION);
+  fflush(stdout);
+  MyExit(0, 0);
 }
 
 void ListFonts() {

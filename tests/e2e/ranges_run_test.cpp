@@ -73,7 +73,7 @@ TEST_P(TenPageFile, PrintsTheSelectedPages) {
   if (c.pages_shown) {
     EXPECT_NE(r.err.find(c.pages_shown), std::string::npos) << r.err;
   }
-  EXPECT_FALSE(FileExists(dir.path + "/TEMP_PS.$$$"));
+  EXPECT_TRUE(r.temp_left.empty());
   GsResult gs = RunGs(r.out);
   EXPECT_TRUE(gs.ok) << gs.output;
   EXPECT_EQ(gs.pages, static_cast<int>(c.pages.size()));
@@ -153,7 +153,7 @@ TEST(PageSelection, EndlessPipeEndsAfterTheLastRange) {
     EXPECT_EQ(r.err.find(PageShown(5)), std::string::npos) << r.err;
     EXPECT_NE(r.out.find("%%EOF\n"), std::string::npos);
     EXPECT_EQ(RunGs(r.out).pages, 2);
-    EXPECT_FALSE(FileExists(dir.path + "/TEMP_PS.$$$"));
+    EXPECT_TRUE(r.temp_left.empty());
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -12,9 +14,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+namespace {
+
+// Files the tests make are a user's private files whatever the umask of the
+// machine: zebo skips argument files that others may write to.
+const mode_t CommonUmask = umask(022);
+
+}  // namespace
 
 std::string MakeTempDir() {
   const char* base = getenv("TMPDIR");
@@ -71,10 +82,14 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   std::string in_path = io + "/stdin", out_path = io + "/stdout", err_path = io + "/stderr";
   WriteFileBytes(in_path, options.stdin_data);
 
+  const std::string tmp = io + "/tmp";
+  chmod(io.c_str(), 0711);
+  mkdir(tmp.c_str(), 01777);
+  chmod(tmp.c_str(), 01777);  // a program run as another user may use it too
   std::vector<std::string> env;
   if (!options.bare_env)
     env = {"PATH=/usr/local/bin:/usr/bin:/bin", "USER=tester", "HOSTNAME=testhost", "LC_ALL=C",
-           "TZ=UTC", "SOURCE_DATE_EPOCH=795002096"};
+           "TZ=UTC", "SOURCE_DATE_EPOCH=795002096", "TMPDIR=" + tmp};
   for (const auto& e : options.env) {
     std::string name = e.substr(0, e.find('='));
     for (auto it = env.begin(); it != env.end();)
@@ -112,6 +127,14 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     close(fo);
     close(fe);
     if (err_master >= 0) close(err_master);
+    if (options.file_size_limit > 0) {
+      // A full disk as any user can have it: writes past the limit fail.
+      struct rlimit rl = {static_cast<rlim_t>(options.file_size_limit),
+                          static_cast<rlim_t>(options.file_size_limit)};
+      signal(SIGXFSZ, SIG_IGN);
+      if (setrlimit(RLIMIT_FSIZE, &rl) != 0) _exit(125);
+    }
+    for (int fd : options.closed_fds) close(fd);
     std::vector<char*> argv, envp;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -142,6 +165,8 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   result.out = ReadFileBytes(out_path);
   result.err = err_master >= 0 ? terminal_err : ReadFileBytes(err_path);
+  for (const auto& entry : std::filesystem::directory_iterator(tmp))
+    result.temp_left.push_back(entry.path().filename().string());
   std::string cleanup = "rm -rf '" + io + "'";
   if (system(cleanup.c_str()) != 0) { /* a leftover temporary directory is harmless */ }
   return result;

@@ -16,6 +16,8 @@ struct RunOptions {
   // only the document: the messages are those of a terminal, not of a log.
   bool messages_terminal = false;
   bool bare_env = false;            // nothing pinned: only `env` (as env -i)
+  long file_size_limit = 0;         // RLIMIT_FSIZE in bytes (SIGXFSZ ignored) when above 0
+  std::vector<int> closed_fds;      // standard descriptors closed before the program starts
 };
 
 struct RunResult {
@@ -23,6 +25,7 @@ struct RunResult {
   std::string out;                  // standard output
   std::string err;                  // standard error
   std::string cwd;                  // the directory the program ran in
+  std::vector<std::string> temp_left;  // what the run left in its private TMPDIR
 };
 
 // A fresh empty directory under the system's temporary directory.
@@ -32,8 +35,9 @@ void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 
 // Runs `program` with `args`. The environment holds PATH, USER=tester,
-// HOSTNAME=testhost, LC_ALL=C and SOURCE_DATE_EPOCH=795002096 (1995-03-12
-// 09:54:56 UTC, TZ=UTC), changed by options.env.
+// HOSTNAME=testhost, LC_ALL=C, SOURCE_DATE_EPOCH=795002096 (1995-03-12
+// 09:54:56 UTC, TZ=UTC) and TMPDIR, a directory of the run's own, changed by
+// options.env.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      const RunOptions& options = {});
 
