@@ -7,20 +7,23 @@
 
 namespace {
 
+constexpr bool Forced(int c) { return c == '\'' || c == '-' || c == '`'; }
+
 constexpr std::array<uint8_t, kExtraCodes> MakeExtraCodes() {
   std::array<uint8_t, kExtraCodes> codes{};
   size_t n = 0;
   for (int c = 33; c < 128; ++c)
-    if (c != '(' && c != ')' && c != '\\') codes[n++] = static_cast<uint8_t>(c);
+    if (c != '(' && c != ')' && c != '\\' && !Forced(c)) codes[n++] = static_cast<uint8_t>(c);
   for (int c : {'(', ')', '\\'}) codes[n++] = static_cast<uint8_t>(c);
   for (int c = 128; c < 256; ++c) codes[n++] = static_cast<uint8_t>(c);
   for (int c = 1; c < 32; ++c)
     if (c != 8) codes[n++] = static_cast<uint8_t>(c);
+  for (int c : {'\'', '-', '`'}) codes[n++] = static_cast<uint8_t>(c);
   return codes;
 }
 
 constexpr std::array<uint8_t, kExtraCodes> ExtraCodeTable = MakeExtraCodes();
-static_assert(ExtraCodeTable[kExtraCodes - 1] == 31, "every code but 0, 8 and 32, once");
+static_assert(ExtraCodeTable[kExtraCodes - 4] == 31, "every code but 0, 8 and 32, once");
 
 // Appends an item to setup text whose lines stay short for any reader.
 void AppendItem(std::string* out, size_t* line_start, const char* item) {
@@ -63,7 +66,7 @@ size_t BuildExtraEncoding(const uint32_t* cps, size_t n, ExtraEncoding* enc) {
     size_t k = 0;
     while (k < enc->names.size() && strcmp(enc->names[k], name) != 0) ++k;
     if (k == enc->names.size()) {
-      if (k == kExtraCodes) continue;
+      if (k == kResidentExtraCodes) continue;
       enc->names.push_back(name);
     }
     enc->cps.push_back(cps[i]);

@@ -57,8 +57,12 @@ std::vector<uint32_t> CharsByCount(const CharCounts& counts);
 // The codes an extra font gives its glyphs, cheapest to write first: the
 // printable ASCII bytes that a string holds as they are, then the three
 // that need a backslash, then those written as octal escapes. 0 ends a
-// text, 8 is the backspace of man page lines and 32 stays the space.
+// text, 8 is the backspace of man page lines and 32 stays the space. The
+// apostrophe, hyphen and grave accent come last: the document's
+// re-encoding procedures put their own glyphs there, so a resident font's
+// copy never uses them.
 constexpr size_t kExtraCodes = 253;
+constexpr size_t kResidentExtraCodes = kExtraCodes - 3;
 extern const std::array<uint8_t, kExtraCodes> ExtraCodes;
 
 // Resident fonts' glyphs ---------------------------------------------------
@@ -89,7 +93,8 @@ struct ExtraEncoding {
   std::vector<uint8_t> codes;      // and the code of each
 };
 // Takes the characters in the order given and keeps those with a resident
-// glyph, as long as codes are left. Returns how many it kept.
+// glyph, as long as codes are left (kResidentExtraCodes of them). Returns
+// how many it kept.
 size_t BuildExtraEncoding(const uint32_t* cps, size_t n, ExtraEncoding* enc);
 // The code of the character in the copy, or -1.
 int ExtraCode(const ExtraEncoding& enc, uint32_t cp);

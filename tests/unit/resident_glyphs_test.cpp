@@ -2,6 +2,7 @@
 // of the second copy of a font that prints them.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -13,13 +14,16 @@ TEST(ExtraCodes, EveryCodeOnceCheapestFirst) {
   std::set<int> seen(ExtraCodes.begin(), ExtraCodes.end());
   EXPECT_EQ(seen.size(), kExtraCodes);
   for (int c : {0, 8, 32}) EXPECT_EQ(seen.count(c), 0u) << c;
-  // First the bytes a string holds as they are, then ( ) and backslash.
-  for (size_t i = 0; i < 92; ++i) {
+  // First the bytes a string holds as they are, then ( ) and backslash; the
+  // codes the re-encoding procedures fill themselves last.
+  for (size_t i = 0; i < 89; ++i) {
     int c = ExtraCodes[i];
-    EXPECT_TRUE(c > 32 && c < 128 && c != '(' && c != ')' && c != '\\') << i << ": " << c;
+    EXPECT_TRUE(c > 32 && c < 128 && !strchr("()\\'-`", c)) << i << ": " << c;
   }
-  EXPECT_EQ(ExtraCodes[92], '(');
-  EXPECT_EQ(ExtraCodes[95], 128);
+  EXPECT_EQ(ExtraCodes[89], '(');
+  EXPECT_EQ(ExtraCodes[92], 128);
+  EXPECT_EQ(ExtraCodes[kResidentExtraCodes], '\'');
+  EXPECT_EQ(ExtraCodes[kExtraCodes - 1], '`');
 }
 
 TEST(ResidentGlyphName, StandardLatinSet) {
@@ -78,7 +82,7 @@ TEST(BuildExtraEncoding, WholeLatinSetFitsOneCopy) {
   for (size_t i = 0; i < LatinGlyphsCount; ++i) all.push_back(LatinGlyphs[i].cp);
   ExtraEncoding enc;
   EXPECT_EQ(BuildExtraEncoding(all.data(), all.size(), &enc), LatinGlyphsCount);
-  EXPECT_LE(enc.names.size(), kExtraCodes);
+  EXPECT_LE(enc.names.size(), kResidentExtraCodes);
   std::set<std::string> names(enc.names.begin(), enc.names.end());
   EXPECT_EQ(names.size(), enc.names.size()) << "each glyph once";
 }

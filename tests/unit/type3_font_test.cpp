@@ -74,7 +74,7 @@ TEST(Type3FontsText, GlyphsSpreadOverFontsThatShareTheProcedures) {
 } def
 /ZEBOU0 33 show1
 /ZEBOU0 34 show1
-/ZEBOU0 31 show1
+/ZEBOU0 )PS" + std::to_string(ExtraCodes[kExtraCodes - 1]) + R"PS( show1
 /ZEBOU1 33 show1
 /ZEBOU1 )PS" + std::to_string(ExtraCodes[46]) + R"PS( show1
 /ZEBOU1 findfont 1000 scalefont setfont ( ) stringwidth pop round cvi =
