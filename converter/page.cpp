@@ -23,14 +23,9 @@ int32_t SwapShift() {
 }  // namespace
 
 void StartPage() {
-  if (!Cfg.bQuiet) Say("\rProcessing Page %-5d ", Job.PageNo_PS);
+  if (!Cfg.bQuiet) Say("\rProcessing Page %-5u ", Job.PageNo_PS);
   Job.PagesPrinted++;
   Job.bStartPageIssued = 1;
-  if (Cfg.bGaudy1 && Job.PageNo_PS > 1) {
-    Cfg.bGaudyMode = 0;
-    Cfg.bBannerOn = 0;
-    Geo.THeight = Geo.GHeight;
-  }
   char* buf = Out.MiscBuf;
   if (Cfg.bPrintInv) {
     if (Job.bMemSort) {
@@ -38,7 +33,7 @@ void StartPage() {
     } else if (Cfg.bNewRev) {
       AddPageOffset();
     } else {
-      snprintf(buf, 1024, "%s %d\n", "--SP", Job.PagesPrinted);
+      snprintf(buf, 1024, "%s %u\n", "--SP", Job.PagesPrinted);
       StringOut(buf);
     }
   }
@@ -99,7 +94,10 @@ void DoPage() {
   const PaperInfo& p = Cfg.PInfo;
   if (Cfg.bTwoCol && Job.Column == 1 && Job.PageNo_Doc > 1) {
     Job.Column = 2;
-    Job.XLine = static_cast<uint16_t>(2 * p.Left + Geo.Width + p.Right);
+    // Each column has both margins inside its half of the paper, in the
+    // order of the page: with swapped margins the second column moves with
+    // the first.
+    Job.XLine = static_cast<uint16_t>(Job.XLine + Geo.Width + p.Left + p.Right);
     if (Job.bPrintPage) {
       char* buf = Out.MiscBuf;
       snprintf(buf, 1024, "%s %u %u\n/LeftMarg %d def\n", "%%Page:", Job.PageNo_Doc, Job.PageNo_PS,
@@ -111,6 +109,13 @@ void DoPage() {
   } else {
     Job.Column = 1;
     Job.PageNo_PS++;
+    // The first-page gaudy banner ends with page 1 whether or not page 1 was
+    // printed, so the page breaks never depend on the page selection.
+    if (Cfg.bGaudy1 && Job.PageNo_PS > 1) {
+      Cfg.bGaudyMode = 0;
+      Cfg.bBannerOn = 0;
+      Geo.THeight = Geo.GHeight;
+    }
     Job.bSwapThisPage = Cfg.bSwap && (Job.PageNo_PS % 2 == Cfg.SwapEO);
     strcpy(Job.SwapText, Job.bSwapThisPage ? "true" : "false");
     if (!Job.bSwapThisPage) {
@@ -129,7 +134,7 @@ void DoPage() {
       if (Job.bPrintPage)
         StartPage();
       else if (!Cfg.bQuiet)
-        Say("\rSkipping   Page %-5d ", Job.PageNo_PS);
+        Say("\rSkipping   Page %-5u ", Job.PageNo_PS);
     } else {
       if (Job.bStartPageIssued) EndPage();
       StartPage();

@@ -48,9 +48,19 @@ int Count(const std::string& hay, const std::string& needle) {
   return n;
 }
 
+// Each turn is a character and a backspace; taking them out may bring a
+// character and a backspace together, which is a turn too. One pass, so
+// that the console text of a long run is cleaned in linear time.
 std::string WithoutPropeller(std::string text) {
-  for (const char* turn : {"\\\b", "|\b", "/\b", "\xC4\b"})
-    for (size_t at; (at = text.find(turn)) != std::string::npos;) text.erase(at, 2);
+  size_t kept = 0;
+  for (char c : text) {
+    char last = kept ? text[kept - 1] : '\0';
+    if (c == '\b' && (last == '\\' || last == '|' || last == '/' || last == '\xC4'))
+      --kept;
+    else
+      text[kept++] = c;
+  }
+  text.resize(kept);
   return text;
 }
 
