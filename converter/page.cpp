@@ -49,8 +49,11 @@ void StartPage() {
   if (Cfg.bManualFeed || (Cfg.bManualFeedPage1 && Job.PageNo_PS == 1)) StringOut("MB\n");
   if (Cfg.bTray) {
     bool second = Cfg.TraySwPage != 0 && Cfg.TraySwPage < Job.PagesPrinted;
+    // A tray named by its paper is a procedure in statusdict, which some
+    // interpreters lack for some papers: then nothing changes.
+    const char* name = second ? Cfg.PaperTray2 : Cfg.PaperTray1;
     if (Cfg.bTrayName)
-      snprintf(buf, 1024, "%s\n", second ? Cfg.PaperTray2 : Cfg.PaperTray1);
+      snprintf(buf, 1024, "statusdict /%s known { statusdict begin %s end } if\n", name, name);
     else
       snprintf(buf, 1024, "%d SPT\n", second ? Cfg.Tray2 : Cfg.Tray1);
     StringOut(buf);
