@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform.h"
 #include "zebo.h"
@@ -33,9 +35,32 @@ FILE* OpenRegular(const char* path) {
   return f;
 }
 
+// A support file found outside the installation is obeyed only when the
+// user running zebo could have written it alone: it belongs to that user
+// or to root, and neither its group nor others may write to it. An argument
+// file can delete the files it prints (-dl). Anything else is skipped with
+// a warning, and the search goes on.
+FILE* Trusted(FILE* f, const char* path) {
+  struct stat st;
+  if (!f || fstat(fileno(f), &st) != 0) return f;
+  if (st.st_uid != getuid() && st.st_uid != 0)
+    Say("%sSkipping %s: it belongs to user %u, not to you or root\n", Out.VerString, path,
+        static_cast<unsigned>(st.st_uid));
+  else if (st.st_mode & (S_IWGRP | S_IWOTH))
+    Say("%sSkipping %s: its group or others may write to it\n", Out.VerString, path);
+  else
+    return f;
+  fclose(f);
+  return nullptr;
+}
+
+// Where a support file is looked for: the installation's own directory,
+// whose files are trusted, or a place of the user's, whose are checked.
+enum class Place { Installation, User };
+
 // Opens `name` in directory `dir`; `source` says where the directory came
 // from. A path too long for its field ends the run: it is never cut.
-FILE* OpenIn(const char* dir, const char* name, const char* source) {
+FILE* OpenIn(const char* dir, const char* name, const char* source, Place place) {
   size_t dlen = strlen(dir), nlen = strlen(name);
   bool slash = dlen > 0 && dir[dlen - 1] != '/';
   if (dlen + slash + nlen >= PathSize) {
@@ -46,7 +71,19 @@ FILE* OpenIn(const char* dir, const char* name, const char* source) {
   memcpy(path, dir, dlen);
   if (slash) path[dlen] = '/';
   memcpy(path + dlen + slash, name, nlen + 1);
-  return OpenRegular(path);
+  FILE* f = OpenRegular(path);
+  return place == Place::User ? Trusted(f, path) : f;
+}
+
+// The user's configuration directory for zebo: $XDG_CONFIG_HOME/zebo, or
+// ~/.config/zebo; empty when neither is known. A relative XDG_CONFIG_HOME
+// is not a configuration directory and is passed over.
+std::string UserConfigDir() {
+  const char* xdg = getenv("XDG_CONFIG_HOME");
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/zebo";
+  const char* home = getenv("HOME");
+  if (home && *home) return std::string(home) + "/.config/zebo";
+  return "";
 }
 
 [[noreturn]] void SyntaxError(int line, int column, const char* text) {
@@ -157,26 +194,46 @@ FILE* FindFile(const char* fileextent) {
   // A variable set to an empty value counts as unset.
   const char* dir = getenv(variable);
   if (dir && *dir) {
-    if (FILE* f = OpenIn(dir, name, variable)) return f;
+    if (FILE* f = OpenIn(dir, name, variable, Place::User)) return f;
   }
-  if (FILE* f = OpenRegular(name)) return f;
+  if (FILE* f = OpenIn("", name, "the current directory", Place::User)) return f;
+  const std::string user = UserConfigDir();
+  if (!user.empty()) {
+    if (FILE* f = OpenIn(user.c_str(), name, "the configuration directory", Place::User)) return f;
+  }
   if (!Plat.Origin[0]) return nullptr;
-  return OpenIn(Plat.Origin, name, "the program's directory");
+  return OpenIn(Plat.Origin, name, "the program's directory", Place::Installation);
 }
 
 void GetArgs(int number, char** arguments) {
+  // --help and --version among the options answer at once, before an
+  // argument file can stop the run.
+  for (int i = 1; i < number; ++i) {
+    const char* a = arguments[i];
+    if (a[0] != '-' || strcmp(a, "-") == 0 || strcmp(a, "--") == 0) break;
+    if (strcmp(a, "--help") == 0) ShowUsage(0);
+    if (strcmp(a, "--version") == 0) ShowVersion();
+  }
   if (Plat.Origin[0]) {
-    if (FILE* adm = OpenIn(Plat.Origin, "zebo.adm", "the program's directory")) ParseConfig(adm);
+    if (FILE* adm = OpenIn(Plat.Origin, "zebo.adm", "the program's directory", Place::Installation))
+      ParseConfig(adm);
   }
   if (FILE* cfg = FindFile("cfg")) ParseConfig(cfg);
 
   // Options end at the first argument without a leading minus sign: it and
-  // everything after it are input files.
+  // everything after it are input files. So does "-", the name of standard
+  // input; "--" ends them too and is itself skipped.
   for (Job.ArgNum = 1; Job.ArgNum < number; ++Job.ArgNum) {
     const char* a = arguments[Job.ArgNum];
-    if (a[0] != '-') break;
+    if (a[0] != '-' || a[1] == '\0') break;
+    if (strcmp(a, "--") == 0) {
+      ++Job.ArgNum;
+      break;
+    }
     Apply(a);
   }
+  // Messages that go to a log are those of -qu: no summary, no progress.
+  if (Plat.bLog) Cfg.bQuiet = 1;
   if (Job.ArgNum == number) {
     if (Out.Stdin_Tty) {
       Say("%sNo files specified and no stdin available.\n", Out.VerString);

@@ -88,6 +88,11 @@ void FileLoop(int argc, char** argv) {
   } else {
     while (Job.ArgNum < argc) {
       const char* pattern = argv[Job.ArgNum++];
+      if (strcmp(pattern, "-") == 0) {
+        GetCurrentDate();
+        ProcessFile(nullptr);
+        continue;
+      }
       if (!MyFindFirst(pattern)) {
         Say("%sNo file matching \"%s\"\n", Out.VerString, pattern);
         continue;

@@ -1,18 +1,18 @@
 // Reverse page order. The pages of one input file are collected in a memory
-// block or in the temporary file "TEMP_PS.$$$" and written back last first
-// when the file is done.
+// block or in a temporary file and written back last first when the file
+// is done.
 //
 // Page sizes and offsets are 64-bit throughout, so a page of any size is
-// moved intact. The temporary file is created exclusively (never through a
-// planted file or link), read back through the descriptor that created it,
-// and removed on every way out of the run.
+// moved intact. The temporary file is made by mkstemp in $TMPDIR (default
+// /tmp) under a name no other run can have, and its name is removed at once:
+// it is read back through the descriptor that made it and is gone however
+// the run ends, even when the process is killed.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -23,14 +23,10 @@
 
 namespace {
 
-const char SortName[] = "TEMP_PS.$$$";
-
-// The temporary file of the current input, and the identity it was created
-// with: only that file is ever removed by name.
+// The temporary file of the current input, and the name it was made under,
+// for messages.
 FILE* SortFP = nullptr;
-bool SortCreated = false;
-dev_t SortDev = 0;
-ino_t SortIno = 0;
+char SortName[4096] = "";
 
 // The block GetSortMemory allocated; only this one may grow or be freed.
 char* OwnedBlock = nullptr;
@@ -39,46 +35,6 @@ char* OwnedBlock = nullptr;
 constexpr uint64_t CopyPiece = 1 << 20;
 
 char SortBuf[1 << 16];  // stream buffer of the temporary file
-
-void UnlinkIfOurs() {
-  struct stat st;
-  if (lstat(SortName, &st) == 0 && st.st_dev == SortDev && st.st_ino == SortIno) unlink(SortName);
-}
-
-// A signal that ends the program while the file exists (an interrupt, a
-// closed output pipe) removes it first; a file left behind would stop every
-// later run in this directory from creating its own.
-const int EndSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE};
-constexpr size_t SignalCount = sizeof EndSignals / sizeof EndSignals[0];
-struct sigaction OldActions[SignalCount];
-
-void RemoveAndRaise(int sig) {
-  UnlinkIfOurs();
-  for (size_t i = 0; i < SignalCount; ++i)
-    if (EndSignals[i] == sig) sigaction(sig, &OldActions[i], nullptr);
-  raise(sig);  // delivered with the old action once this handler returns
-}
-
-void CatchEndSignals() {
-  struct sigaction sa = {};
-  sa.sa_handler = RemoveAndRaise;
-  sigemptyset(&sa.sa_mask);
-  for (size_t i = 0; i < SignalCount; ++i) {
-    sigaction(EndSignals[i], nullptr, &OldActions[i]);
-    if (OldActions[i].sa_handler != SIG_IGN) sigaction(EndSignals[i], &sa, nullptr);
-  }
-}
-
-void RestoreEndSignals() {
-  for (size_t i = 0; i < SignalCount; ++i) sigaction(EndSignals[i], &OldActions[i], nullptr);
-}
-
-void RemoveSortFile() {
-  if (!SortCreated) return;
-  RestoreEndSignals();
-  SortCreated = false;
-  UnlinkIfOurs();
-}
 
 void CloseSortFile() {
   if (!SortFP) return;
@@ -143,7 +99,9 @@ void GetSortMemory(int64_t SourceSize) {
     Job.MemReq = INT64_MAX;  // no such block can be had
   else
     Job.MemReq = 2 * SourceSize;
-  if (!Cfg.bMemSortAllow) return;
+  // Standard input has no size to take the block's from, even when named
+  // among files ("-"): its pages go through the temporary file.
+  if (!Cfg.bMemSortAllow || Job.InputFP == stdin) return;
   if (static_cast<uint64_t>(Job.MemReq) > SIZE_MAX) return;
   char* block = static_cast<char*>(malloc(static_cast<size_t>(Job.MemReq)));
   if (!block) return;
@@ -224,24 +182,23 @@ void MemReverse() {
 }
 
 void OpenSortFile() {
-  int fd = open(SortName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) SortFileFailed("Can not create", errno);
-  struct stat st;
-  if (fstat(fd, &st) != 0) {
+  const char* dir = getenv("TMPDIR");
+  if (!dir || !*dir) dir = "/tmp";
+  size_t len = strlen(dir);
+  while (len > 1 && dir[len - 1] == '/') --len;
+  snprintf(SortName, sizeof SortName, "%.*s/TEMP_PS.XXXXXX", static_cast<int>(len), dir);
+  if (strlen(SortName) + 1 >= sizeof SortName) SortFileFailed("Can not create", ENAMETOOLONG);
+  int fd = mkostemp(SortName, O_CLOEXEC);
+  if (fd < 0) {
     int err = errno;
-    close(fd);
-    unlink(SortName);  // just created by this call
+    memcpy(SortName + strlen(SortName) - 6, "XXXXXX", 6);  // the name as asked for
     SortFileFailed("Can not create", err);
   }
-  SortDev = st.st_dev;
-  SortIno = st.st_ino;
-  SortCreated = true;
-  CatchEndSignals();
+  unlink(SortName);
   SortFP = fdopen(fd, "w+b");
   if (!SortFP) {
     int err = errno;
     close(fd);
-    RemoveSortFile();
     SortFileFailed("Can not create", err);
   }
   setvbuf(SortFP, SortBuf, _IOFBF, sizeof SortBuf);
@@ -258,7 +215,6 @@ void ReversePages() {
   else
     RevPagesO();
   CloseSortFile();
-  RemoveSortFile();
   Out.FileOut = Out.OutputFP;
   Say("%u Pages ", Job.PageNo_PS);
 }
@@ -335,5 +291,4 @@ void ReleaseSortState() {
     Job.PPtrF_curr = prev;
   }
   CloseSortFile();
-  RemoveSortFile();
 }

@@ -11,7 +11,10 @@
 #include <cstdio>
 #include <string>
 
-#define ZEBO_VERSION "8.10"
+// ZEBO_VERSION, the version "8.10", is the project's and comes from the build.
+#ifndef ZEBO_VERSION
+#error "ZEBO_VERSION is defined by the build"
+#endif
 
 using Flag = uint16_t;
 

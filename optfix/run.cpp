@@ -101,7 +101,15 @@ bool MayOverwrite(const char* out) {
 }  // namespace
 
 int OptfixMain(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+    printf("optfix %s\n", ZEBO_VERSION);
+    return 0;
+  }
   printf("\n");
+  if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
+    ShowUsage();
+    return 0;
+  }
   bool dumb = argc > 1 && std::strcmp(argv[1], "-d") == 0;
   int first = dumb ? 2 : 1;
   if (argc <= first) {

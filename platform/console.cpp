@@ -1,10 +1,14 @@
 // The console: how messages reach the terminal, the propeller, the settings
 // summary and the paged help and font screens. Console text is code page
-// 437; on a UTF-8 terminal it is translated so that the same glyphs appear.
+// 437; on the standard streams it is written in the locale's character set:
+// the same glyphs in UTF-8, ASCII look-alikes in any other.
+#include <langinfo.h>
+#include <strings.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <clocale>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -66,20 +70,20 @@ ConsoleStream* StateOf(FILE* fp) {
   return nullptr;
 }
 
-// Writes n bytes to fp. `cp437` says the bytes are console text (translated
-// on a UTF-8 terminal); otherwise they are text of the host system, such as a
-// file name, and go out as they are. On a terminal wider than 80 columns a
-// row is ended where the 80-column console would wrap. Returns whether the
-// text held a line feed or carriage return.
+// Writes n bytes to fp. `cp437` says the bytes are console text; otherwise
+// they are text of the host system, such as a file name already found to be
+// UTF-8, which a UTF-8 stream takes as it is and any other gets as one "?"
+// per character. On a terminal wider than 80 columns a row is ended where
+// the 80-column console would wrap. Returns whether the text held a line
+// feed or carriage return.
 bool Emit(FILE* fp, const char* s, size_t n, bool cp437) {
   bool eol = memchr(s, '\n', n) || memchr(s, '\r', n);
   ConsoleStream* st = StateOf(fp);
-  bool wrap = st && st->bTty && st->Width > 80;
-  bool utf8 = st && st->bUtf8 && cp437;
-  if (!wrap && !utf8) {
+  if (!st) {
     fwrite(s, 1, n, fp);
     return eol;
   }
+  bool wrap = st->bTty && st->Width > 80;
   char out[512];
   size_t len = 0;
   for (size_t i = 0; i < n; ++i) {
@@ -88,30 +92,44 @@ bool Emit(FILE* fp, const char* s, size_t n, bool cp437) {
       fwrite(out, 1, len, fp);
       len = 0;
     }
-    if (wrap) {
-      if (c == '\n' || c == '\r') {
+    // What the byte becomes, and whether it starts a character on the row.
+    size_t start = len;
+    bool shows;
+    if (cp437) {
+      if (st->bUtf8)
+        len += Cp437Glyph(c, out + len);
+      else
+        out[len++] = Cp437Ascii(c);
+      shows = true;
+    } else {
+      shows = (c & 0xC0) != 0x80;
+      if (st->bUtf8 || c < 0x80)
+        out[len++] = static_cast<char>(c);
+      else if (shows)
+        out[len++] = '?';
+    }
+    if (!wrap || len == start) continue;
+    if (c == '\n' || c == '\r') {
+      st->Col = 0;
+      st->bWrapPending = 0;
+    } else if (c == '\b') {
+      st->bWrapPending = 0;
+      if (st->Col > 0) --st->Col;
+    } else if (c != '\a' && shows) {
+      if (st->bWrapPending) {
+        // The row break goes before the character just translated.
+        memmove(out + start + 1, out + start, len - start);
+        out[start] = '\n';
+        ++len;
         st->Col = 0;
         st->bWrapPending = 0;
-      } else if (c == '\b') {
-        st->bWrapPending = 0;
-        if (st->Col > 0) --st->Col;
-      } else if (c != '\a' && (cp437 || (c & 0xC0) != 0x80)) {
-        if (st->bWrapPending) {
-          out[len++] = '\n';
-          st->Col = 0;
-          st->bWrapPending = 0;
-        }
-        st->Col = c == '\t' ? static_cast<uint16_t>((st->Col | 7) + 1) : st->Col + 1;
-        if (st->Col >= 80) {
-          st->Col = 80;
-          st->bWrapPending = 1;
-        }
+      }
+      st->Col = c == '\t' ? static_cast<uint16_t>((st->Col | 7) + 1) : st->Col + 1;
+      if (st->Col >= 80) {
+        st->Col = 80;
+        st->bWrapPending = 1;
       }
     }
-    if (utf8)
-      len += Cp437Glyph(c, out + len);
-    else
-      out[len++] = static_cast<char>(c);
   }
   fwrite(out, 1, len, fp);
   return eol;
@@ -261,12 +279,12 @@ void FormatOne(const Conversion& sp, va_list& ap, std::string& piece) {
 
 std::string FormatBuf, Piece;
 
-// Formats to fp through Emit. On a UTF-8 terminal the format and the
+// Formats to fp through Emit. On a standard stream the format and the
 // arguments are written piece by piece, so that host text among the
 // arguments is not taken for code page 437.
 __attribute__((format(printf, 2, 0))) bool FormatOut(FILE* fp, const char* format, va_list ap) {
   ConsoleStream* st = StateOf(fp);
-  if (!st || !st->bUtf8 || !FormatSupported(format)) {
+  if (!st || !FormatSupported(format)) {
     va_list again;
     va_copy(again, ap);
     int n = vsnprintf(&FormatBuf[0], FormatBuf.size(), format, ap);
@@ -322,38 +340,30 @@ long NowMs() {
 void SetUpStream(ConsoleStream& st, int fd, bool utf8) {
   st = ConsoleStream();
   st.bTty = isatty(fd) ? 1 : 0;
-  st.bUtf8 = st.bTty && utf8;
+  st.bUtf8 = utf8;
   struct winsize ws;
   if (st.bTty && ioctl(fd, TIOCGWINSZ, &ws) == 0) st.Width = ws.ws_col;
 }
 
 }  // namespace
 
-bool LocaleIsUtf8(const char* name) {
-  if (!name) return false;
-  for (const char* p = name; *p; ++p) {
-    if (tolower(static_cast<unsigned char>(p[0])) != 'u' || tolower(static_cast<unsigned char>(p[1])) != 't' ||
-        tolower(static_cast<unsigned char>(p[2])) != 'f')
-      continue;
-    const char* q = p + 3;
-    if (*q == '-') ++q;
-    if (q[0] == '8' && !isdigit(static_cast<unsigned char>(q[1]))) return true;
-  }
-  return false;
+bool LocaleIsUtf8() {
+  std::string saved = setlocale(LC_ALL, nullptr);
+  if (!setlocale(LC_ALL, "")) setlocale(LC_CTYPE, "");
+  const char* set = nl_langinfo(CODESET);
+  bool utf8 = set && (strcasecmp(set, "UTF-8") == 0 || strcasecmp(set, "UTF8") == 0);
+  // Only the console needs the locale; the document's numbers and letters
+  // stay those of the C locale.
+  setlocale(LC_ALL, saved.c_str());
+  return utf8;
 }
 
 void ConsoleInit() {
-  const char* locale = nullptr;
-  for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* v = getenv(var);
-    if (v && *v) {
-      locale = v;
-      break;
-    }
-  }
-  bool utf8 = LocaleIsUtf8(locale);
+  bool utf8 = LocaleIsUtf8();
   SetUpStream(Plat.ConOut, STDOUT_FILENO, utf8);
   SetUpStream(Plat.ConErr, STDERR_FILENO, utf8);
+  ConsoleStream* display = StateOf(Out.Display);
+  Plat.bLog = display && !display->bTty;
   if (FormatBuf.size() < 1024) FormatBuf.resize(1024);
 
   // Standard error is unbuffered and standard output at a terminal writes
@@ -400,7 +410,8 @@ void SpinProp() {
   if (++Out.PropCountGo <= 8) return;
   Out.PropCountGo = 0;
   if (++Out.PropCount > 3) Out.PropCount = 0;
-  if (Cfg.bNoDisplay) return;
+  // A log gets no propeller: backspaces are for a terminal.
+  if (Cfg.bNoDisplay || Plat.bLog) return;
   Emit(Out.Display, Propellor[Out.PropCount], 2, true);
   ConsoleStream* st = StateOf(Out.Display);
   if (st && st->bTty) {
@@ -471,7 +482,7 @@ int DoMore() {
   return c == EOF || (c | 32) == 'q';
 }
 
-void ShowUsage() {
+void ShowUsage(uint16_t level) {
   ConsolePrintf(stdout, "\n%s %s\t\t", Out.VerString, BuildLabel);
   ConsolePrintf(stdout, "\n");
   int count = 2;
@@ -484,7 +495,13 @@ void ShowUsage() {
     ++count;
   }
   fflush(stdout);
-  MyExit(1, 0);
+  MyExit(level, 0);
+}
+
+void ShowVersion() {
+  ConsolePrintf(stdout, "zebo %s\n", ZEBO_VERSION);
+  fflush(stdout);
+  MyExit(0, 0);
 }
 
 void ListFonts() {

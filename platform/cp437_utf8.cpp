@@ -1,6 +1,7 @@
-// Code page 437 shown on a UTF-8 terminal: every byte becomes the Unicode
-// character of its glyph. The bell, backspace, tab, line feed and carriage
-// return stay controls, because the console texts use them as such.
+// Code page 437 shown in the locale's character set. In UTF-8 every byte
+// becomes the Unicode character of its glyph; in any other set, an ASCII
+// look-alike. The bell, backspace, tab, line feed and carriage return stay
+// controls, because the console texts use them as such.
 #include "platform.h"
 
 namespace {
@@ -40,7 +41,31 @@ const uint16_t Cp437Unicode[256] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// Frames and lines become + - | =, arrows and triangles > < ^ v, blocks and
+// shades #, accented letters their base letter, Greek letters the Latin
+// letter they look like; one character for one, so columns stay aligned.
+const char Cp437Look[256] = {
+    ' ', 'o', 'o', '*', '*', '*', '*', '\a', '\b', '\t', '\n', 'o', 'o', '\r', '*', '*',
+    '>', '<', '|', '!', 'P', 'S', '-', '|', '^', 'v', '>', '<', 'L', '-', '^', 'v',
+    ' ', '!', '"', '#', '$', '%', '&', '\'', '(', ')', '*', '+', ',', '-', '.', '/',
+    '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', ':', ';', '<', '=', '>', '?',
+    '@', 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O',
+    'P', 'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z', '[', '\\', ']', '^', '_',
+    '`', 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o',
+    'p', 'q', 'r', 's', 't', 'u', 'v', 'w', 'x', 'y', 'z', '{', '|', '}', '~', '^',
+    'C', 'u', 'e', 'a', 'a', 'a', 'a', 'c', 'e', 'e', 'e', 'i', 'i', 'i', 'A', 'A',
+    'E', 'a', 'A', 'o', 'o', 'o', 'u', 'u', 'y', 'O', 'U', 'c', 'L', 'Y', 'P', 'f',
+    'a', 'i', 'o', 'u', 'n', 'N', 'a', 'o', '?', '-', '-', '?', '?', '!', '<', '>',
+    '#', '#', '#', '|', '+', '+', '+', '+', '+', '+', '|', '+', '+', '+', '+', '+',
+    '+', '+', '+', '+', '-', '+', '+', '+', '+', '+', '+', '+', '+', '=', '+', '+',
+    '+', '+', '+', '+', '+', '+', '+', '+', '+', '+', '+', '#', '#', '#', '#', '#',
+    'a', 'B', 'G', 'p', 'S', 's', 'u', 't', 'F', 'O', 'O', 'd', '8', 'f', 'e', 'n',
+    '=', '+', '>', '<', '(', ')', '/', '~', 'o', '.', '.', 'v', 'n', '2', '#', ' ',
+};
+
 }  // namespace
+
+char Cp437Ascii(unsigned char c) { return Cp437Look[c]; }
 
 size_t Cp437Glyph(unsigned char c, char* utf8) {
   unsigned u = Cp437Unicode[c];

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -98,4 +100,11 @@ void GetOrigin(const char* Orig) {
   if (!last) return;
   last[1] = '\0';
   strcpy(Plat.Origin, path);
+  // An installed program keeps its argument files with the installation's
+  // other configuration, not beside the executable.
+  *last = '\0';
+  char bindir[sizeof Plat.Origin];
+  if (strcmp(path, ZEBO_INSTALL_BINDIR) == 0 ||
+      (realpath(ZEBO_INSTALL_BINDIR, bindir) && strcmp(path, bindir) == 0))
+    snprintf(Plat.Origin, sizeof Plat.Origin, "%s/zebo/", ZEBO_INSTALL_SYSCONFDIR);
 }

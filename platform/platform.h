@@ -9,7 +9,7 @@
 // How the console layer writes to one standard stream. Set by ConsoleInit.
 struct ConsoleStream {
   Flag bTty = 0;       // the stream is a terminal
-  Flag bUtf8 = 0;      // a terminal with a UTF-8 locale: code page 437 is translated
+  Flag bUtf8 = 0;      // the locale is UTF-8: code page 437 becomes UTF-8, else ASCII
   uint16_t Width = 0;  // terminal columns, 0 when unknown
   // Position on the row, kept on terminals wider than the 80 columns the
   // console texts are laid out for, so that the layer can wrap at 80.
@@ -21,6 +21,9 @@ struct PlatformState {
   char Origin[4096] = "";   // directory of the program, ending in "/", or empty
   char DirPath[4096] = "";  // directory part of the current search pattern
   ConsoleStream ConOut, ConErr;  // standard output, standard error
+  // Messages go to a stream that is not a terminal, a log: no settings
+  // summary, no propeller and no progress lines, as with -qu.
+  Flag bLog = 0;
 };
 extern PlatformState Plat;
 
@@ -52,25 +55,33 @@ uint16_t ConsoleRows();
 int ReadKeyNoEcho();
 
 // Messages: formatted text to Display unless bNoDisplay is set. Bytes of
-// code page 437 are shown as the same glyphs on a UTF-8 terminal. Display
-// is buffered; a message holding a line feed or carriage return is flushed.
+// code page 437 are written in the locale's character set: the same glyphs
+// in UTF-8, ASCII look-alikes otherwise; no other byte above 127 reaches a
+// standard stream. Display is buffered; a message holding a line feed or
+// carriage return is flushed.
 void Say(const char* format, ...) ZEBO_PRINTF(1, 2);
 // The same to standard error, whatever Display is.
 void SayErr(const char* format, ...) ZEBO_PRINTF(1, 2);
 // The same to any stream, without the bNoDisplay test and without flushing.
 void ConsolePrintf(FILE* fp, const char* format, ...) ZEBO_PRINTF(2, 3);
-// Console setup at start-up: which streams are terminals and which need
-// translation; gives Display its buffer.
+// Console setup at start-up: which streams are terminals, the character set
+// of the locale, whether Display is a log; gives Display its buffer.
 void ConsoleInit();
 // The UTF-8 form of one code page 437 byte (1 to 3 bytes into utf8); the
 // bell, backspace, tab, line feed and carriage return stay themselves.
 size_t Cp437Glyph(unsigned char c, char* utf8);
-// Whether a locale name (the value of LC_ALL, LC_CTYPE or LANG) names UTF-8.
-bool LocaleIsUtf8(const char* name);
+// The ASCII look-alike of one code page 437 byte: frames become + - | =,
+// arrows > <, blocks #, letters their base letter; the controls the console
+// texts use stay themselves.
+char Cp437Ascii(unsigned char c);
+// Whether the character set of the user's locale (setlocale(LC_ALL, ""),
+// then nl_langinfo(CODESET)) is UTF-8. The program's own locale stays C.
+bool LocaleIsUtf8();
 
 // Screens
 void ShowScreen();
-[[noreturn]] void ShowUsage();
+[[noreturn]] void ShowUsage(uint16_t level = 1);  // -he ends with 1, --help with 0
+[[noreturn]] void ShowVersion();                  // --version: "zebo 8.10", status 0
 [[noreturn]] void ListFonts();
 int DoMore();
 void SpinProp();

@@ -2,7 +2,9 @@
 // prolog, with $ZEBO open, when the PC font is in use. Every glyph is 600
 // units wide in a cell from (0, -200) to (600, 877); it is either borrowed
 // from Courier, Symbol or Times-Roman or drawn with lines, arcs and fills.
-// The glyphs read DanishFix and PrintCZ from the setup when they are built.
+// The glyphs read DanishFix and PrintCZ from the setup when they are built,
+// and the line pitch YDec of the page, so that lines and blocks join from
+// one line to the next at any pitch.
 // Level 1 only: dictionaries are sized for what they hold (Level 1 does not
 // grow them) and no Level 2 operator is used.
 #include "texts.h"
@@ -11,6 +13,10 @@ const char* const IBMPCFont[] = {
     // Helpers in $ZEBO: the locals of BuildChar, the re-encoded Courier that
     // supplies the accented letters, and the short operator names. The glyph
     // procedures are bound, so the short names become the operators.
+    // The cell is 1077 units high; a line pitch of more than that (YDec is
+    // in the units of the font size, the font matrix gives the size) would
+    // leave a gap between lines, so the glyphs that reach the top edge reach
+    // up to the next line's bottom edge instead: Top, set by BuildChar.
     R"PS(% IBMPCFont: the IBM PC character set, code page 437
 /BuildCharDict 10 dict def
 European /ZEBOCourier /Courier ReEncodeSmall
@@ -26,7 +32,21 @@ European /ZEBOCourier /Courier ReEncodeSmall
 /slc /setlinecap load def
 /GetC { /ZEBOCourier findfont 1000 scalefont setfont 0 0 moveto show } bind def
 /GetS { /Symbol findfont 1000 scalefont setfont 0 0 moveto show } bind def
-/squash { gsave 1 .75 scale GetC grestore } bind def
+/Centred { % string, x scale, y scale, font: the glyph scaled, its ink centred in the cell
+  findfont 1000 scalefont setfont
+  2 index np 0 0 mt true charpath flattenpath pathbbox np
+  pop exch pop add 2 div 2 index mul 300 exch sub 0 translate
+  scale 0 0 mt show
+} bind def
+/CellTop { % font dictionary: the top edge of the glyphs that join the line above
+  /FontMatrix get 3 get
+  /YDec where { pop dup 0 gt { YDec exch div 200 sub } { pop 0 } ifelse } { pop 0 } ifelse
+  dup 877 gt not { pop 877 } if
+} bind def
+/ShadeCell { % ink density: the cell painted with that share of the current colour
+  1 currentgray sub mul 1 exch sub setgray
+  np 0 -200 mt 600 -200 lt 600 Top lt 0 Top lt cp fill
+} bind def
 )PS",
 
     // The font dictionary and the lower half of the encoding.
@@ -58,7 +78,10 @@ Encoding 33 [
 ] putinterval
 )PS",
 
-    // The upper half of the encoding, and BuildChar.
+    // The upper half of the encoding, and BuildChar. A shade's entry in
+    // CharProcs is its ink density instead of a procedure: it is painted in
+    // gray, so that the printer's screen makes it even and seamless at every
+    // resolution, and a glyph that sets a colour cannot be cached.
     R"PS(Encoding 128 [
   /Ccedilla /udieresis /eacute /acircumflex /adieresis /agrave /aring
   /ccedilla /ecircumflex /edieresis /egrave /idieresis /icircumflex
@@ -84,11 +107,16 @@ Encoding 33 [
   BuildCharDict begin
   /Code exch def
   /FontDict exch def
+  /Top FontDict CellTop def
   60 slw
   FontDict /CharProcs get FontDict /Encoding get Code get
   2 copy known not { pop /.notdef } if get
-  600 0 0 -200 600 877 setcachedevice
-  gsave exec grestore
+  dup type /realtype eq {
+    600 0 setcharwidth gsave ShadeCell grestore
+  } {
+    600 0 0 -200 600 Top setcachedevice
+    gsave exec grestore
+  } ifelse
   end
 } bind def
 )PS",
@@ -115,12 +143,12 @@ Encoding 33 [
 /spade { gsave .8 .8 scale (\252) GetS grestore } bind def
 /blackdot { (\267) GetC } bind def
 /whitedot {
-  np 0 -200 mt 600 -200 lt 600 877 lt 0 877 lt cp
+  np 0 -200 mt 600 -200 lt 600 Top lt 0 Top lt cp
   500 300 mt 300 300 200 0 360 a cp eofill
 } bind def
 /circle { np 570 300 mt 300 300 270 0 360 a stroke } bind def
 /whitecircle {
-  np 0 -200 mt 600 -200 lt 600 877 lt 0 877 lt cp
+  np 0 -200 mt 600 -200 lt 600 Top lt 0 Top lt cp
   425 300 mt 300 300 125 0 360 a cp
   375 300 mt 300 300 75 0 360 a cp eofill
 } bind def
@@ -149,26 +177,43 @@ Encoding 33 [
 } bind def
 )PS",
 
-    R"PS(/rarrowhead { np 0 0 mt 600 300 lt 0 600 lt cp fill } bind def
-/larrowhead { np 600 0 mt 0 300 lt 600 600 lt cp fill } bind def
-/uarrowhead { np 0 0 mt 600 0 lt 300 600 lt cp fill } bind def
-/darrowhead { np 0 600 mt 600 600 lt 300 0 lt cp fill } bind def
-/updowna {
-  np 300 800 mt 500 550 lt 350 550 lt 350 100 lt 500 100 lt 300 -150 lt
-  100 100 lt 250 100 lt 250 550 lt 100 550 lt cp fill
-} bind def
+    // Pointers: one triangle, turned four ways. Arrows: one shaft, 80
+    // units thick, and one head, 300 wide and 170 long. Both keep clear of
+    // the cell's sides so that neighbours never touch.
+    R"PS(/rarrowhead { np 90 80 mt 510 300 lt 90 520 lt cp fill } bind def
+/larrowhead { np 510 80 mt 90 300 lt 510 520 lt cp fill } bind def
+/uarrowhead { np 80 90 mt 520 90 lt 300 510 lt cp fill } bind def
+/darrowhead { np 80 510 mt 520 510 lt 300 90 lt cp fill } bind def
 /uparrow {
-  np 300 800 mt 500 550 lt 350 550 lt 350 -150 lt 250 -150 lt 250 550 lt
-  100 550 lt cp fill
+  np 300 700 mt 450 530 lt 340 530 lt 340 -100 lt 260 -100 lt 260 530 lt
+  150 530 lt cp fill
 } bind def
 /dnarrow {
-  np 300 -150 mt 500 100 lt 350 100 lt 350 800 lt 250 800 lt 250 100 lt
-  100 100 lt cp fill
+  np 300 -100 mt 450 70 lt 340 70 lt 340 700 lt 260 700 lt 260 70 lt
+  150 70 lt cp fill
 } bind def
-/updownua {
-  np 300 800 mt 500 600 lt 350 600 lt 350 260 lt 500 260 lt 300 60 lt
-  100 260 lt 250 260 lt 250 600 lt 100 600 lt cp fill
-  20 slw np 100 0 mt 500 0 lt stroke
+/updowna {
+  np 300 700 mt 450 530 lt 340 530 lt 340 70 lt 450 70 lt 300 -100 lt
+  150 70 lt 260 70 lt 260 530 lt 150 530 lt cp fill
+} bind def
+/updownua { % the up-down arrow on a base
+  np 300 700 mt 450 530 lt 340 530 lt 340 230 lt 450 230 lt 300 60 lt
+  150 230 lt 260 230 lt 260 530 lt 150 530 lt cp fill
+  np 150 -100 mt 450 -100 lt 450 -20 lt 150 -20 lt cp fill
+} bind def
+/rtarrow { % code 26 ends PC text files: shown only when PrintCZ is true
+  PrintCZ {
+    np 540 300 mt 370 450 lt 370 340 lt 60 340 lt 60 260 lt 370 260 lt
+    370 150 lt cp fill
+  } if
+} bind def
+/lfarrow {
+  np 60 300 mt 230 450 lt 230 340 lt 540 340 lt 540 260 lt 230 260 lt
+  230 150 lt cp fill
+} bind def
+/btarrow {
+  np 60 300 mt 230 450 lt 230 340 lt 370 340 lt 370 450 lt 540 300 lt
+  370 150 lt 370 260 lt 230 260 lt 230 150 lt cp fill
 } bind def
 /exclamdbl {
   /Times-Roman findfont 1000 scalefont setfont 0 0 mt -100 0 (!!) ashow
@@ -176,22 +221,7 @@ Encoding 33 [
 /para { (\266) GetC } bind def
 /section { (\247) GetC } bind def
 /bar { np 50 200 mt 550 200 lt 550 400 lt 50 400 lt cp fill } bind def
-/rtarrow { % code 26 ends PC text files: shown only when PrintCZ is true
-  PrintCZ {
-    25 slw 1 slc 1 setlinejoin
-    np 50 300 mt 550 300 lt 300 400 mt 550 300 lt 300 200 lt stroke
-  } if
-} bind def
-/lfarrow {
-  25 slw 1 slc 1 setlinejoin
-  np 550 300 mt 50 300 lt 300 400 mt 50 300 lt 300 200 lt stroke
-} bind def
 /lblcorn { np 30 300 mt 30 30 lt 600 30 lt stroke } bind def
-/btarrow {
-  20 slw 1 slc 1 setlinejoin
-  np 50 300 mt 550 300 lt 200 400 mt 50 300 lt 200 200 lt
-  400 400 mt 550 300 lt 400 200 lt stroke
-} bind def
 /Delta { % the house of code 127
   20 slw 0 setlinejoin
   np 50 0 mt 50 200 lt 300 500 lt 550 200 lt 550 0 lt cp stroke
@@ -201,20 +231,19 @@ Encoding 33 [
     // Letters and signs of codes 128 to 175 that Courier's European
     // encoding does not give as they are. The acute of iacute goes over the
     // dotless i. Code 173 shows its own European code: code 161 of the
-    // re-encoded Courier is iacute, not exclamdown.
+    // re-encoded Courier is iacute, not exclamdown. The peseta sign is
+    // Courier's P and t side by side, each narrowed to half the cell.
     R"PS(/cent { DanishFix { (\371) } { (\233) } ifelse GetC } bind def
 /yen { DanishFix { (\351) } { (\235) } ifelse GetC } bind def
 /Psubt {
-  /Times-Roman findfont dup 1000 scalefont setfont 0 0 mt (P) show
-  667 scalefont setfont 250 -80 mt (t) show
+  gsave 16 0 translate .55 1 scale (P) GetC grestore
+  286 0 translate .55 1 scale (t) GetC
 } bind def
-/integral { 150 -40 translate (\362) GetS } bind def
 /aacute { (a) GetC (\302) GetC } bind def
 /iacute { (\365) GetC (\302) GetC } bind def
 /oacute { (o) GetC (\302) GetC } bind def
 /uacute { (u) GetC (\302) GetC } bind def
 /ntilde { (n) GetC (\304) GetC } bind def
-/Ntilde { (N) squash (\304) GetC } bind def
 /aunder {
   175 200 translate .6 .6 scale (a) GetC
   20 slw np 100 -200 mt 500 -200 lt stroke
@@ -224,141 +253,124 @@ Encoding 33 [
   20 slw np 100 -200 mt 500 -200 lt stroke
 } bind def
 /questiondown { (\277) GetC } bind def
-/ltlcorn { np 30 0 mt 30 300 lt 600 300 lt stroke } bind def
-/ltrcorn { np 0 300 mt 570 300 lt 570 0 lt stroke } bind def
-/half {
-  /Times-Roman findfont 600 scalefont setfont
-  0 300 mt (1) show 240 -100 mt (2) show
-  36 slw np 70 150 mt 530 460 lt stroke
-} bind def
-/quarter {
-  /Times-Roman findfont 600 scalefont setfont
-  0 300 mt (1) show 240 -100 mt (4) show
-  36 slw np 70 150 mt 530 460 lt stroke
-} bind def
+/ltlcorn { np 90 0 mt 90 300 lt 540 300 lt stroke } bind def
+/ltrcorn { np 60 300 mt 510 300 lt 510 0 lt stroke } bind def
 /exclamdown { (\255) GetC } bind def
 /lessdbl { (\256) GetC } bind def
 /greaterdbl { (\273) GetC } bind def
 )PS",
 
-    // Shades: squares on two interleaved 200-unit lattices, clipped to the
-    // cell, whose top row reaches 877 so that the pattern has no seam
-    // between lines. Then the single lines of the line-drawing characters:
-    // x 300 and y 300, reaching the cell edges on the sides they connect.
-    R"PS(/xhatch1 {
-  np 0 -200 mt 600 -200 lt 600 877 lt 0 877 lt cp clip np
-  -200 200 800 { 0 200 400 { 1 index mt 40 40 rmt 20 0 rlt 0 20 rlt -20 0 rlt cp } for pop } for
-  -100 200 700 { 100 200 500 { 1 index mt 40 40 rmt 20 0 rlt 0 20 rlt -20 0 rlt cp } for pop } for
-  fill
-} bind def
-/xhatch2 {
-  np 0 -200 mt 600 -200 lt 600 877 lt 0 877 lt cp clip np
-  -200 200 800 { 0 200 400 { 1 index mt 20 20 rmt 60 0 rlt 0 60 rlt -60 0 rlt cp } for pop } for
-  -100 200 700 { 100 200 500 { 1 index mt 20 20 rmt 60 0 rlt 0 60 rlt -60 0 rlt cp } for pop } for
-  fill
-} bind def
-/xhatch3 {
-  np 0 -200 mt 600 -200 lt 600 877 lt 0 877 lt cp clip np
-  -200 200 800 { 0 200 400 { 1 index mt 100 0 rlt 0 100 rlt -100 0 rlt cp } for pop } for
-  -100 200 700 { 100 200 500 { 1 index mt 100 0 rlt 0 100 rlt -100 0 rlt cp } for pop } for
-  fill
-} bind def
-/vers { np 300 -200 mt 300 877 lt stroke } bind def
+    // Shades: 25, 50 and 75 per cent of the current colour over the whole
+    // cell (see BuildChar). Then the single lines of the line-drawing
+    // characters: x 300 and y 300, reaching the cell edges on the sides they
+    // connect, the top edge at Top.
+    R"PS(/xhatch1 .25 def
+/xhatch2 .5 def
+/xhatch3 .75 def
+/vers { np 300 -200 mt 300 Top lt stroke } bind def
 /hors { np 0 300 mt 600 300 lt stroke } bind def
-/crss { np 300 -200 mt 300 877 lt 0 300 mt 600 300 lt stroke } bind def
-/rtss { np 300 -200 mt 300 877 lt 0 300 mt 300 300 lt stroke } bind def
-/ltss { np 300 -200 mt 300 877 lt 300 300 mt 600 300 lt stroke } bind def
+/crss { np 300 -200 mt 300 Top lt 0 300 mt 600 300 lt stroke } bind def
+/rtss { np 300 -200 mt 300 Top lt 0 300 mt 300 300 lt stroke } bind def
+/ltss { np 300 -200 mt 300 Top lt 300 300 mt 600 300 lt stroke } bind def
 /ttss { np 0 300 mt 600 300 lt 300 300 mt 300 -200 lt stroke } bind def
-/btss { np 0 300 mt 600 300 lt 300 300 mt 300 877 lt stroke } bind def
+/btss { np 0 300 mt 600 300 lt 300 300 mt 300 Top lt stroke } bind def
 /tlss { np 600 300 mt 300 300 lt 300 -200 lt stroke } bind def
 /trss { np 0 300 mt 300 300 lt 300 -200 lt stroke } bind def
-/blss { np 600 300 mt 300 300 lt 300 877 lt stroke } bind def
-/brss { np 0 300 mt 300 300 lt 300 877 lt stroke } bind def
+/blss { np 600 300 mt 300 300 lt 300 Top lt stroke } bind def
+/brss { np 0 300 mt 300 300 lt 300 Top lt stroke } bind def
 )PS",
 
     // Double lines lie at 200 and 400. Where double lines meet, the inner
     // line stops at the inner line of the other direction and the outer at
-    // the outer one, so the gap between the two lines stays open.
-    R"PS(/verd { np 200 -200 mt 200 877 lt 400 -200 mt 400 877 lt stroke } bind def
+    // the outer one, so the gap between the two lines stays open. The half
+    // blocks are the two halves of the full block.
+    R"PS(/verd { np 200 -200 mt 200 Top lt 400 -200 mt 400 Top lt stroke } bind def
 /hord { np 0 200 mt 600 200 lt 0 400 mt 600 400 lt stroke } bind def
-/rtds { np 300 -200 mt 300 877 lt 0 200 mt 300 200 lt 0 400 mt 300 400 lt stroke } bind def
-/rtsd { np 200 -200 mt 200 877 lt 400 -200 mt 400 877 lt 0 300 mt 200 300 lt stroke } bind def
-/rtdd { np 400 -200 mt 400 877 lt 0 400 mt 200 400 lt 200 877 lt 0 200 mt 200 200 lt 200 -200 lt stroke } bind def
-/ltds { np 300 -200 mt 300 877 lt 300 200 mt 600 200 lt 300 400 mt 600 400 lt stroke } bind def
-/ltsd { np 200 -200 mt 200 877 lt 400 -200 mt 400 877 lt 400 300 mt 600 300 lt stroke } bind def
-/ltdd { np 200 -200 mt 200 877 lt 600 400 mt 400 400 lt 400 877 lt 600 200 mt 400 200 lt 400 -200 lt stroke } bind def
+/rtds { np 300 -200 mt 300 Top lt 0 200 mt 300 200 lt 0 400 mt 300 400 lt stroke } bind def
+/rtsd { np 200 -200 mt 200 Top lt 400 -200 mt 400 Top lt 0 300 mt 200 300 lt stroke } bind def
+/rtdd { np 400 -200 mt 400 Top lt 0 400 mt 200 400 lt 200 Top lt 0 200 mt 200 200 lt 200 -200 lt stroke } bind def
+/ltds { np 300 -200 mt 300 Top lt 300 200 mt 600 200 lt 300 400 mt 600 400 lt stroke } bind def
+/ltsd { np 200 -200 mt 200 Top lt 400 -200 mt 400 Top lt 400 300 mt 600 300 lt stroke } bind def
+/ltdd { np 200 -200 mt 200 Top lt 600 400 mt 400 400 lt 400 Top lt 600 200 mt 400 200 lt 400 -200 lt stroke } bind def
 /ttds { np 0 200 mt 600 200 lt 0 400 mt 600 400 lt 300 200 mt 300 -200 lt stroke } bind def
 /ttsd { np 0 300 mt 600 300 lt 200 300 mt 200 -200 lt 400 300 mt 400 -200 lt stroke } bind def
 /ttdd { np 0 400 mt 600 400 lt 0 200 mt 200 200 lt 200 -200 lt 600 200 mt 400 200 lt 400 -200 lt stroke } bind def
-/btds { np 0 200 mt 600 200 lt 0 400 mt 600 400 lt 300 400 mt 300 877 lt stroke } bind def
-/btsd { np 0 300 mt 600 300 lt 200 300 mt 200 877 lt 400 300 mt 400 877 lt stroke } bind def
-/btdd { np 0 200 mt 600 200 lt 0 400 mt 200 400 lt 200 877 lt 600 400 mt 400 400 lt 400 877 lt stroke } bind def
+/btds { np 0 200 mt 600 200 lt 0 400 mt 600 400 lt 300 400 mt 300 Top lt stroke } bind def
+/btsd { np 0 300 mt 600 300 lt 200 300 mt 200 Top lt 400 300 mt 400 Top lt stroke } bind def
+/btdd { np 0 200 mt 600 200 lt 0 400 mt 200 400 lt 200 Top lt 600 400 mt 400 400 lt 400 Top lt stroke } bind def
 /tlds { np 600 400 mt 300 400 lt 300 -200 lt 600 200 mt 300 200 lt stroke } bind def
 /tlsd { np 600 300 mt 200 300 lt 200 -200 lt 400 300 mt 400 -200 lt stroke } bind def
 /tldd { np 600 400 mt 200 400 lt 200 -200 lt 600 200 mt 400 200 lt 400 -200 lt stroke } bind def
 /trds { np 0 400 mt 300 400 lt 300 -200 lt 0 200 mt 300 200 lt stroke } bind def
 /trsd { np 0 300 mt 400 300 lt 400 -200 lt 200 300 mt 200 -200 lt stroke } bind def
 /trdd { np 0 400 mt 400 400 lt 400 -200 lt 0 200 mt 200 200 lt 200 -200 lt stroke } bind def
-/blds { np 600 200 mt 300 200 lt 300 877 lt 600 400 mt 300 400 lt stroke } bind def
-/blsd { np 600 300 mt 200 300 lt 200 877 lt 400 300 mt 400 877 lt stroke } bind def
-/bldd { np 600 200 mt 200 200 lt 200 877 lt 600 400 mt 400 400 lt 400 877 lt stroke } bind def
-/brds { np 0 200 mt 300 200 lt 300 877 lt 0 400 mt 300 400 lt stroke } bind def
-/brsd { np 0 300 mt 400 300 lt 400 877 lt 200 300 mt 200 877 lt stroke } bind def
-/brdd { np 0 200 mt 400 200 lt 400 877 lt 0 400 mt 200 400 lt 200 877 lt stroke } bind def
-/crds { np 300 -200 mt 300 877 lt 0 200 mt 600 200 lt 0 400 mt 600 400 lt stroke } bind def
-/crsd { np 200 -200 mt 200 877 lt 400 -200 mt 400 877 lt 0 300 mt 600 300 lt stroke } bind def
+/blds { np 600 200 mt 300 200 lt 300 Top lt 600 400 mt 300 400 lt stroke } bind def
+/blsd { np 600 300 mt 200 300 lt 200 Top lt 400 300 mt 400 Top lt stroke } bind def
+/bldd { np 600 200 mt 200 200 lt 200 Top lt 600 400 mt 400 400 lt 400 Top lt stroke } bind def
+/brds { np 0 200 mt 300 200 lt 300 Top lt 0 400 mt 300 400 lt stroke } bind def
+/brsd { np 0 300 mt 400 300 lt 400 Top lt 200 300 mt 200 Top lt stroke } bind def
+/brdd { np 0 200 mt 400 200 lt 400 Top lt 0 400 mt 200 400 lt 200 Top lt stroke } bind def
+/crds { np 300 -200 mt 300 Top lt 0 200 mt 600 200 lt 0 400 mt 600 400 lt stroke } bind def
+/crsd { np 200 -200 mt 200 Top lt 400 -200 mt 400 Top lt 0 300 mt 600 300 lt stroke } bind def
 /crdd {
-  np 0 400 mt 200 400 lt 200 877 lt 600 400 mt 400 400 lt 400 877 lt
+  np 0 400 mt 200 400 lt 200 Top lt 600 400 mt 400 400 lt 400 Top lt
   0 200 mt 200 200 lt 200 -200 lt 600 200 mt 400 200 lt 400 -200 lt stroke
 } bind def
-/block { np 0 -200 mt 600 -200 lt 600 877 lt 0 877 lt cp fill } bind def
-/blockb { np 0 -200 mt 600 -200 lt 600 300 lt 0 300 lt cp fill } bind def
-/blockl { np 0 -200 mt 300 -200 lt 300 877 lt 0 877 lt cp fill } bind def
-/blockr { np 300 -200 mt 600 -200 lt 600 877 lt 300 877 lt cp fill } bind def
-/blockt { np 0 300 mt 600 300 lt 600 877 lt 0 877 lt cp fill } bind def
+/block { np 0 -200 mt 600 -200 lt 600 Top lt 0 Top lt cp fill } bind def
+/blockb { Top 200 sub 2 div np 0 -200 mt 600 -200 lt 600 1 index lt 0 exch lt cp fill } bind def
+/blockl { np 0 -200 mt 300 -200 lt 300 Top lt 0 Top lt cp fill } bind def
+/blockr { np 300 -200 mt 600 -200 lt 600 Top lt 300 Top lt cp fill } bind def
+/blockt { Top 200 sub 2 div np 0 1 index mt 600 exch lt 600 Top lt 0 Top lt cp fill } bind def
 )PS",
 
     // Greek and mathematical signs, mostly Symbol glyphs narrowed to the
-    // cell. The two integral halves are stretched to the full cell height
-    // so that they join into one tall integral.
-    R"PS(/alpha { .8 .8 scale (a) GetS } bind def
-/beta { .9 1 scale (\373) GetC } bind def
-/Gamma { .8 .8 scale (G) GetS } bind def
-/pi { .8 .8 scale (p) GetS } bind def
-/Sigma { .8 .8 scale (S) GetS } bind def
-/sigma { .8 .8 scale (s) GetS } bind def
-/mu { .8 .8 scale (m) GetS } bind def
-/tau { .8 .8 scale (t) GetS } bind def
-/Phi { .75 1 scale (F) GetS } bind def
-/theta { .8 .8 scale (q) GetS } bind def
-/Omega { .6 .9 scale (W) GetS } bind def
-/delta { .8 .8 scale (d) GetS } bind def
-/infinity { .75 1 scale (\245) GetS } bind def
-/phi { .8 .7 scale (f) GetS } bind def
-/element { .8 .8 scale (\316) GetS } bind def
-/intersec { .5 .8 scale (\307) GetS } bind def
-/equiv { (\272) GetS } bind def
-/plusminus { (\261) GetS } bind def
-/greaterequal { (\263) GetS } bind def
-/lessequal { (\243) GetS } bind def
+    // cell and centred in it. The signs of 240 to 243, 246 and 247 are
+    // narrowed so that they keep 60 units from the cell's sides, as
+    // Courier's signs do. The two integral halves are stretched to the full
+    // cell height, the lower one up to Top, so that they join into one tall
+    // integral.
+    R"PS(/alpha { (a) .8 .8 /Symbol Centred } bind def
+/beta { (\373) .9 1 /ZEBOCourier Centred } bind def
+/Gamma { (G) .8 .8 /Symbol Centred } bind def
+/pi { (p) .8 .8 /Symbol Centred } bind def
+/Sigma { (S) .8 .8 /Symbol Centred } bind def
+/sigma { (s) .8 .8 /Symbol Centred } bind def
+/mu { (m) .8 .8 /Symbol Centred } bind def
+/tau { (t) .8 .8 /Symbol Centred } bind def
+/Phi { (F) .75 1 /Symbol Centred } bind def
+/theta { (q) .8 .8 /Symbol Centred } bind def
+/Omega { (W) .6 .9 /Symbol Centred } bind def
+/delta { (d) .8 .8 /Symbol Centred } bind def
+/infinity { (\245) .75 1 /Symbol Centred } bind def
+/phi { (f) .8 .7 /Symbol Centred } bind def
+/element { (e) .8 .8 /Symbol Centred } bind def
+/intersec { (\307) .5 .8 /Symbol Centred } bind def
+/equiv { (\272) .875 1 /Symbol Centred } bind def
+/plusminus { (\261) .875 1 /Symbol Centred } bind def
+/greaterequal { (\263) .875 1 /Symbol Centred } bind def
+/lessequal { (\243) .875 1 /Symbol Centred } bind def
 /integraltp { 0 -112 translate .75 1.074 scale (\363) GetS } bind def
-/integralbt { 0 -112 translate .75 1.074 scale (\365) GetS } bind def
-/divide { (\270) GetS } bind def
-/approxequal { (\273) GetS } bind def
+/integralbt { % its stem reaches up to Top
+  0 -200 translate 1 Top 200 add 1077 div scale
+  0 88 translate .75 1.074 scale (\365) GetS
+} bind def
+/divide { (\270) .875 1 /Symbol Centred } bind def
+/approxequal { (\273) .875 1 /Symbol Centred } bind def
 /degree { (\260) GetS } bind def
 /bullet { (\267) GetS } bind def
 /dotmath { (\327) GetS } bind def
 /radical { 25 slw np 100 300 mt 150 350 lt 350 0 lt 550 600 lt stroke } bind def
-/eta { .8 .8 scale (h) GetS } bind def
+/eta { 0 380 translate (n) .6 .6 /Times-Roman Centred } bind def
 /sup2 { /Times-Roman findfont 600 scalefont setfont 120 380 mt (2) show } bind def
 /squaredot { np 200 200 mt 400 200 lt 400 400 lt 200 400 lt cp fill } bind def
 end
 )PS",
 
     // Courier copies: printable ASCII, and the accented letters and signs
-    // that the European encoding puts at their PC codes. Each procedure
-    // shows a one-character string of its own code.
-    R"PS([ 33 1 126 { } for 128 1 154 { } for 156 ] {
+    // that the European encoding puts at their PC codes (florin, Ntilde,
+    // onehalf and onequarter among them). Each procedure shows a
+    // one-character string of its own code.
+    R"PS([ 33 1 126 { } for 128 1 154 { } for 156 159 165 171 172 ] {
   dup Encoding exch get exch
   1 string dup 0 4 -1 roll put /GetC cvx 2 array astore cvx
   CharProcs 3 1 roll put

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -135,7 +136,7 @@ TEST(ArgumentFiles, RefusedArgumentInAFileStopsTheRun) {
   RunResult r = z.Run({"-qut"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "ZEBO V8.10:Invalid argument \xCD\x10 \"-cp0\"\n" + Hint);
+  EXPECT_EQ(r.err, "ZEBO V8.10:Invalid argument => \"-cp0\"\n" + Hint);
 
   // Total quiet read earlier in the same file silences it.
   WriteFileBytes(z.origin.path + "/zebo.adm", "-qut\n-cp0\n");
@@ -161,6 +162,112 @@ TEST(ArgumentFiles, QuotedTextsAcrossTheFile) {
   EXPECT_TRUE(Has(r.out, "(My listing)(from \\(yesterday\\))")) << "the gaudy banner's texts";
   GsResult gs = RunGs(r.out);
   EXPECT_TRUE(gs.ok) << gs.output;
+}
+
+TEST(ArgumentFiles, TheUsersConfigurationDirectoryBetweenHereAndTheOrigin) {
+  Install z;
+  WorkDir home;
+  const std::string xdg = home.path + "/xdg/zebo", dotconfig = home.path + "/.config/zebo";
+  std::filesystem::create_directories(xdg);
+  std::filesystem::create_directories(dotconfig);
+  WriteFileBytes(xdg + "/zebo.cfg", "-cp5\n");
+  WriteFileBytes(dotconfig + "/zebo.cfg", "-cp6\n");
+  WriteFileBytes(z.origin.path + "/zebo.cfg", "-cp7 -bx\n");
+  const std::string xdg_env = "XDG_CONFIG_HOME=" + home.path + "/xdg", home_env = "HOME=" + home.path;
+  struct Case {
+    std::vector<std::string> env;
+    const char* copies;
+  } cases[] = {
+      {{xdg_env, home_env}, "/#copies 5 def\n"},
+      {{home_env}, "/#copies 6 def\n"},
+      {{"XDG_CONFIG_HOME=relative", home_env}, "/#copies 6 def\n"},
+      {{}, "/#copies 7 def\n"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = z.Run({}, c.env);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, c.copies)) << c.copies;
+    EXPECT_EQ(Has(r.out, "\nBoxPage\n"), std::string(c.copies) == "/#copies 7 def\n") << "one zebo.cfg only";
+  }
+  WriteFileBytes(z.cwd.path + "/zebo.cfg", "-cp3\n");
+  RunResult here = z.Run({}, {xdg_env});
+  EXPECT_TRUE(Has(here.out, "/#copies 3 def\n")) << "the current directory comes first";
+  EXPECT_TRUE(RunGs(here.out).ok);
+}
+
+// A file someone else could have written is never obeyed: a planted
+// zebo.cfg with -dl would delete the files printed. The search goes on past
+// it; the installation's own files are trusted.
+TEST(ArgumentFiles, FilesOthersCouldHaveWrittenAreSkipped) {
+  Install z;
+  WorkDir cfgdir;
+  WriteFileBytes(z.cwd.path + "/a.txt", "keep me\n");
+  WriteFileBytes(z.origin.path + "/zebo.cfg", "-cp7\n");
+  const std::string here = z.cwd.path + "/zebo.cfg", there = cfgdir.path + "/zebo.cfg";
+  struct Case {
+    const char* what;
+    std::string path;
+    mode_t mode;
+    bool foreign;  // owned by another user
+    std::string warning;
+  };
+  const Case cases[] = {
+      {"group-writable here", here, 0664, false, "Skipping zebo.cfg: its group or others may write to it\n"},
+      {"writable by all here", here, 0646, false, "Skipping zebo.cfg: its group or others may write to it\n"},
+      {"group-writable in ZEBOCFG", there, 0620, false, "Skipping " + there + ": its group or others may write to it\n"},
+      {"another user's here", here, 0644, true, "Skipping zebo.cfg: it belongs to user 65534, not to you or root\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.foreign && getuid() != 0) {
+      std::cout << c.what << ": not run, only root can give a file to another user\n";
+      continue;
+    }
+    WriteFileBytes(c.path, "-dl -nb\n");
+    ASSERT_EQ(chmod(c.path.c_str(), c.mode), 0);
+    if (c.foreign) {
+      ASSERT_EQ(chown(c.path.c_str(), 65534, 65534), 0);
+    }
+    RunResult r = z.Run({"a.txt"}, {"ZEBOCFG=" + cfgdir.path});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "ZEBO V8.10:" + c.warning + "a.txt - 1 pages\n\n");
+    EXPECT_TRUE(FileExists(z.cwd.path + "/a.txt")) << "-dl was not obeyed";
+    EXPECT_TRUE(Has(r.out, "Page: 1)B")) << "nor -nb";
+    EXPECT_TRUE(Has(r.out, "/#copies 7 def\n")) << "the search went on to the origin";
+    EXPECT_TRUE(RunGs(r.out).ok);
+    std::filesystem::remove(c.path);
+  }
+  // The installation's own files and root's are trusted.
+  WriteFileBytes(z.origin.path + "/zebo.adm", "-nb\n");
+  ASSERT_EQ(chmod((z.origin.path + "/zebo.adm").c_str(), 0666), 0);
+  RunResult r = z.Run({"a.txt"});
+  EXPECT_FALSE(Has(r.out, "Page: 1)B")) << "zebo.adm of the origin is read";
+  EXPECT_EQ(r.err, "a.txt - 1 pages\n\n");
+}
+
+// Run as another user (nobody): the user's own and root's files are read,
+// another's are not.
+TEST(ArgumentFiles, TrustAsAnOrdinaryUser) {
+  if (getuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0)
+    GTEST_SKIP() << "needs root and setpriv to run as nobody";
+  Install z;
+  ASSERT_EQ(chmod(z.cwd.path.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(z.origin.path.c_str(), 0755), 0);
+  const std::string cfg = z.cwd.path + "/zebo.cfg";
+  struct Case {
+    uid_t owner;
+    bool read;
+  } cases[] = {{65534, true}, {0, true}, {54321, false}};
+  for (const Case& c : cases) {
+    WriteFileBytes(cfg, "-cp3\n");
+    ASSERT_EQ(chown(cfg.c_str(), c.owner, c.owner), 0);
+    RunResult r = RunProgram("/usr/bin/setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", z.program},
+                             {.stdin_data = "x\n", .cwd = z.cwd.path});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Has(r.out, "/#copies 3 def\n"), c.read) << "owner " << c.owner << ": " << r.err;
+    EXPECT_EQ(Has(r.err, "Skipping zebo.cfg: it belongs to user 54321"), !c.read) << r.err;
+    EXPECT_TRUE(RunGs(r.out).ok);
+  }
 }
 
 TEST(PreparationFile, SearchedLikeTheArgumentFile) {
@@ -192,6 +299,14 @@ TEST(PreparationFile, SearchedLikeTheArgumentFile) {
   RunResult r = z.Run({});
   EXPECT_EQ(r.out.substr(0, 19), "%% from the origin\n");
   EXPECT_TRUE(RunGs(r.out).ok);
+
+  // A preparation file others may write to is not sent either.
+  ASSERT_EQ(chmod((ppfdir.path + "/zebo.ppf").c_str(), 0664), 0);
+  r = z.Run({}, {env});
+  EXPECT_EQ(r.out.substr(0, 19), "%% from the origin\n");
+  EXPECT_NE(r.err.find("ZEBO V8.10:Skipping " + ppfdir.path + "/zebo.ppf: its group or others may write to it\n"),
+            std::string::npos)
+      << r.err;
 
   r = z.Run({"-ppmissing.ppf"});
   EXPECT_EQ(r.status, 1);

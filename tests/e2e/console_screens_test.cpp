@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -275,23 +276,46 @@ TEST_F(ConsoleRun, SummaryOnAUtf8TerminalShowsTheSameGlyphs) {
   EXPECT_TRUE(ValidUtf8(s)) << "no code page 437 byte reaches the terminal untranslated";
 }
 
-TEST_F(ConsoleRun, SummaryBytesStayCodePage437OffAUtf8Terminal) {
-  WriteFileBytes(dir_ + "/a.txt", "hello\n");
-  // Redirected to files, in a UTF-8 locale: the console text is the bytes
-  // of code page 437 and the document is untouched.
-  PtyResult r = RunOnPty({"a.txt"}, {.locale = "C.UTF-8", .out_file = "out.ps", .err_file = "err.txt"}, dir_);
-  EXPECT_EQ(r.status, 0);
-  std::string err = ReadFileBytes(dir_ + "/err.txt");
-  std::string top = std::string(32, '\xCD') + "\xCB" + std::string(47, '\xCD');
-  EXPECT_NE(err.find(top + " Page Size/Orientation/Mode.\t\xBA\x10 a4, Portrait.\n"), std::string::npos) << err;
-  EXPECT_NE(err.find("Input filename \xCD\x10 a.txt "), std::string::npos);
-  std::string doc = ReadFileBytes(dir_ + "/out.ps");
-  EXPECT_TRUE(RunGs(doc).ok);
-  EXPECT_NE(doc.find("(hello)B"), std::string::npos);
-  // At a terminal whose locale is not UTF-8 the bytes go out unchanged too.
-  PtyResult t = RunOnPty({"a.txt"}, {.locale = "C"}, dir_);
-  EXPECT_EQ(t.status, 0);
-  EXPECT_NE(t.screen.find(top + " Page Size/Orientation/Mode.\t\xBA\x10 a4, Portrait.\n"), std::string::npos);
+// Console text in the locale's character set, to a pipe and to a terminal:
+// UTF-8 in a UTF-8 locale, ASCII in any other, never a byte outside the set.
+// Code page 437 text and the UTF-8 names of the host are told apart.
+TEST_F(ConsoleRun, ConsoleBytesFollowTheLocale) {
+  WriteFileBytes(dir_ + "/caf\xC3\xA9.txt", "hello\n");
+  struct Case {
+    const char* locale;
+    std::string arrow, name, pattern, bar, e_acute;
+  };
+  const Case cases[] = {
+      {"C.UTF-8", "\u2550\u25BA", "caf\xC3\xA9.txt", "\xC3\xB1*", "\u2551\u25BA", "\xC3\xA9"},
+      {"C", "=>", "caf?.txt", "?*", "|>", "?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    auto Piped = [&](const std::string& args) {
+      std::string script = "set -o pipefail; \"$0\" " + args + " 2>&1 >doc.ps | cat";
+      return RunProgram("/bin/bash", {"-c", script, ZEBO_BIN}, {.env = {std::string("LC_ALL=") + c.locale}, .cwd = dir_});
+    };
+    RunResult files = Piped("caf\xC3\xA9.txt '\xC3\xB1*'");
+    EXPECT_EQ(files.status, 0);
+    EXPECT_EQ(files.out, c.name + " - 1 pages\nZEBO V8.10:No file matching \"" + c.pattern + "\"\n\n")
+        << "a log: the per-file line and the messages, no summary, no propeller";
+    EXPECT_TRUE(RunGs(ReadFileBytes(dir_ + "/doc.ps")).ok);
+    RunResult bad = Piped("'-x\xC3\xA9'");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.out, "ZEBO V8.10:Invalid argument " + c.arrow + " \"-x" + c.e_acute +
+                           "\"\n\nZEBO V8.10:Enter \"zebo -he\" for help.\n");
+
+    PtyResult t = RunOnPty({"caf\xC3\xA9.txt"}, {.locale = c.locale}, dir_);
+    EXPECT_EQ(t.status, 0);
+    EXPECT_NE(t.screen.find(" Page Size/Orientation/Mode.\t" + c.bar + " a4, Portrait.\n"), std::string::npos) << t.screen;
+    EXPECT_NE(t.screen.find("Input filename " + c.arrow + " " + c.name + " "), std::string::npos);
+    for (const std::string* text : {&files.out, &bad.out, &t.screen}) {
+      if (c.locale == std::string("C"))
+        EXPECT_EQ(std::count_if(text->begin(), text->end(), [](char ch) { return ch & 0x80; }), 0) << *text;
+      else
+        EXPECT_TRUE(ValidUtf8(*text)) << *text;
+    }
+  }
 }
 
 TEST_F(ConsoleRun, AWideTerminalWrapsTheBordersAt80Columns) {
@@ -306,13 +330,18 @@ TEST_F(ConsoleRun, AWideTerminalWrapsTheBordersAt80Columns) {
 
 TEST_F(ConsoleRun, SettingsSummaryOfADefaultAndOfAFullRun) {
   WriteFileBytes(dir_ + "/a.txt", "hello\n");
-  const std::string B = "\xBA\x10";
+  // The locale is C: the console's code page 437 shows as ASCII look-alikes.
+  auto Ascii = [](std::string text) {
+    for (char& ch : text) ch = Cp437Ascii(static_cast<unsigned char>(ch));
+    return text;
+  };
+  const std::string B = "|>";
   std::string title = Flash;
-  title.replace(title.find("%-7s"), 4, "8.10   ");
-  std::string top = std::string(32, '\xCD') + "\xCB" + std::string(47, '\xCD');
-  std::string bottom = std::string(32, '\xCD') + "\xCA" + std::string(33, '\xCD') + "\xB5POSIX  Mode\xC6\xCD";
+  title = Ascii(title.replace(title.find("%-7s"), 4, "8.10   "));
+  std::string top = std::string(32, '=') + "+" + std::string(47, '=');
+  std::string bottom = std::string(32, '=') + "+" + std::string(33, '=') + "+POSIX  Mode+=";
 
-  RunResult d = RunZebo({"a.txt"}, {.cwd = dir_});
+  RunResult d = RunZebo({"a.txt"}, {.cwd = dir_, .messages_terminal = true});
   EXPECT_EQ(d.status, 0) << d.err;
   std::string head = title + top + " Page Size/Orientation/Mode.\t" + B + " a4, Portrait.\n" +
                      " Page Style.................\t" + B + " 1 Column, 1-Up.\n" +
@@ -323,14 +352,14 @@ TEST_F(ConsoleRun, SettingsSummaryOfADefaultAndOfAFullRun) {
   EXPECT_EQ(d.err.substr(0, head.size()), head);
   std::string tail = " chars..\t" + B + " Wrapped.\n" + " Tabstops every.............\t" + B +
                      " 8 columns.\n" + " Output PostScript filename.\t" + B + " stdout\n" + bottom +
-                     "Input filename \xCD\x10 a.txt ";
+                     "Input filename => a.txt ";
   EXPECT_NE(d.err.find(tail, head.size()), std::string::npos) << d.err;
   EXPECT_TRUE(RunGs(d.out).ok);
 
   RunResult f = RunZebo({"-2cr", "-dpt", "-in", "-mf", "-bx", "-g1", "-fo10.5", "-tr", "-sh", "-cp2",
                          "-tb4", "-wmDRAFT", "-ln", "-ty1,2,2", "-mal36", "-lp50", "-apo", "-sme",
                          "-pr3-4,1", "a.txt"},
-                        {.cwd = dir_});
+                        {.cwd = dir_, .messages_terminal = true});
   EXPECT_EQ(f.status, 0) << f.err;
   for (const std::string& line : {
            " Page Size/Orientation/Mode.\t" + B + " a4, Landscape, Duplex/Tumble.\n",
@@ -373,15 +402,22 @@ TEST_F(ConsoleRun, PropellerTurnsInOrderWhileAFileIsConverted) {
   std::string text;
   for (int i = 0; i < 300; ++i) text += "line " + std::to_string(i) + "\n";
   WriteFileBytes(dir_ + "/long.txt", text);
-  RunResult r = RunZebo({"long.txt"}, {.cwd = dir_});
+  RunResult r = RunZebo({"long.txt"}, {.cwd = dir_, .messages_terminal = true});
   EXPECT_EQ(r.status, 0);
   std::string turns;
   for (size_t at = r.err.find('\b'); at != std::string::npos; at = r.err.find('\b', at + 1))
     turns += r.err[at - 1];
   ASSERT_GE(turns.size(), 8u) << r.err;
-  const std::string cycle = "|/\xC4\\";
+  const std::string cycle = "|/-\\";
   for (size_t i = 0; i < turns.size(); ++i) EXPECT_EQ(turns[i], cycle[i % 4]) << "turn " << i;
   EXPECT_TRUE(RunGs(r.out).ok);
+  // A log gets neither the propeller nor the progress lines.
+  RunResult log = RunZebo({"-in", "long.txt"}, {.cwd = dir_});
+  EXPECT_EQ(log.status, 0);
+  EXPECT_EQ(log.err.find_first_of("\r\b"), std::string::npos) << log.err;
+  EXPECT_EQ(log.err.find("Page Size"), std::string::npos);
+  EXPECT_NE(log.err.find("long.txt - 5 pages\n"), std::string::npos) << log.err;
+  EXPECT_TRUE(RunGs(log.out).ok);
 }
 
 // Display is buffered: the propeller and the messages do not cost a system
@@ -393,7 +429,7 @@ TEST_F(ConsoleRun, ConsoleWritesAreBuffered) {
   WriteFileBytes(dir_ + "/long.txt", text);
   std::string trace = dir_ + "/trace";
   RunResult r = RunProgram("/usr/bin/strace", {"-qq", "-e", "trace=write", "-o", trace, ZEBO_BIN, "long.txt"},
-                           {.cwd = dir_});
+                           {.cwd = dir_, .messages_terminal = true});
   std::string calls = ReadFileBytes(trace);
   if (r.status != 0 || calls.empty()) GTEST_SKIP() << "strace cannot trace here: " << r.err.substr(0, 200);
   int pages = Count(r.err, "\rProcessing Page");

@@ -151,7 +151,7 @@ TEST(Document, OutputThatCannotBeOpened) {
   RunResult r = RunZebo({"-of-", "-of/nonexistent/out.ps", "in.txt"}, {.cwd = dir});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err.find("Enter \"zebo -he\""), std::string::npos) << "no hint";
-  EXPECT_NE(r.err.find("ZEBO V8.10:Can not open \xCD\x10 /nonexistent/out.ps for output\n"),
+  EXPECT_NE(r.err.find("ZEBO V8.10:Can not open => /nonexistent/out.ps for output\n"),
             std::string::npos)
       << r.err;
 }

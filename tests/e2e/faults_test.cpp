@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "ghostscript.h"
@@ -22,14 +24,16 @@ std::string BigText() {
 
 // Runs zebo with its standard output on a pipe whose reader has gone.
 RunResult RunIntoClosedPipe(const std::vector<std::string>& args, const std::string& input) {
-  std::string dir = MakeTempDir();
+  std::string dir = MakeTempDir(), tmp = dir + "/tmp";
   WriteFileBytes(dir + "/in.txt", input);
+  mkdir(tmp.c_str(), 0700);
   int fds[2];
   EXPECT_EQ(pipe(fds), 0);
   close(fds[0]);
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
+    setenv("TMPDIR", tmp.c_str(), 1);
     dup2(fds[1], 1);
     int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(err, 2);
@@ -47,6 +51,8 @@ RunResult RunIntoClosedPipe(const std::vector<std::string>& args, const std::str
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   r.err = ReadFileBytes(dir + "/err.txt");
   r.cwd = dir;
+  for (const auto& entry : std::filesystem::directory_iterator(tmp))
+    r.temp_left.push_back(entry.path().filename().string());
   return r;
 }
 
@@ -58,7 +64,7 @@ TEST(Faults, ClosedPipeIsAFailure) {
               std::string::npos)
         << order << "\n" << r.err.substr(r.err.size() > 300 ? r.err.size() - 300 : 0);
     EXPECT_EQ(r.err.find("Done!"), std::string::npos) << order;
-    EXPECT_FALSE(FileExists(r.cwd + "/TEMP_PS.$$$")) << order;
+    EXPECT_TRUE(r.temp_left.empty()) << order;
   }
 }
 
@@ -69,7 +75,7 @@ TEST(Faults, FullDiskIsAFailure) {
     EXPECT_NE(r.err.find("Could not write the output /dev/full: No space left on device"),
               std::string::npos)
         << order;
-    EXPECT_FALSE(FileExists(r.cwd + "/TEMP_PS.$$$")) << order;
+    EXPECT_TRUE(r.temp_left.empty()) << order;
   }
 }
 

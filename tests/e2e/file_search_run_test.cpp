@@ -84,10 +84,10 @@ TEST_F(FilePatterns, NothingMatchedWritesNoDocument) {
 TEST_F(FilePatterns, NamesKeepThePatternsDirectory) {
   mkdir((dir_ + "/sub").c_str(), 0755);
   File("sub/x.txt", "in sub\n", 981173107);
-  RunResult r = RunZebo({"./sub/*.txt"}, {.cwd = dir_});
+  RunResult r = RunZebo({"./sub/*.txt"}, {.cwd = dir_, .messages_terminal = true});
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(Banner(r.out, "./sub/x.txt", "2001/02/03   04:05:07"), std::string::npos) << r.out;
-  EXPECT_NE(r.err.find("Input filename \xCD\x10 ./sub/x.txt "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Input filename => ./sub/x.txt "), std::string::npos) << r.err;
   EXPECT_TRUE(RunGs(r.out).ok);
 }
 

@@ -109,7 +109,7 @@ TEST(InputSummary, QuietLineOfStandardInput) {
 
 TEST(InputSummary, DeletesConvertedInputsOnly) {
   std::string dir = ThreeInputs();
-  RunResult r = RunZebo({"-dl", "-dfs", "a.txt", "b.ps", "missing.txt"}, {.cwd = dir});
+  RunResult r = RunZebo({"-dl", "-dfs", "a.txt", "b.ps", "missing.txt"}, {.cwd = dir, .messages_terminal = true});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_FALSE(FileExists(dir + "/a.txt"));
   EXPECT_TRUE(FileExists(dir + "/b.ps"));

@@ -59,6 +59,18 @@ const char kBatch[] =
     "C:\\TOOLS\\ZEBO -dr \"-gMonthly report\" -mm report.txt\r\n"
     "sort -r -o out.txt in.txt\r\n";
 
+TEST(OptfixRun, LongHelpAndVersion) {
+  ScratchDir dir;
+  RunResult help = RunOptfix({"--help"}, dir.path);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out, kUsage);
+  EXPECT_EQ(help.err, "");
+  RunResult version = RunOptfix({"--version"}, dir.path);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "optfix 8.10\n");
+  EXPECT_EQ(version.err, "");
+}
+
 TEST(OptfixRun, WithoutInputNameShowsUsageAndFails) {
   ScratchDir scratch;
   const std::string& dir = scratch.path;

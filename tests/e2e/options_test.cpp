@@ -220,8 +220,8 @@ TEST(OptionRun, DeleteInputRemovesPrintedFilesOnly) {
 TEST(OptionRun, StandardInputIsNeverSortedInMemory) {
   WorkDir dir;
   WriteFileBytes(dir.path + "/a.txt", Pages(2));
-  RunResult file = RunZebo({"-in", "a.txt"}, {.cwd = dir.path});
-  RunResult in = RunZebo({"-in"}, {.stdin_data = Pages(2), .cwd = dir.path});
+  RunResult file = RunZebo({"-in", "a.txt"}, {.cwd = dir.path, .messages_terminal = true});
+  RunResult in = RunZebo({"-in"}, {.stdin_data = Pages(2), .cwd = dir.path, .messages_terminal = true});
   ASSERT_EQ(file.status, 0);
   ASSERT_EQ(in.status, 0);
   EXPECT_NE(file.err.find("Memory Sort"), std::string::npos) << file.err;
@@ -257,6 +257,64 @@ TEST(OptionRun, OptionsOnlyAtATerminal) {
             "\nZEBO V8.10:Enter \"zebo -he\" for help.\n");
 }
 
+TEST(OptionRun, LongHelpAndVersionAnswerBeforeAnyArgumentFile) {
+  WorkDir dir;
+  WriteFileBytes(dir.path + "/zebo.cfg", "# not an argument file\n");
+  const std::string help = ReadFileBytes(FixturePath("console/help.txt"));
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"-tr", "--help", "x.txt"}}) {
+    RunResult r = RunZebo(args, {.cwd = dir.path});
+    EXPECT_EQ(r.status, 0) << args.size();
+    EXPECT_EQ(r.out, help);
+    EXPECT_EQ(r.err, "");
+  }
+  RunResult v = RunZebo({"--version"}, {.cwd = dir.path});
+  EXPECT_EQ(v.status, 0);
+  EXPECT_EQ(v.out, "zebo 8.10\n");
+  EXPECT_EQ(v.err, "");
+  // After the options they are input names; -he still reads the files first.
+  RunResult late = RunZebo({"a.txt", "--version"}, {.cwd = dir.path});
+  EXPECT_EQ(late.status, 1) << "the argument file's syntax error";
+  EXPECT_NE(late.err.find("Syntax error in config file on line 1, column 1."), std::string::npos) << late.err;
+}
+
+TEST(OptionRun, DashIsStandardInputAndDoubleDashEndsTheOptions) {
+  WorkDir dir;
+  WriteFileBytes(dir.path + "/a.txt", "from a\n");
+  WriteFileBytes(dir.path + "/-nb", "a file called -nb\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> texts;  // in document order
+    bool banner;
+  };
+  const Case cases[] = {
+      {{"-nb", "-", "a.txt"}, {"(from stdin)B", "(from a)B"}, false},
+      {{"-nb", "a.txt", "-"}, {"(from a)B", "(from stdin)B"}, false},
+      {{"--", "-nb"}, {"(a file called -nb)B"}, true},
+      {{"-tr", "--", "-nb", "-", "a.txt"}, {"(a file called -nb)B", "(from stdin)B", "(from a)B"}, true},
+      {{"-nb", "--"}, {"(from stdin)B"}, false},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const auto& a : c.args) shown += a + " ";
+    SCOPED_TRACE(shown);
+    RunResult r = RunZebo(c.args, {.stdin_data = "from stdin\n", .cwd = dir.path});
+    ASSERT_EQ(r.status, 0) << r.err;
+    size_t at = 0;
+    for (const std::string& t : c.texts) {
+      at = r.out.find(t, at);
+      EXPECT_NE(at, std::string::npos) << t;
+    }
+    EXPECT_EQ(r.out.find("Page: 1)B") != std::string::npos, c.banner) << "-nb is a name after --";
+    EXPECT_TRUE(RunGs(r.out).ok);
+  }
+  // Named among files, standard input still never goes to the page block.
+  RunResult rev = RunZebo({"-in", "a.txt", "-"}, {.stdin_data = Pages(3), .cwd = dir.path, .messages_terminal = true});
+  ASSERT_EQ(rev.status, 0) << rev.err;
+  EXPECT_NE(rev.err.find("a.txt <= Memory Sort\n"), std::string::npos) << rev.err;
+  EXPECT_NE(rev.err.find("stdin <= Fast File Sort\n"), std::string::npos) << rev.err;
+  EXPECT_EQ(RunGs(rev.out).pages, 4);
+}
+
 class RefusedArgument : public testing::TestWithParam<std::string> {};
 
 TEST_P(RefusedArgument, EndsWithTheMessageAndNoOutput) {
@@ -265,7 +323,7 @@ TEST_P(RefusedArgument, EndsWithTheMessageAndNoOutput) {
   RunResult r = RunZebo({"-cp2", arg, "-nb"}, {.stdin_data = "Hello\n", .cwd = dir.path});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "ZEBO V8.10:Invalid argument \xCD\x10 \"" + arg +
+  EXPECT_EQ(r.err, "ZEBO V8.10:Invalid argument => \"" + arg +
                        "\"\n\nZEBO V8.10:Enter \"zebo -he\" for help.\n");
 
   // Nothing is opened for output either, and total quiet says nothing.
@@ -278,7 +336,7 @@ TEST_P(RefusedArgument, EndsWithTheMessageAndNoOutput) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, RefusedArgument,
-    testing::Values("-x", "-", "-cp0", "-apx", "-szA4", "-ty1,5,a4", "-pr5-3", "-shl6", "-ma",
+    testing::Values("-x", "--x", "-cp0", "-apx", "-szA4", "-ty1,5,a4", "-pr5-3", "-shl6", "-ma",
                     "-fo0", "-wm", "-up3", "-" + std::string(139, 'c'), "-fn" + std::string(137, 'n'),
                     // A tray switch without its tray; numbers beyond their setting.
                     "-ty1,3", "-tyco,2", "-cp70000", "-mal3277", "-fo6554", "-ll65537", "-tb65537",

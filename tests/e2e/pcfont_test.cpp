@@ -1,10 +1,12 @@
 // The IBM PC character font, run in Ghostscript: every byte renders without
-// error, drawn glyphs stay inside their 600 by 1077 cell, the line-drawing
-// characters join into frames with their double-line gaps open, and the
+// error, drawn glyphs stay inside their 600 by 1077 cell with the side
+// bearings they need, the line-drawing characters join into frames with their
+// double-line gaps open at any line pitch, the shades are even, and the
 // DanishFix and PrintCZ switches pick the right glyphs.
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -176,8 +178,7 @@ std::vector<int> DrawnCodes() {
   std::vector<int> codes;
   for (int c = 1; c <= 31; ++c) codes.push_back(c);
   codes.push_back(127);
-  for (int c : {158, 159, 160, 161, 162, 163, 164, 165, 166, 167, 169, 170, 171, 172})
-    codes.push_back(c);
+  for (int c : {158, 160, 161, 162, 163, 164, 166, 167, 169, 170}) codes.push_back(c);
   for (int c = 176; c <= 254; ++c) codes.push_back(c);
   return codes;
 }
@@ -194,12 +195,14 @@ TEST(PcFont, EveryGlyphButTheBlanksMarksSomething) {
 
 // Runs a glyph's procedure as BuildChar does, at the size and place of
 // GlyphPage, but without setcachedevice: Ghostscript clips a shown glyph to
-// its cache box, which would hide marks outside the cell.
+// its cache box, which would hide marks outside the cell. A shade's entry is
+// its density.
 const char kDrawGlyph[] =
     "/DrawGlyph { % code\n"
     "  /IBMPCFont findfont begin CharProcs Encoding 3 -1 roll get get end\n"
     "  gsave 100 150 translate .5 .5 scale 60 setlinewidth\n"
-    "  BuildCharDict begin exec end grestore showpage\n"
+    "  BuildCharDict begin /Top /IBMPCFont findfont CellTop def\n"
+    "  dup type /realtype eq { ShadeCell } { exec } ifelse end grestore showpage\n"
     "} def\n";
 
 TEST(PcFont, DrawnGlyphsStayInsideTheirCell) {
@@ -234,10 +237,10 @@ TEST(PcFont, LineAndBlockGlyphsReachTheEdgesTheyJoin) {
       {197, {0, -200, 600, 877}},    // single cross
       {206, {0, -200, 600, 877}},    // double cross
       {219, {0, -200, 600, 877}},    // block
-      {220, {0, -200, 600, 300}},    // lower half
+      {220, {0, -200, 600, 338.5}},  // lower half
       {221, {0, -200, 300, 877}},    // left half
       {222, {300, -200, 600, 877}},  // right half
-      {223, {0, 300, 600, 877}},     // upper half
+      {223, {0, 338.5, 600, 877}},   // upper half
       {178, {0, -200, 600, 877}},    // darkest shade
   };
   std::string doc = FontDocument(false, true);
@@ -275,6 +278,21 @@ TEST(PcFont, DanishFixTurnsCentAndYenIntoOslash) {
   }
 }
 
+// Courier's own florin, Ntilde, onehalf and onequarter, which the European
+// re-encoding puts at their PC codes.
+TEST(PcFont, SignsTheReEncodingReachesAreCouriers) {
+  const int codes[] = {159, 165, 171, 172};
+  std::string doc = FontDocument(false, true);
+  for (int c : codes)
+    doc += GlyphPage("IBMPCFont", Octal({c})) + GlyphPage("ZEBOCourier", Octal({c}));
+  std::vector<Box> b = GlyphBoxes(doc);
+  ASSERT_EQ(b.size(), 2 * std::size(codes));
+  for (size_t i = 0; i < std::size(codes); ++i) {
+    EXPECT_FALSE(b[2 * i].Empty()) << "code " << codes[i];
+    EXPECT_TRUE(SameBox(b[2 * i], b[2 * i + 1])) << "code " << codes[i];
+  }
+}
+
 // Code 26 ends a PC text file: with PrintCZ false it is a blank cell that
 // still advances by a full cell, here between two blocks.
 TEST(PcFont, ControlZFollowsPrintCZ) {
@@ -293,22 +311,33 @@ TEST(PcFont, ControlZFollowsPrintCZ) {
 struct Gray {
   int width = 0, height = 0;
   std::string pixels;
-  bool Black(int x, int y) const {
-    return x >= 0 && y >= 0 && x < width && y < height &&
-           static_cast<unsigned char>(pixels[size_t(y) * width + x]) < 128;
+  int At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 255;
+    return static_cast<unsigned char>(pixels[size_t(y) * width + x]);
+  }
+  bool Black(int x, int y) const { return At(x, y) < 128; }
+  // Any mark at all: the lightest shade counts too.
+  bool Inked(int x, int y) const { return At(x, y) < 250; }
+  // The mean ink (0 paper, 1 black) of the pixels x0..x1, y0..y1.
+  double Ink(int x0, int y0, int x1, int y1) const {
+    double sum = 0;
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x, ++n) sum += 1 - At(x, y) / 255.0;
+    return n ? sum / n : 0;
   }
 };
 
+// The first page of the document, rendered without anti-aliasing.
 Gray RenderGray(const std::string& document, int dpi) {
-  std::string dir = MakeTempDir();
-  WriteFileBytes(dir + "/doc.ps", document);
-  std::string cmd = "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pgmraw -r" + std::to_string(dpi) +
-                    " -sOutputFile='" + dir + "/page.pgm' '" + dir + "/doc.ps' </dev/null >/dev/null 2>&1";
+  WorkDir dir;
+  WriteFileBytes(dir.path + "/doc.ps", document);
+  std::string cmd = "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pgmraw -dFirstPage=1 -dLastPage=1 -r" +
+                    std::to_string(dpi) + " -sOutputFile='" + dir.path + "/page.pgm' '" + dir.path +
+                    "/doc.ps' </dev/null >/dev/null 2>&1";
   Gray g;
   if (system(cmd.c_str()) != 0) return g;
-  std::string pgm = ReadFileBytes(dir + "/page.pgm");
-  std::string cleanup = "rm -rf '" + dir + "'";
-  if (system(cleanup.c_str()) != 0) { /* a leftover temporary directory is harmless */ }
+  std::string pgm = ReadFileBytes(dir.path + "/page.pgm");
   // "P5", width, height, maximum value, each possibly after "#" comments.
   size_t pos = 2;
   std::vector<int> header;
@@ -331,6 +360,46 @@ Gray RenderGray(const std::string& document, int dpi) {
   g.pixels = pgm.substr(pos + 1);  // one white-space byte ends the header
   if (g.pixels.size() < size_t(g.width) * g.height) g.width = g.height = 0;
   return g;
+}
+
+// Where the cells of a page of text in the PC font land in the pixels of its
+// rendering: text at `size` points, baselines `pitch` points apart from `top`
+// down, columns from `left`.
+struct CellGrid {
+  double size, pitch, left, top;
+  int dpi, height;  // the page's height in pixels
+  double Unit() const { return size / 1000 * dpi / 72; }  // pixels per glyph unit
+  double X(int col, double unit) const { return (left + col * size * 0.6) * dpi / 72 + unit * Unit(); }
+  double Y(int line, double unit) const {
+    return height - (top - line * pitch) * dpi / 72 - unit * Unit();
+  }
+};
+
+int Round(double v) { return int(std::lround(v)); }
+
+// The inked area round cell (col, line), as far as halfway to the next cell
+// of a page whose glyphs stand in every other cell of every other line, in
+// glyph units from the cell's origin.
+Box InkBox(const Gray& g, const CellGrid& grid, int col, int line) {
+  int x0 = Round(grid.X(col, -300)), x1 = Round(grid.X(col, 900));
+  int y0 = Round(grid.Y(line, 877 + 450)), y1 = Round(grid.Y(line, -200 - 450));
+  int minx = x1 + 1, maxx = -1, miny = y1 + 1, maxy = -1;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x)
+      if (g.Inked(x, y)) {
+        minx = std::min(minx, x), maxx = std::max(maxx, x);
+        miny = std::min(miny, y), maxy = std::max(maxy, y);
+      }
+  if (maxx < 0) return {0, 0, 0, 0};
+  const double ox = grid.X(col, 0), oy = grid.Y(line, 0), u = grid.Unit();
+  return {(minx - ox) / u, (oy - maxy - 1) / u, (maxx + 1 - ox) / u, (oy - miny) / u};
+}
+
+// The mean ink of the four by three cells from (col, line): the inside of a
+// block of shade glyphs, two pixels in from its edges.
+double BlockInk(const Gray& g, const CellGrid& grid, int col, int line) {
+  return g.Ink(Round(grid.X(col, 0)) + 2, Round(grid.Y(line, 877)) + 2,
+               Round(grid.X(col + 4, 0)) - 2, Round(grid.Y(line + 2, -200)) - 2);
 }
 
 // The eleven line-drawing glyphs of one pair of styles: corners, tees,
@@ -491,6 +560,196 @@ TEST(PcFont, BoxDrawingSampleRenders) {
   GsResult zr = RunGs(z.out);
   EXPECT_TRUE(zr.ok) << zr.output;
   EXPECT_EQ(zr.pages, 1);
+}
+
+// The all-codes picture at 300 dpi: every code at 20 points with a blank
+// cell beside it and a blank line below it, so that each glyph's ink is told
+// from its neighbours', and under them blocks of four by three cells of each
+// shade and of the full block. The pitch is the converter's default, 105 per
+// cent of the size, which the font reads as YDec. A pixel is 12 glyph units.
+TEST(PcFont, AllCodesPicture) {
+  CellGrid grid{20, 21, 36, 800, 300, 0};
+  const int shade_line = 32, shades[] = {176, 177, 178, 219};
+  std::string doc = FontDocument(false, true) + "/YDec 21 def /IBMPCFont findfont 20 scalefont setfont\n";
+  auto show = [&](int line, const std::vector<int>& codes) {
+    doc += std::to_string(grid.left) + " " + std::to_string(grid.top - line * grid.pitch) +
+           " moveto " + Octal(codes) + " show\n";
+  };
+  for (int row = 0; row < 16; ++row) {
+    std::vector<int> codes;
+    for (int c = row * 16; c < row * 16 + 16; ++c) codes.insert(codes.end(), {c, 32});
+    show(2 * row, codes);
+  }
+  std::vector<int> blocks;
+  for (int s : shades) blocks.insert(blocks.end(), {s, s, s, s, 32});
+  for (int l = 0; l < 3; ++l) show(shade_line + l, blocks);
+  Gray page = RenderGray(doc + "showpage\n", grid.dpi);
+  ASSERT_GT(page.width, 0) << "no page rendered";
+  grid.height = page.height;
+
+  // Ink inside the cell, a pixel and a half of slack for the fill rule.
+  std::vector<Box> ink(256);
+  const std::set<int> blank = {0, 32, 255};
+  for (int c = 0; c < 256; ++c) {
+    ink[c] = InkBox(page, grid, 2 * (c % 16), 2 * (c / 16));
+    EXPECT_EQ(ink[c].Empty(), blank.count(c) == 1) << "code " << c;
+  }
+  for (int c : DrawnCodes()) {
+    const Box& b = ink[c];
+    EXPECT_GE(b.llx, -18) << "code " << c;
+    EXPECT_LE(b.urx, 618) << "code " << c;
+    EXPECT_GE(b.lly, -218) << "code " << c;
+    EXPECT_LE(b.ury, 895) << "code " << c;
+  }
+
+  // Pointers, arrows, signs and corners keep 60 units from the cell's sides;
+  // Greek letters and the signs after them are centred.
+  for (int c : {16, 17, 18, 23, 24, 25, 26, 27, 29, 30, 31, 169, 170, 240, 241, 242, 243, 246, 247}) {
+    EXPECT_GE(ink[c].llx, 60 - 14) << "code " << c;
+    EXPECT_LE(ink[c].urx, 540 + 14) << "code " << c;
+  }
+  for (int c = 224; c <= 239; ++c)
+    EXPECT_NEAR(ink[c].llx, 600 - ink[c].urx, 16) << "code " << c;
+
+  // One triangle for the four pointers, turned.
+  auto w = [&](int c) { return ink[c].urx - ink[c].llx; };
+  auto h = [&](int c) { return ink[c].ury - ink[c].lly; };
+  EXPECT_NEAR(w(17), w(16), 14);
+  EXPECT_NEAR(h(17), h(16), 14);
+  for (int c : {30, 31}) {
+    EXPECT_NEAR(w(c), h(16), 14) << "code " << c;
+    EXPECT_NEAR(h(c), w(16), 14) << "code " << c;
+  }
+  // One shaft and one head for the arrows: the shaft's thickness across the
+  // cell's middle line, the head's width across the arrow.
+  auto across = [&](int c, bool vertical) {
+    int col = 2 * (c % 16), line = 2 * (c / 16), n = 0;
+    if (vertical) {
+      int y = Round(grid.Y(line, 300));
+      for (int x = Round(grid.X(col, 0)); x <= Round(grid.X(col, 600)); ++x) n += page.Inked(x, y);
+    } else {
+      int x = Round(grid.X(col, 300));
+      for (int y = Round(grid.Y(line, 877)); y <= Round(grid.Y(line, -200)); ++y) n += page.Inked(x, y);
+    }
+    return n / grid.Unit();
+  };
+  const double shaft = across(26, false);
+  EXPECT_NEAR(shaft, 80, 24) << "80 units and the fill rule's pixel";
+  for (int c : {27, 29}) EXPECT_NEAR(across(c, false), shaft, 14) << "code " << c;
+  for (int c : {18, 23, 24, 25}) EXPECT_NEAR(across(c, true), shaft, 14) << "code " << c;
+  for (int c : {26, 27, 29}) EXPECT_NEAR(h(c), h(26), 14) << "code " << c;
+  for (int c : {18, 23, 24, 25}) EXPECT_NEAR(w(c), h(26), 14) << "code " << c;
+
+  // Shades of 25, 50 and 75 per cent, without a seam where lines or cells
+  // meet: the row of pixels in the middle of the overlap of two lines' cells
+  // (877 - 1050 to -200), and the column on the edge between two cells,
+  // against the rows and columns three to six pixels beside them.
+  const double want[] = {.25, .5, .75, 1};
+  for (int i = 0; i < 4; ++i) {
+    const int col = 5 * i, s = shades[i];
+    EXPECT_NEAR(BlockInk(page, grid, col, shade_line), want[i], .05) << "code " << s;
+    const int x0 = Round(grid.X(col, 0)) + 2, x1 = Round(grid.X(col + 4, 0)) - 2;
+    const int y0 = Round(grid.Y(shade_line, 877)) + 2, y1 = Round(grid.Y(shade_line + 2, -200)) - 2;
+    auto beside_rows = [&](int y) {
+      return (page.Ink(x0, y - 6, x1, y - 3) + page.Ink(x0, y + 3, x1, y + 6)) / 2;
+    };
+    auto beside_cols = [&](int x) {
+      return (page.Ink(x - 6, y0, x - 3, y1) + page.Ink(x + 3, y0, x + 6, y1)) / 2;
+    };
+    for (int line = shade_line; line < shade_line + 2; ++line) {
+      int y = Round(grid.Y(line, (877 - 1050 - 200) / 2.0));
+      EXPECT_NEAR(page.Ink(x0, y, x1, y), beside_rows(y), .05) << "code " << s << ", line " << line;
+    }
+    for (int k = 1; k < 4; ++k) {
+      int x = Round(grid.X(col + k, 0));
+      EXPECT_NEAR(page.Ink(x, y0, x, y1), beside_cols(x), .05) << "code " << s << ", cell " << k;
+    }
+  }
+}
+
+// At screen resolutions, too, the three shades keep their densities.
+TEST(PcFont, ShadesStayDistinctAtScreenResolutions) {
+  std::string doc =
+      FontDocument(false, true) + "/YDec 10.5 def /IBMPCFont findfont 10 scalefont setfont\n";
+  for (int l = 0; l < 3; ++l)
+    doc += "72 " + std::to_string(700 - l * 10.5) + " moveto " +
+           Octal({176, 176, 176, 176, 32, 177, 177, 177, 177, 32, 178, 178, 178, 178}) + " show\n";
+  doc += "showpage\n";
+  for (int dpi : {72, 100, 144}) {
+    Gray page = RenderGray(doc, dpi);
+    ASSERT_GT(page.width, 0) << dpi << " dpi";
+    CellGrid grid{10, 10.5, 72, 700, dpi, page.height};
+    const double want[] = {.25, .5, .75};
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(BlockInk(page, grid, 5 * i, 0), want[i], .05) << dpi << " dpi, shade " << i + 1;
+  }
+}
+
+// Frames and blocks through the converter at three line pitches: wherever a
+// glyph has ink 125 units above the bottom of its cell and the glyph under it
+// ink 125 units below the top of its own, in the same column of pixels, that
+// column is inked all the way from one to the other. (At pitches above 952
+// units neither cell reaches the other's point.)
+TEST(PcFont, StrokesAndBlocksJoinAtAnyLinePitch) {
+  std::string text = ReadFileBytes(FixturePath("pcfont/boxes.txt"));
+  ASSERT_FALSE(text.empty());
+  // Full, shade and half blocks and a tall integral, three lines high.
+  text += "\xdb\xb2\xb1\xb0\xdd\xde \xf4\r\n\xdb\xb2\xb1\xb0\xdd\xde \xf5\r\n\xdb\xb2\xb1\xb0\xdd\xde\r\n";
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(text.substr(start, end - start));
+  auto number = [](const std::string& doc, const std::string& name) {  // "/name N def" of page 1
+    size_t at = doc.find("\n/" + name + " ");
+    return at == std::string::npos ? 0 : std::atoi(doc.c_str() + at + name.size() + 3);
+  };
+  for (const char* pitch : {"-lf100", "-lf120", "-lf150"}) {
+    RunResult z = RunZebo({pitch}, {.stdin_data = text});
+    ASSERT_EQ(z.status, 0) << z.err;
+    GsResult r = RunGs(z.out);
+    EXPECT_TRUE(r.ok) << pitch << "\n" << r.output;
+    Gray page = RenderGray(z.out, 300);
+    ASSERT_GT(page.width, 0) << pitch;
+    // Positions in the document are in 1/20 point; the body font is 10 points.
+    CellGrid grid{10, number(z.out, "YDec") / 20.0, number(z.out, "LeftMarg") / 20.0,
+                  number(z.out, "THeight") / 20.0, 300, page.height};
+    int joins = 0;
+    for (size_t l = 0; l + 1 < lines.size(); ++l)
+      for (size_t col = 0; col < std::min(lines[l].size(), lines[l + 1].size()); ++col) {
+        const int above = Round(grid.Y(int(l), -75)), below = Round(grid.Y(int(l) + 1, 752));
+        bool joined = false;
+        for (int x = Round(grid.X(int(col), 0)) + 1; x < Round(grid.X(int(col), 600)); ++x) {
+          if (!page.Inked(x, above) || !page.Inked(x, below)) continue;
+          joined = true;
+          int gap = 0;
+          for (int y = above; y <= below; ++y) gap += !page.Inked(x, y);
+          EXPECT_EQ(gap, 0) << pitch << ": line " << l << ", column " << col;
+        }
+        joins += joined;
+      }
+    // 4 frames of 3 vertical lines over 4 line boundaries, the integral of
+    // the fixture, and the blocks and integral added here.
+    EXPECT_EQ(joins, 48 + 1 + 7 + 6) << pitch;
+  }
+}
+
+// The signs that were drawn wrong, read as UTF-8, print the page that the
+// same text in code page 437 prints.
+TEST(PcFont, Utf8SignsPrintTheCp437Page) {
+  const std::string utf8 = "\xc6\x92 \xce\xb5 \xe2\x81\xbf \xc2\xbd \xc2\xbc \xe2\x82\xa7\n";
+  const std::string cp437 = "\x9f \xee \xfc \xab \xac \x9e\n";
+  RunResult u = RunZebo({"-enu"}, {.stdin_data = utf8});
+  RunResult c = RunZebo({}, {.stdin_data = cp437});
+  ASSERT_EQ(u.status, 0) << u.err;
+  ASSERT_EQ(c.status, 0) << c.err;
+  auto pages = [](const std::string& doc) {
+    size_t at = doc.find("%%Page:");
+    return at == std::string::npos ? std::string() : doc.substr(at);
+  };
+  EXPECT_NE(pages(c.out).find("(\\237 \\356 \\374 \\253 \\254 \\236)B"), std::string::npos) << c.out;
+  EXPECT_EQ(pages(u.out), pages(c.out));
+  GsResult r = RunGs(u.out);
+  EXPECT_TRUE(r.ok) << r.output;
+  EXPECT_EQ(r.pages, 1);
 }
 
 }  // namespace

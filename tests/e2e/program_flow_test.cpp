@@ -40,7 +40,7 @@ TEST(ProgramFlow, RefusedArgumentEndsWithHint) {
   RunResult r = RunZebo({"-x"}, {.stdin_data = "x\n"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_NE(r.err.find("ZEBO V8.10:Invalid argument \xCD\x10 \"-x\"\n"), std::string::npos);
+  EXPECT_NE(r.err.find("ZEBO V8.10:Invalid argument => \"-x\"\n"), std::string::npos);
   EXPECT_NE(r.err.find("\nZEBO V8.10:Enter \"zebo -he\" for help.\n"), std::string::npos);
 }
 

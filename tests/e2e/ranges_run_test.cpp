@@ -80,7 +80,7 @@ TEST_P(TenPageFile, PrintsTheSelectedPages) {
   WriteFileBytes(dir.path + "/ten.txt", TenPages("ten"));
   std::vector<std::string> args = c.options;
   args.push_back("ten.txt");
-  RunResult r = RunZebo(args, {.cwd = dir.path});
+  RunResult r = RunZebo(args, {.cwd = dir.path, .messages_terminal = true});
   ASSERT_EQ(r.status, 0) << r.err;
   r.err = WithoutPropeller(r.err);
   EXPECT_EQ(PrintedPages(r.out), c.pages);
@@ -95,7 +95,7 @@ TEST_P(TenPageFile, PrintsTheSelectedPages) {
   if (c.pages_shown) {
     EXPECT_NE(r.err.find(c.pages_shown), std::string::npos) << r.err;
   }
-  EXPECT_FALSE(FileExists(dir.path + "/TEMP_PS.$$$"));
+  EXPECT_TRUE(r.temp_left.empty());
   GsResult gs = RunGs(r.out);
   EXPECT_TRUE(gs.ok) << gs.output;
   EXPECT_EQ(gs.pages, static_cast<int>(c.pages.size()));
@@ -132,7 +132,7 @@ TEST(PageSelection, EveryFileIsSelectedByItsOwnPageNumbers) {
     SCOPED_TRACE(order);
     std::vector<std::string> args = {"-pr1-2", "a.txt", "b.txt"};
     if (*order) args.insert(args.begin(), order);
-    RunResult r = RunZebo(args, {.cwd = dir.path});
+    RunResult r = RunZebo(args, {.cwd = dir.path, .messages_terminal = true});
     ASSERT_EQ(r.status, 0) << r.err;
     bool reversed = *order != '\0';
     std::vector<int> pages = reversed ? std::vector<int>{2, 1, 2, 1} : std::vector<int>{1, 2, 1, 2};
@@ -150,7 +150,7 @@ TEST(PageSelection, EveryFileIsSelectedByItsOwnPageNumbers) {
 }
 
 TEST(PageSelection, EvenPagesOfAOnePageFile) {
-  RunResult r = RunZebo({"-ape"}, {.stdin_data = "only one page\n"});
+  RunResult r = RunZebo({"-ape"}, {.stdin_data = "only one page\n", .messages_terminal = true});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(PrintedPages(r.out), std::vector<int>{});
   EXPECT_NE(r.err.find("processed - 0 pages printed.\n"), std::string::npos) << r.err;
@@ -167,7 +167,7 @@ TEST(PageSelection, EndlessPipeEndsAfterTheLastRange) {
     WorkDir dir;
     std::string script = std::string("yes 'an endless line of text' | timeout 60 ") + ZEBO_BIN +
                          " " + order + " -pr2-3";
-    RunResult r = RunProgram("/bin/sh", {"-c", script}, {.cwd = dir.path});
+    RunResult r = RunProgram("/bin/sh", {"-c", script}, {.cwd = dir.path, .messages_terminal = true});
     ASSERT_EQ(r.status, 0) << r.err.substr(0, 500);
     r.err = WithoutPropeller(r.err);
     std::vector<int> pages = *order ? std::vector<int>{3, 2} : std::vector<int>{2, 3};
@@ -176,7 +176,7 @@ TEST(PageSelection, EndlessPipeEndsAfterTheLastRange) {
     EXPECT_EQ(r.err.find(PageShown(5)), std::string::npos) << r.err;
     EXPECT_NE(r.out.find("%%EOF\n"), std::string::npos);
     EXPECT_EQ(RunGs(r.out).pages, 2);
-    EXPECT_FALSE(FileExists(dir.path + "/TEMP_PS.$$$"));
+    EXPECT_TRUE(r.temp_left.empty());
   }
 }
 
@@ -227,15 +227,19 @@ TEST(PageSelection, ReversedRunReportsTheCountsOfTheNormalRun) {
   std::string lines;
   for (int i = 1; i <= 100; ++i) lines += "line " + std::to_string(i) + "\n";
   WriteFileBytes(dir.path + "/ten.txt", lines);
+  // The console text of a quiet run, or of a full one; Ghostscript runs the
+  // document once.
   auto messages = [&](std::vector<std::string> args, bool quiet) {
     args.insert(args.begin(), {"-lp10", quiet ? "-qu" : "-qu-"});
     args.push_back("ten.txt");
-    RunResult r = RunZebo(args, {.cwd = dir.path});
+    RunResult r = RunZebo(args, {.cwd = dir.path, .messages_terminal = true});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(RunGs(r.out).ok);
+    if (quiet) EXPECT_TRUE(RunGs(r.out).ok);
     return WithoutPropeller(r.err);
   };
-  for (const char* select : {"-apo", "-ape", "-pr2-4", "-pr20", "-pr-"}) {
+  // The last page laid out is skipped, the pages end after a range, none
+  // is printed, none is skipped.
+  for (const char* select : {"-apo", "-pr2-4", "-pr20", "-pr-"}) {
     std::string normal_quiet = messages({select}, true);
     std::string normal = messages({select}, false);
     size_t count_at = normal_quiet.find("ten.txt - ");
@@ -269,7 +273,7 @@ TEST(PageSelection, MoreThan65535Pages) {
   auto run = [&](std::vector<std::string> args) {
     args.insert(args.begin(), {"-lp1", "-nb"});
     args.push_back("big.txt");
-    RunResult r = RunZebo(args, {.cwd = dir.path});
+    RunResult r = RunZebo(args, {.cwd = dir.path, .messages_terminal = true});
     EXPECT_EQ(r.status, 0) << r.err.substr(0, 300);
     r.err = WithoutPropeller(r.err);
     return r;
@@ -312,7 +316,7 @@ TEST(PageSelection, MoreThan65535Pages) {
 
   // A few pages past 65,535, with their page numbers in the banner.
   std::vector<std::string> banner_args = {"-lp1", "-pr65534-65537", "-in", "big.txt"};
-  RunResult few = RunZebo(banner_args, {.cwd = dir.path});
+  RunResult few = RunZebo(banner_args, {.cwd = dir.path, .messages_terminal = true});
   ASSERT_EQ(few.status, 0) << few.err;
   for (int page = 65534; page <= 65537; ++page)
     EXPECT_NE(few.out.find("Page: " + std::to_string(page) + ")B"), std::string::npos) << page;

@@ -1,20 +1,20 @@
 // Reverse page order in whole runs: the three methods write the pages of the
-// normal run, byte for byte, last first; the temporary file is created
-// safely and never left behind.
+// normal run, byte for byte, last first; the temporary file is made in
+// TMPDIR and never left behind.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ghostscript.h"
 #include "run.h"
 
 namespace {
-
-const char SortName[] = "/TEMP_PS.$$$";
 
 // A document cut into its parts: the header up to the setup's end, the
 // pages of each input file (each ending with "EndPage\n"), the trailer.
@@ -99,7 +99,7 @@ void CheckReversal(const std::vector<std::string>& files, const std::string& std
   RunResult normal = RunZebo(args, {.stdin_data = stdin_data, .cwd = dir.path});
   ASSERT_EQ(normal.status, 0) << normal.err;
   args.insert(args.begin(), method.option);
-  RunResult rev = RunZebo(args, {.stdin_data = stdin_data, .cwd = dir.path});
+  RunResult rev = RunZebo(args, {.stdin_data = stdin_data, .cwd = dir.path, .messages_terminal = true});
   ASSERT_EQ(rev.status, 0) << rev.err;
   rev.err = WithoutPropeller(rev.err);
 
@@ -107,9 +107,9 @@ void CheckReversal(const std::vector<std::string>& files, const std::string& std
   ASSERT_EQ(parts.files.size(), std::max<size_t>(files.size(), 1));
   EXPECT_TRUE(rev.out == Reversed(parts)) << "the reversed run differs from the normal pages "
                                              "last first";
-  EXPECT_FALSE(FileExists(dir.path + SortName));
+  EXPECT_TRUE(rev.temp_left.empty());
 
-  std::string shown = std::string("\x11\xCD ") +
+  std::string shown = std::string("<= ") +
                       (files.empty() ? method.shown_for_stdin : method.shown_for_files) + "\n";
   EXPECT_NE(rev.err.find(shown), std::string::npos) << rev.err;
   // Without page selection every page begun is printed and counted.
@@ -203,48 +203,73 @@ TEST(ReverseOrder, WithPageSelectionOnlyPrintedPagesAreCollected) {
   }
 }
 
-// Planted in the working directory: a file, a link to a file, a dangling
-// link. None is followed, overwritten or removed, and the run fails clearly.
-TEST(ReverseOrder, PlantedTemporaryFileIsNeverFollowed) {
-  enum Kind { kFile, kLink, kDangling };
-  for (Kind kind : {kFile, kLink, kDangling}) {
-    SCOPED_TRACE(kind);
-    WorkDir dir;
-    std::string planted = dir.path + SortName, target = dir.path + "/target";
-    WriteFileBytes(dir.path + "/in.txt", "text\n");
-    if (kind == kFile) WriteFileBytes(planted, "planted");
-    if (kind == kLink) WriteFileBytes(target, "victim");
-    if (kind != kFile) {
-      ASSERT_EQ(symlink(target.c_str(), planted.c_str()), 0);
+// The temporary file is made in TMPDIR, never in the working directory: a
+// read-only directory works, and a planted file or link there is no matter.
+TEST(ReverseOrder, TheWorkingDirectoryIsNeverWritten) {
+  WorkDir dir;
+  WriteFileBytes(dir.path + "/in.txt", "text\n\fmore\n");
+  WriteFileBytes(dir.path + "/TEMP_PS.$$$", "planted");
+  ASSERT_EQ(symlink((dir.path + "/victim").c_str(), (dir.path + "/TEMP_PS.XXXXXX").c_str()), 0);
+  ASSERT_EQ(chmod(dir.path.c_str(), 0555), 0);
+  // Root writes anywhere: a read-only directory needs another user.
+  bool as_root = getuid() == 0 && access("/usr/bin/setpriv", X_OK) == 0;
+  for (const char* option : {"-inf", "-ino"}) {
+    SCOPED_TRACE(option);
+    std::vector<std::string> args = {option, "in.txt"};
+    std::string program = ZEBO_BIN;
+    if (as_root) {
+      args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", ZEBO_BIN});
+      program = "/usr/bin/setpriv";
     }
-    for (const char* option : {"-inf", "-ino"}) {
-      RunResult r = RunZebo({option, "in.txt"}, {.cwd = dir.path});
-      EXPECT_EQ(r.status, 1) << option;
-      EXPECT_NE(r.err.find("\nZEBO V8.10:Can not create the temporary sort file \xCD\x10 "
-                           "TEMP_PS.$$$ ("),
-                std::string::npos)
-          << r.err;
-      if (kind == kFile) {
-        EXPECT_EQ(ReadFileBytes(planted), "planted");
-      } else if (kind == kLink) {
-        EXPECT_EQ(ReadFileBytes(target), "victim");
-      } else {
-        EXPECT_FALSE(FileExists(target)) << "the link was followed";
-      }
-      EXPECT_TRUE(std::filesystem::is_symlink(planted) == (kind != kFile));
-    }
-    // The memory method needs no temporary file.
-    RunResult mem = RunZebo({"-in", "in.txt"}, {.cwd = dir.path});
-    EXPECT_EQ(mem.status, 0) << mem.err;
+    RunResult r = RunProgram(program, args, {.cwd = dir.path});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_LT(r.out.find("(more)B"), r.out.find("(text)B"));
+    EXPECT_TRUE(RunGs(r.out).ok);
+    EXPECT_TRUE(r.temp_left.empty());
   }
+  chmod(dir.path.c_str(), 0755);
+  EXPECT_EQ(ReadFileBytes(dir.path + "/TEMP_PS.$$$"), "planted");
+  EXPECT_FALSE(FileExists(dir.path + "/victim")) << "the link was followed";
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"TEMP_PS.$$$", "TEMP_PS.XXXXXX", "in.txt"}));
+}
+
+// Two reversed runs at once in one directory, each with its temporary file
+// open at the same time, both write their documents in full.
+TEST(ReverseOrder, TwoRunsAtOnceInOneDirectory) {
+  WorkDir dir;
+  const std::string tmp = dir.path + "/tmp";
+  ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
+  // Each zebo has made its file once it holds a descriptor on it; only then
+  // do the feeds end.
+  std::string script = std::string("mkfifo f1 f2; for i in 1 2; do \"$0\" -inf <f$i >out$i 2>err$i & "
+                                   "eval pid$i=$!; done; exec 3>f1 4>f2; "
+                                   "printf 'one\\n\\ftwo\\n' >&3; printf 'uno\\n\\fdos\\n' >&4; "
+                                   "n=0; until ls -l /proc/$pid1/fd /proc/$pid2/fd 2>/dev/null | "
+                                   "grep -c TEMP_PS | grep -qx 2 || [ $n -ge 200 ]; do sleep 0.05; n=$((n+1)); done; "
+                                   "ls -l /proc/$pid1/fd /proc/$pid2/fd | grep -c 'TEMP_PS.* (deleted)'; "
+                                   "exec 3>&- 4>&-; wait $pid1; echo $?; wait $pid2; echo $?");
+  RunResult r = RunProgram("/bin/sh", {"-c", script, ZEBO_BIN}, {.env = {"TMPDIR=" + tmp}, .cwd = dir.path});
+  EXPECT_EQ(r.out, "2\n0\n0\n") << "both files open together, both runs complete\n" << r.err;
+  for (const auto& [name, first, second] :
+       {std::tuple<const char*, const char*, const char*>{"out1", "(two)B", "(one)B"}, {"out2", "(dos)B", "(uno)B"}}) {
+    std::string doc = ReadFileBytes(dir.path + "/" + name);
+    EXPECT_LT(doc.find(first), doc.find(second)) << name;
+    EXPECT_NE(doc.find(second), std::string::npos) << name;
+    EXPECT_EQ(RunGs(doc).pages, 2) << name;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(tmp));
 }
 
 // A temporary file that cannot be written in full: the run ends with a
-// message and status 1 instead of a document missing pages, and the file is
-// removed. The file size limit applies to zebo alone; its output goes
-// through a pipe.
+// message and status 1 instead of a document missing pages. The file size
+// limit applies to zebo alone; its output goes through a pipe.
 TEST(ReverseOrder, WriteErrorOnTheTemporaryFileEndsTheRun) {
   WorkDir dir;
+  const std::string tmp = dir.path + "/tmp";
+  ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
   std::string text;
   for (int i = 0; i < 40000; ++i) text += "a line of text that fills the temporary file\n";
   WriteFileBytes(dir.path + "/in.txt", text);
@@ -252,34 +277,44 @@ TEST(ReverseOrder, WriteErrorOnTheTemporaryFileEndsTheRun) {
     // The exit status of zebo itself, written by the limited shell.
     std::string wrapped = std::string("{ trap '' XFSZ; ulimit -f 200; ") + ZEBO_BIN + " " +
                           option + " in.txt 2>err; echo $? >status; } | cat >out";
-    RunResult r = RunProgram("/bin/sh", {"-c", wrapped}, {.cwd = dir.path});
+    RunResult r = RunProgram("/bin/sh", {"-c", wrapped}, {.env = {"TMPDIR=" + tmp}, .cwd = dir.path});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadFileBytes(dir.path + "/status"), "1\n") << option;
     std::string err = ReadFileBytes(dir.path + "/err");
-    EXPECT_NE(err.find("ZEBO V8.10:Could not write the temporary sort file \xCD\x10 TEMP_PS.$$$ ("),
+    EXPECT_NE(err.find("ZEBO V8.10:Could not write the temporary sort file => " + tmp + "/TEMP_PS."),
               std::string::npos)
         << err.substr(err.size() > 500 ? err.size() - 500 : 0);
+    EXPECT_NE(err.find("(File too large)"), std::string::npos);
     EXPECT_EQ(ReadFileBytes(dir.path + "/out").find("\nEndDoc\n"), std::string::npos);
-    EXPECT_FALSE(FileExists(dir.path + SortName));
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
   }
+  RunResult r = RunZebo({"-inf", "in.txt"}, {.env = {"TMPDIR=/nonexistent"}, .cwd = dir.path});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Can not create the temporary sort file => /nonexistent/TEMP_PS.XXXXXX "
+                       "(No such file or directory)"),
+            std::string::npos)
+      << r.err;
 }
 
-// A signal that ends the run while the temporary file exists removes it: a
-// file left behind would stop every later run in the directory. zebo waits
-// on a pipe whose writer stays open until the signal has been sent.
-TEST(ReverseOrder, EndingSignalRemovesTheTemporaryFile) {
-  for (const char* sig : {"TERM", "HUP"}) {
+// However the run ends, even killed, the temporary file is gone: its name
+// goes as soon as it is made. zebo waits on a pipe whose writer stays open
+// until the signal has been sent.
+TEST(ReverseOrder, NoEndLeavesTheTemporaryFileBehind) {
+  for (const char* sig : {"TERM", "HUP", "KILL"}) {
     SCOPED_TRACE(sig);
     WorkDir dir;
+    const std::string tmp = dir.path + "/tmp";
+    ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
     std::string script = std::string("mkfifo feed; ") + ZEBO_BIN +
                          " -inf <feed >out 2>err & zebo=$!; exec 3>feed; printf 'text\\n\\f' >&3; "
-                         "n=0; while [ ! -e 'TEMP_PS.$$$' ] && [ $n -lt 200 ]; do sleep 0.05; "
-                         "n=$((n+1)); done; [ -e 'TEMP_PS.$$$' ] || echo never-created; kill -" +
+                         "n=0; until ls -l /proc/$zebo/fd | grep -q \"$TMPDIR/TEMP_PS.* (deleted)\" || "
+                         "[ $n -ge 200 ]; do sleep 0.05; n=$((n+1)); done; "
+                         "ls -l /proc/$zebo/fd | grep -q TEMP_PS || echo never-created; kill -" +
                          sig + " $zebo; wait $zebo; echo $?";
-    RunResult r = RunProgram("/bin/sh", {"-c", script}, {.cwd = dir.path});
-    EXPECT_EQ(r.out, std::to_string(128 + (std::string(sig) == "TERM" ? 15 : 1)) + "\n")
-        << r.err;
-    EXPECT_FALSE(FileExists(dir.path + SortName));
+    RunResult r = RunProgram("/bin/sh", {"-c", script}, {.env = {"TMPDIR=" + tmp}, .cwd = dir.path});
+    const int number = std::string(sig) == "TERM" ? 15 : std::string(sig) == "HUP" ? 1 : 9;
+    EXPECT_EQ(r.out, std::to_string(128 + number) + "\n") << r.err;
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
   }
   // A reader that stops early: the output pipe closes during the reversal.
   WorkDir dir;
@@ -293,7 +328,7 @@ TEST(ReverseOrder, EndingSignalRemovesTheTemporaryFile) {
     EXPECT_EQ(r.out, "%!PS-Adobe") << option;
     EXPECT_EQ(ReadFileBytes(dir.path + "/status"), "1\n") << option << ": a failed write";
     EXPECT_NE(ReadFileBytes(dir.path + "/err").find("Broken pipe"), std::string::npos) << option;
-    EXPECT_FALSE(FileExists(dir.path + SortName)) << option;
+    EXPECT_TRUE(r.temp_left.empty()) << option;
   }
 }
 

@@ -55,7 +55,7 @@ TEST_P(TextRoundTrip, EveryCharacterComesBack) {
                       ReadFileBytes(FixturePath("matrix/tabs.txt")) +
                       "It's (quoted) [text] {with} signs: ~^_|\\ 100% #1 @ & * + = < > ?\n"
                       "Latin-1: caf\xE9 na\xEFve se\xF1or \xC5ngstr\xF6m Stra\xDF" "e \xC7" "a \xFC" "ber\n";
-  RunResult r = RunZebo({"-nb", GetParam(), "-eni"}, {.stdin_data = input});
+  RunResult r = RunZebo({"-nb", GetParam(), "-eni"}, {.stdin_data = input, .messages_terminal = true});
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_NE(r.err.find("Line(s) wrapped"), std::string::npos) << "the input must wrap";
   EXPECT_TRUE(RunGs(r.out).ok);

@@ -15,14 +15,16 @@ std::string Body(const std::string& doc) {
 }
 
 TEST(Utf8Run, PrintsTheSameGlyphsAsCodePage437Input) {
-  RunResult u = RunZebo({"-enu"}, {.stdin_data = ReadFileBytes(FixturePath("utf8/sample.utf8.txt"))});
-  RunResult c = RunZebo({}, {.stdin_data = ReadFileBytes(FixturePath("utf8/sample.cp437.txt"))});
+  RunResult u = RunZebo({"-enu"}, {.stdin_data = ReadFileBytes(FixturePath("utf8/sample.utf8.txt")),
+                                   .messages_terminal = true});
+  RunResult c = RunZebo({}, {.stdin_data = ReadFileBytes(FixturePath("utf8/sample.cp437.txt")),
+                             .messages_terminal = true});
   ASSERT_EQ(u.status, 0) << u.err;
   ASSERT_EQ(c.status, 0) << c.err;
   EXPECT_EQ(Body(u.out), Body(c.out));
   EXPECT_NE(Body(u.out).find("(\\311\\315\\315"), std::string::npos) << "a double frame corner";
   EXPECT_EQ(u.err.find("printed as \"?\""), std::string::npos) << u.err;
-  EXPECT_NE(u.err.find(" Input character set........\t\xBA\x10 UTF-8.\n"), std::string::npos)
+  EXPECT_NE(u.err.find(" Input character set........\t|> UTF-8.\n"), std::string::npos)
       << "the settings summary names the input";
   EXPECT_EQ(c.err.find("Input character set"), std::string::npos);
   GsResult gs = RunGs(u.out);
@@ -52,7 +54,8 @@ TEST(Utf8Run, EuropeanEncodingShowsTheLettersItHas) {
 
 TEST(Utf8Run, UnprintableCharactersAreCountedAndKeepTheirColumns) {
   // Chinese and an emoji: one "?" each, one column each.
-  RunResult r = RunZebo({"-enu", "-ll6"}, {.stdin_data = "\xE4\xB8\xAD\xE6\x96\x87\xF0\x9F\x98\x80" "abcd\n"});
+  RunResult r = RunZebo({"-enu", "-ll6"}, {.stdin_data = "\xE4\xB8\xAD\xE6\x96\x87\xF0\x9F\x98\x80" "abcd\n",
+                                           .messages_terminal = true});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("(???abc)B\n"), std::string::npos);
   EXPECT_NE(r.out.find("(d)B\n"), std::string::npos);

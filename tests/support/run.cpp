@@ -4,14 +4,26 @@
 #include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+namespace {
+
+// Files the tests make are a user's private files whatever the umask of the
+// machine: zebo skips argument files that others may write to.
+const mode_t CommonUmask = umask(022);
+
+}  // namespace
 
 std::string MakeTempDir() {
   const char* base = getenv("TMPDIR");
@@ -52,13 +64,19 @@ int Count(const std::string& hay, const std::string& needle) {
 // character and a backspace together, which is a turn too. One pass, so
 // that the console text of a long run is cleaned in linear time.
 std::string WithoutPropeller(std::string text) {
+  // Its fourth state in code page 437, ASCII and UTF-8 (three bytes).
   size_t kept = 0;
   for (char c : text) {
     char last = kept ? text[kept - 1] : '\0';
-    if (c == '\b' && (last == '\\' || last == '|' || last == '/' || last == '\xC4'))
-      --kept;
-    else
+    if (c != '\b') {
       text[kept++] = c;
+    } else if (last == '\\' || last == '|' || last == '/' || last == '\xC4' || last == '-') {
+      --kept;
+    } else if (kept >= 3 && text.compare(kept - 3, 3, "\u2500") == 0) {
+      kept -= 3;
+    } else {
+      text[kept++] = c;
+    }
   }
   text.resize(kept);
   return text;
@@ -77,12 +95,30 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   std::string in_path = io + "/stdin", out_path = io + "/stdout", err_path = io + "/stderr";
   WriteFileBytes(in_path, options.stdin_data);
 
-  std::vector<std::string> env = {
-      "PATH=/usr/local/bin:/usr/bin:/bin", "USER=tester", "HOSTNAME=testhost", "LC_ALL=C",
-      "TZ=UTC", "SOURCE_DATE_EPOCH=795002096"};
-  for (const auto& e : options.env) env.push_back(e);
+  const std::string tmp = io + "/tmp";
+  chmod(io.c_str(), 0711);
+  mkdir(tmp.c_str(), 01777);
+  chmod(tmp.c_str(), 01777);  // a program run as another user may use it too
+  std::vector<std::string> env;
+  if (!options.bare_env)
+    env = {"PATH=/usr/local/bin:/usr/bin:/bin", "USER=tester", "HOSTNAME=testhost", "LC_ALL=C",
+           "TZ=UTC", "SOURCE_DATE_EPOCH=795002096", "TMPDIR=" + tmp};
+  for (const auto& e : options.env) {
+    std::string name = e.substr(0, e.find('='));
+    for (auto it = env.begin(); it != env.end();)
+      it = it->compare(0, name.size() + 1, name + "=") == 0 ? env.erase(it) : it + 1;
+    if (e.find('=') != std::string::npos) env.push_back(e);
+  }
 
-  int master = -1;
+  int master = -1, err_master = -1, err_slave = -1;
+  if (options.messages_terminal) {
+    if (openpty(&err_master, &err_slave, nullptr, nullptr, nullptr) != 0)
+      throw std::runtime_error("openpty failed");
+    struct termios t;
+    tcgetattr(err_slave, &t);
+    t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    tcsetattr(err_slave, TCSANOW, &t);
+  }
   pid_t pid;
   if (options.stdin_terminal) {
     pid = forkpty(&master, nullptr, nullptr, nullptr);
@@ -98,11 +134,12 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
       close(fd);
     }
     int fo = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int fe = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int fe = err_slave >= 0 ? err_slave : open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(fo, 1);
     dup2(fe, 2);
     close(fo);
     close(fe);
+    if (err_master >= 0) close(err_master);
     std::vector<char*> argv, envp;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -116,12 +153,25 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     ssize_t n = write(master, options.stdin_data.data(), options.stdin_data.size());
     (void)n;
   }
+  std::string terminal_err;
+  if (err_master >= 0) {
+    // Drained while the child runs: a full terminal would stop it. The read
+    // fails once every copy of the terminal is closed.
+    close(err_slave);
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(err_master, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
+      if (n > 0) terminal_err.append(buf, static_cast<size_t>(n));
+    close(err_master);
+  }
   int wstatus = 0;
   waitpid(pid, &wstatus, 0);
   if (master >= 0) close(master);
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   result.out = ReadFileBytes(out_path);
-  result.err = ReadFileBytes(err_path);
+  result.err = err_master >= 0 ? terminal_err : ReadFileBytes(err_path);
+  for (const auto& entry : std::filesystem::directory_iterator(tmp))
+    result.temp_left.push_back(entry.path().filename().string());
   std::string cleanup = "rm -rf '" + io + "'";
   if (system(cleanup.c_str()) != 0) { /* a leftover temporary directory is harmless */ }
   return result;

@@ -7,8 +7,15 @@
 struct RunOptions {
   std::string stdin_data;           // fed through a file on standard input
   bool stdin_terminal = false;      // give the child a pseudo-terminal as standard input
-  std::vector<std::string> env;     // extra NAME=value entries, added to the pinned set
+  // NAME=value entries that replace or add to the pinned set; a bare NAME
+  // removes that variable.
+  std::vector<std::string> env;
   std::string cwd;                  // working directory; a fresh temporary one when empty
+  // Standard error is a pseudo-terminal (output processing off, so `err`
+  // holds the bytes as written), as when an interactive user redirects
+  // only the document: the messages are those of a terminal, not of a log.
+  bool messages_terminal = false;
+  bool bare_env = false;            // nothing pinned: only `env` (as env -i)
 };
 
 struct RunResult {
@@ -16,6 +23,7 @@ struct RunResult {
   std::string out;                  // standard output
   std::string err;                  // standard error
   std::string cwd;                  // the directory the program ran in
+  std::vector<std::string> temp_left;  // what the run left in its private TMPDIR
 };
 
 // A fresh empty directory under the system's temporary directory.
@@ -25,8 +33,9 @@ void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 
 // Runs `program` with `args`. The environment holds PATH, USER=tester,
-// HOSTNAME=testhost, LC_ALL=C and SOURCE_DATE_EPOCH=795002096 (1995-03-12
-// 09:54:56 UTC, TZ=UTC) plus options.env.
+// HOSTNAME=testhost, LC_ALL=C, SOURCE_DATE_EPOCH=795002096 (1995-03-12
+// 09:54:56 UTC, TZ=UTC) and TMPDIR, a directory of the run's own, changed by
+// options.env.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      const RunOptions& options = {});
 
@@ -38,7 +47,8 @@ std::string FixturePath(const std::string& name);
 // How often needle stands in hay (occurrences may overlap).
 int Count(const std::string& hay, const std::string& needle);
 
-// Console text without the propeller, which turns between any two texts.
+// Console text without the propeller, which turns between any two texts
+// (in code page 437, ASCII or UTF-8).
 std::string WithoutPropeller(std::string text);
 
 // A fresh directory, removed with everything in it when the test ends.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -286,15 +287,43 @@ TEST(Cp437Glyphs, LowBytesAreGlyphsExceptTheControlsTheConsoleUses) {
   }
 }
 
-TEST(Cp437Glyphs, LocaleNamesThatMeanUtf8) {
-  EXPECT_TRUE(LocaleIsUtf8("C.UTF-8"));
-  EXPECT_TRUE(LocaleIsUtf8("en_US.utf8"));
-  EXPECT_TRUE(LocaleIsUtf8("de_DE.UTF-8@euro"));
-  EXPECT_FALSE(LocaleIsUtf8("C"));
-  EXPECT_FALSE(LocaleIsUtf8("POSIX"));
-  EXPECT_FALSE(LocaleIsUtf8("en_US.ISO-8859-1"));
-  EXPECT_FALSE(LocaleIsUtf8("xx.UTF-16"));
-  EXPECT_FALSE(LocaleIsUtf8(nullptr));
+TEST(Cp437Ascii, EveryByteBecomesAsciiAndFramesLookAlike) {
+  for (int b = 0; b < 256; ++b)
+    EXPECT_LT(static_cast<unsigned char>(Cp437Ascii(static_cast<unsigned char>(b))), 128u) << "byte " << b;
+  struct Case {
+    unsigned char byte;
+    char ascii;
+  };
+  const Case cases[] = {
+      {205, '='}, {196, '-'}, {186, '|'}, {179, '|'}, {201, '+'}, {206, '+'}, {181, '+'},
+      {16, '>'},  {17, '<'},  {219, '#'}, {177, '#'}, {254, '#'}, {130, 'e'}, {153, 'O'},
+      {'A', 'A'}, {'~', '~'}, {7, '\a'}, {8, '\b'}, {9, '\t'}, {10, '\n'}, {13, '\r'},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Cp437Ascii(c.byte), c.ascii) << "byte " << int(c.byte);
+}
+
+// The user's locale decides, through its character set; names of locales
+// this system does not have leave the C locale, which is not UTF-8. The
+// program's own locale is left as it was.
+TEST(ConsoleCharset, TheLocalesCharacterSetDecides) {
+  const char* saved = getenv("LC_ALL");
+  std::string keep = saved ? saved : "";
+  std::string before = setlocale(LC_ALL, nullptr);
+  struct Case {
+    const char* lc_all;
+    bool utf8;
+  };
+  const Case cases[] = {{"C.UTF-8", true}, {"C.utf8", true}, {"C", false}, {"POSIX", false},
+                        {"xx_NOWHERE.UTF-8", false}};
+  for (const Case& c : cases) {
+    setenv("LC_ALL", c.lc_all, 1);
+    EXPECT_EQ(LocaleIsUtf8(), c.utf8) << c.lc_all;
+    EXPECT_EQ(std::string(setlocale(LC_ALL, nullptr)), before) << c.lc_all;
+  }
+  if (saved)
+    setenv("LC_ALL", keep.c_str(), 1);
+  else
+    unsetenv("LC_ALL");
 }
 
 }  // namespace

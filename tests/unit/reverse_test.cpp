@@ -11,27 +11,30 @@
 
 namespace {
 
-const char SortName[] = "TEMP_PS.$$$";
-
-// Runs the test in a fresh working directory, where the temporary file goes.
+// A fresh directory that is TMPDIR while the test runs, where the
+// temporary file goes.
 class InTempDir {
  public:
   InTempDir() : dir_(MakeTempDir()) {
-    char here[4096];
-    if (getcwd(here, sizeof here)) old_ = here;
-    EXPECT_EQ(chdir(dir_.c_str()), 0);
+    const char* old = getenv("TMPDIR");
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    setenv("TMPDIR", dir_.c_str(), 1);
   }
   ~InTempDir() {
-    if (!old_.empty()) {
-      EXPECT_EQ(chdir(old_.c_str()), 0);
-    }
+    if (had_)
+      setenv("TMPDIR", old_.c_str(), 1);
+    else
+      unsetenv("TMPDIR");
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  const std::string& Path() const { return dir_; }
+  bool Empty() const { return std::filesystem::is_empty(dir_); }
 
  private:
   std::string dir_, old_;
+  bool had_ = false;
 };
 
 TEST(GetSortMemory, BlockOfTwiceTheInputAtLeastTenThousand) {
@@ -138,13 +141,12 @@ TEST(ReversePages, SlowMethodStopsWhereTheFileEndsEarly) {
     SlowPages(c.pages_written, c.last_end_marker);
     Job.PagesPrinted = c.pages_claimed;
     EXPECT_EQ(ExitLevel([] { ReversePages(); }), 1) << c.name;
-    EXPECT_NE(sb.Console().find("ZEBO V8.10:The temporary sort file \xCD\x10 TEMP_PS.$$$ ends "
-                                "before the end of page "),
+    EXPECT_NE(sb.Console().find("ZEBO V8.10:The temporary sort file \xCD\x10 " + dir.Path() + "/TEMP_PS."),
               std::string::npos)
         << c.name << ": " << sb.Console();
-    EXPECT_TRUE(FileExists(dir.Path(SortName)));
+    EXPECT_NE(sb.Console().find(" ends before the end of page "), std::string::npos) << c.name;
     ReleaseSortState();
-    EXPECT_FALSE(FileExists(dir.Path(SortName))) << c.name;
+    EXPECT_TRUE(dir.Empty()) << c.name;
     EXPECT_EQ(Out.FileOut, Out.OutputFP);
   }
 }
@@ -169,7 +171,7 @@ TEST(ReversePages, BothFileMethodsRestoreTheOutputAndRemoveTheFile) {
     ReversePages();
     StringOut("EndDoc\n");
     EXPECT_EQ(sb.Page(), "page 3\nEndPage\npage 2\nEndPage\npage 1\nEndPage\nEndDoc\n") << fast;
-    EXPECT_FALSE(FileExists(dir.Path(SortName))) << fast;
+    EXPECT_TRUE(dir.Empty()) << fast;
     EXPECT_EQ(Job.PPtrF_curr, nullptr);
     std::string console = sb.Console();
     EXPECT_NE(console.find("\rReversing  Page 1     "), std::string::npos) << console;
@@ -177,45 +179,20 @@ TEST(ReversePages, BothFileMethodsRestoreTheOutputAndRemoveTheFile) {
   }
 }
 
-TEST(OpenSortFile, PlantedFileOrLinkIsLeftAlone) {
-  for (bool link : {false, true}) {
-    InTempDir dir;
-    Sandbox sb;
-    std::string target = dir.Path("target");
-    WriteFileBytes(target, "keep me");
-    if (link)
-      ASSERT_EQ(symlink(target.c_str(), SortName), 0);
-    else
-      WriteFileBytes(dir.Path(SortName), "keep me too");
-    EXPECT_EQ(ExitLevel([] { OpenSortFile(); }), 1) << link;
-    EXPECT_EQ(sb.Console().rfind("\nZEBO V8.10:Can not create the temporary sort file", 0), 0u)
-        << sb.Console();
-    ReleaseSortState();
-    EXPECT_EQ(ReadFileBytes(target), "keep me");
-    if (!link) {
-      EXPECT_EQ(ReadFileBytes(dir.Path(SortName)), "keep me too");
-    }
-    struct stat st;
-    EXPECT_EQ(lstat(SortName, &st), 0) << "the planted one is not removed either";
-    EXPECT_EQ(S_ISLNK(st.st_mode), link);
-  }
-}
-
-TEST(OpenSortFile, ExclusiveAndPrivate) {
+// Private, and nameless from the start: nothing can open it by name and
+// nothing is left however the run ends.
+TEST(OpenSortFile, PrivateAndWithoutAName) {
   InTempDir dir;
   Sandbox sb;
   OpenSortFile();
+  ASSERT_NE(Out.FileOut, Out.OutputFP);
   struct stat st;
-  ASSERT_EQ(stat(SortName, &st), 0);
+  ASSERT_EQ(fstat(fileno(Out.FileOut), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(st.st_nlink, 0u);
+  EXPECT_TRUE(dir.Empty());
   ReleaseSortState();
-  EXPECT_FALSE(FileExists(dir.Path(SortName)));
-  // A file swapped in under the same name after creation is not removed.
-  OpenSortFile();
-  ASSERT_EQ(unlink(SortName), 0);
-  WriteFileBytes(dir.Path(SortName), "someone else's");
-  ReleaseSortState();
-  EXPECT_EQ(ReadFileBytes(dir.Path(SortName)), "someone else's");
+  EXPECT_EQ(Out.FileOut, Out.OutputFP);
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+// Who is printing, in whole runs: with no environment at all, with USER and
+// HOSTNAME unset, and for a user the password database does not know.
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "ghostscript.h"
+#include "run.h"
+
+namespace {
+
+std::string SystemHost() {
+  char host[256] = "";
+  gethostname(host, sizeof host);
+  return std::string(host).substr(0, 49);
+}
+
+std::string Creator(const std::string& doc) {
+  size_t at = doc.find("%%Creator: ");
+  return at == std::string::npos ? "" : doc.substr(at, doc.find('\n', at) - at);
+}
+
+TEST(IdentityRun, TheSystemNamesTheUserAndHostWhenTheEnvironmentDoesNot) {
+  struct passwd* pw = getpwuid(getuid());
+  ASSERT_NE(pw, nullptr);
+  const std::string host = SystemHost();
+  struct Case {
+    const char* what;
+    RunOptions run;
+    std::string id;
+  };
+  const Case cases[] = {
+      {"env -i", {.stdin_data = "x\n", .bare_env = true}, std::string(pw->pw_name) + "@" + host},
+      {"USER and HOSTNAME unset", {.stdin_data = "x\n", .env = {"USER", "HOSTNAME", "LOGNAME=logan"}},
+       "logan@" + host},
+      {"all pinned", {.stdin_data = "x\n"}, "tester@testhost"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunZebo({"-id", "-ga##id"}, c.run);
+    ASSERT_EQ(r.status, 0) << c.what << ": " << r.err;
+    EXPECT_EQ(Creator(r.out), "%%Creator: ZEBO V8.10:[" + c.id + "]") << c.what;
+    EXPECT_NE(r.out.find("/TMStr ([ " + c.id + " ]) def"), std::string::npos) << c.what;
+    EXPECT_NE(r.out.find("(" + c.id + ")"), std::string::npos) << c.what << ": ##id in the gaudy comment";
+    EXPECT_TRUE(RunGs(r.out).ok) << c.what;
+  }
+}
+
+TEST(IdentityRun, AnUnknownUserIsStillTheDesignsLastResort) {
+  if (getuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0)
+    GTEST_SKIP() << "needs root and setpriv to run as a user without a password entry";
+  RunResult r = RunProgram("/usr/bin/setpriv", {"--reuid=54321", "--regid=54321", "--clear-groups", ZEBO_BIN, "-id"},
+                           {.stdin_data = "x\n", .bare_env = true});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Creator(r.out), "%%Creator: ZEBO V8.10:[???@" + SystemHost() + "]");
+  EXPECT_TRUE(RunGs(r.out).ok);
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+// An install into a temporary prefix: a build configured with that prefix,
+// installed with cmake --install, runs from there, prints its version and
+// reads its argument files from PREFIX/etc/zebo.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "ghostscript.h"
+#include "run.h"
+
+namespace {
+
+// Configures, builds and installs; "" when that worked, else its messages.
+std::string InstallInto(const std::string& root, const std::string& prefix) {
+  const std::string build = root + "/build";
+  const std::string script =
+      "set -e; cmake -S '" SOURCE_DIR "' -B '" + build + "' -G '" CMAKE_GENERATOR_NAME
+      "' -DCMAKE_CXX_COMPILER='" CXX_COMPILER "' -DCMAKE_BUILD_TYPE=Debug -DZEBO_TESTS=OFF"
+      " -DCMAKE_INSTALL_PREFIX='" + prefix + "' >/dev/null; cmake --build '" + build +
+      "' -j 2 >/dev/null; cmake --install '" + build + "' --prefix '" + prefix + "' >/dev/null";
+  RunResult r = RunProgram("/bin/sh", {"-c", script}, {.env = {"PATH=" CMAKE_BIN_DIR ":/usr/local/bin:/usr/bin:/bin"}});
+  return r.status == 0 ? "" : r.out + r.err + " (status " + std::to_string(r.status) + ")";
+}
+
+// One test, as the build is the expensive part.
+TEST(Installed, RunsFromThePrefixAndReadsItsConfigurationDirectory) {
+  WorkDir root;
+  const std::string prefix = root.path + "/prefix";
+  ASSERT_EQ(InstallInto(root.path, prefix), "");
+
+  for (const char* file : {"bin/zebo", "bin/optfix"}) {
+    struct stat st;
+    ASSERT_EQ(stat((prefix + "/" + file).c_str(), &st), 0) << file;
+    EXPECT_TRUE(st.st_mode & S_IXOTH) << file;
+  }
+  for (const char* file : {"share/man/man1/zebo.1", "share/man/man1/optfix.1", "share/doc/zebo/README.md",
+                           "share/doc/zebo/LICENSE"})
+    EXPECT_TRUE(FileExists(prefix + "/" + file)) << file;
+  EXPECT_EQ(ReadFileBytes(prefix + "/share/man/man1/zebo.1"), ReadFileBytes(SOURCE_DIR "/docs/zebo.1"));
+
+  RunResult zebo = RunProgram(prefix + "/bin/zebo", {"--version"});
+  EXPECT_EQ(zebo.status, 0);
+  EXPECT_EQ(zebo.out, "zebo 8.10\n");
+  RunResult optfix = RunProgram(prefix + "/bin/optfix", {"--version"});
+  EXPECT_EQ(optfix.status, 0);
+  EXPECT_EQ(optfix.out, "optfix 8.10\n");
+
+  const std::string etc = prefix + "/etc/zebo";
+  ASSERT_EQ(system(("mkdir -p '" + etc + "'").c_str()), 0);
+  WriteFileBytes(etc + "/zebo.adm", "-nb -foC\n");
+  WriteFileBytes(etc + "/zebo.cfg", "-bx\n");
+  WriteFileBytes(prefix + "/bin/zebo.adm", "-ro\n");  // beside the program: not its place now
+  RunResult r = RunProgram(prefix + "/bin/zebo", {}, {.stdin_data = "installed\n"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("(installed)B"), std::string::npos);
+  EXPECT_EQ(r.out.find("Page: 1)B"), std::string::npos) << "zebo.adm's -nb";
+  EXPECT_NE(r.out.find("0 200 /ZEBOCourier\n"), std::string::npos) << "zebo.adm's -foC";
+  EXPECT_NE(r.out.find("/LandMode false def"), std::string::npos) << "bin/zebo.adm is not read";
+  EXPECT_NE(r.out.find("\nBoxPage\n"), std::string::npos) << "zebo.cfg of the installation, the last place";
+  GsResult gs = RunGs(r.out);
+  EXPECT_TRUE(gs.ok) << gs.output;
+  EXPECT_EQ(gs.pages, 1);
+}
+
+}  // namespace
