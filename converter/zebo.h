@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // ZEBO_VERSION, the version "8.10", is the project's and comes from the build.
 #ifndef ZEBO_VERSION
@@ -17,6 +18,9 @@
 #endif
 
 using Flag = uint16_t;
+
+// The line length of `-ll` without a number: lines are never cut.
+constexpr uint32_t NoLineLimit = UINT32_MAX;
 
 // Paper and margin record; the paper size option fills the first four fields
 // from the paper table, GetReady the effective margins.
@@ -55,6 +59,13 @@ struct FoundFile {
   char fname[4096];
   uint16_t fsecs, fmins, fhour, fday, fmonth, fyear;
   int64_t fsize;
+};
+
+// An input to delete once the document is complete: its name and the
+// device and inode of the file that was read under it.
+struct Deletion {
+  std::string name;
+  uint64_t dev, ino;
 };
 
 // Settings. Written while options are read (ProcessArg and its parsers) and
@@ -102,7 +113,7 @@ struct Settings {
   // Text handling
   uint16_t TabSpace = 0;
   Flag bSpaceTabs = 0;
-  uint16_t MaxLineLength = 0;  // 65535: no limit
+  uint32_t MaxLineLength = 0;  // NoLineLimit: no limit
   Flag bLineLimitSpecified = 0, bWrapLine = 0;
   uint16_t LinesPerPage = 0;  // 65535: as many as fit
   uint16_t LineSpace = 0;
@@ -154,11 +165,14 @@ struct JobState {
   uint32_t PageNo_Doc = 0, PageNo_PS = 0, PagesPrinted = 0;
   uint16_t Column = 0, XLine = 0, BottomLine = 0;
   int32_t YLine = 0;
-  uint16_t LineNoOnPage = 0, LinePos = 0;
+  uint16_t LineNoOnPage = 0;
+  uint32_t LinePos = 0;  // wider than any line limit, so the limit 65535 cuts too
   int32_t CurrentLineNumber = 0;
   uint16_t WrapCount = 0, TrunCount = 0;
   uint32_t Unprintable = 0;  // UTF-8 characters of the file printed as "?"
   Flag bWrapping = 0, bWasteRest = 0, bFFJustSent = 0, bSkipToEnd = 0;
+  Flag bUncounted = 0;   // the line begins with the uncounted character of a cut
+  Flag bFullPageFF = 0;  // a form feed has ended the page that was full
   Flag bPrintPage = 0, bStartPageIssued = 0, bSwapThisPage = 0;
   char SwapText[6] = "";
   Flag bMailBold = 0, bMailBoldNextLine = 0;
@@ -176,6 +190,16 @@ struct JobState {
   uint32_t PagesLeft = 0, PageCount = 0;
 
   FoundFile FndFile = {};
+
+  // The file being read (its device and inode) and the cause of a read
+  // error on it, 0 while it reads well.
+  uint64_t InputDev = 0, InputIno = 0;
+  int ReadErr = 0;
+  // Inputs printed whole under -dl, deleted once the output is closed.
+  std::vector<Deletion> Deletions;
+  // An input was missing, unreadable or refused: the run goes on with the
+  // others and ends with status 1.
+  Flag bRunFailed = 0;
 };
 
 // Output streams, console state and the work buffers (set at start-up).
@@ -184,6 +208,11 @@ struct OutputState {
   FILE* FileOut = nullptr;
   FILE* Display = nullptr;
   Flag Stdin_Tty = 0, Stdout_Tty = 0;
+  // Standard input or output was closed at start-up (now on /dev/null).
+  Flag bStdinClosed = 0, bStdoutClosed = 0;
+  // The output is a regular file with this device and inode: no input may be it.
+  Flag bOutputIsFile = 0;
+  uint64_t OutputDev = 0, OutputIno = 0;
   char VerString[30] = "";
   uint16_t Rows = 25;
   Flag bPrologDone = 0;
@@ -223,6 +252,17 @@ void ResetProgram();  // back to the start state of a fresh process (tests use i
 void ProcessFile(const char* name);
 uint16_t CheckFile(FILE* fp, const char* name);
 void StreamFile(FILE* fp);
+void ReadFailed(const char* name, int err);  // reports it; the run ends with status 1
+
+// File identity: the output is never an input, and -dl deletes only the
+// file that was read, once the document is complete.
+void NoteOutput();
+bool IdentifyInput(FILE* fp, const char* name);  // false: it is the output, refused
+void RememberDeletion(const char* name);
+void DeleteInputs();
+// Opens a regular file for binary reading; anything else counts as not
+// there (*irregular set when it exists but is no regular file).
+FILE* OpenRegular(const char* path, bool* irregular = nullptr);
 
 // Line engine and decorations
 void ReadFile();
@@ -242,6 +282,9 @@ size_t EscapeText(char* text, size_t len);  // ConvertChar of len bytes; the esc
 void ConvertText(std::string& text);  // ConvertChar on a text of any length
 void StringOut(const char* text);
 void StringOutN(const char* text, size_t len);
+// A text from outside (user, host, file name, option text) as it may stand
+// in a DSC comment: one line, control characters replaced.
+std::string DscText(const char* text);
 
 // Document header, geometry, pages, banners, fonts
 void DoProlog();

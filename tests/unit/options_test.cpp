@@ -210,7 +210,7 @@ TEST(ProcessArg, EveryOptionFormOnTheSettings) {
       {{"-lf65536"}, Refused},
       {{"-lf120", "-lf-"}, "LineSpace=105"},
 
-      {{"-ll"}, "bLineLimitSpecified=1 MaxLineLength=65535"},
+      {{"-ll"}, "bLineLimitSpecified=1 MaxLineLength=4294967295"},
       {{"-ll80"}, "bLineLimitSpecified=1 MaxLineLength=80"},
       {{"-ll65535"}, "MaxLineLength=65535"},
       {{"-ll0"}, Refused},
@@ -413,10 +413,11 @@ TEST(ProcessArg, LineNumberWidthAboveSixIsWarnedAndCut) {
   EXPECT_EQ(Apply({"-ln9"}), -1);
   EXPECT_EQ(Cfg.LineNumberWidth, 6);
   EXPECT_EQ(sb.Console(), "9 digit line numbers!!  Don't be unrealistic!!  Set to 6 digits...\n");
+  // A warning: total quiet does not hide it.
   Cfg.bNoDisplay = 1;
   EXPECT_EQ(Apply({"-ln12"}), -1);
   EXPECT_EQ(Cfg.LineNumberWidth, 6);
-  EXPECT_EQ(sb.Console().find("12 digit"), std::string::npos);
+  EXPECT_NE(sb.Console().find("12 digit"), std::string::npos);
 }
 
 TEST(ProcessArg, OutputNameIgnoredWhileRedirectedUntilMinusForm) {
@@ -431,10 +432,10 @@ TEST(ProcessArg, OutputNameIgnoredWhileRedirectedUntilMinusForm) {
   EXPECT_EQ(Out.OutputFP, nullptr);
 }
 
-TEST(ProcessArg, TotalQuietRefusesSilently) {
+TEST(ProcessArg, TotalQuietStillSaysWhatIsRefused) {
   Sandbox sb;
   EXPECT_EQ(Apply({"-qut", "-cp0"}), 1);
-  EXPECT_EQ(sb.Console(), "");
+  EXPECT_EQ(sb.Console(), "ZEBO V8.10:Invalid argument \xCD\x10 \"-cp0\"\n\nZEBO V8.10:Enter \"zebo -he\" for help.\n");
 }
 
 TEST(ProcessArg, EscapedTextsAreHeldInFull) {
