@@ -10,7 +10,12 @@
 
 namespace {
 
-std::string Prelude() { return std::string(SOURCE_DIR) + "/tests/support/printer_prelude.ps"; }
+std::string Support(const char* name) {
+  return "'" + std::string(SOURCE_DIR) + "/tests/support/" + name + "' ";
+}
+
+// The page count, then the stand-ins for the printer.
+std::string Prelude() { return Support("page_count.ps") + Support("printer_prelude.ps"); }
 
 // Runs a shell command and returns what it printed on stdout and stderr.
 std::string Capture(const std::string& cmd, int* status) {
@@ -48,22 +53,20 @@ bool RenderPage(const std::string& document, const char* device, int page, int d
   int status = 0;
   std::string p = std::to_string(page);
   Capture(std::string("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=") + device + " -r" + std::to_string(dpi) +
-              " -dFirstPage=" + p + " -dLastPage=" + p + " -sOutputFile='" + out_path + "' '" +
-              Prelude() + "' '" + path + "' </dev/null",
+              " -dFirstPage=" + p + " -dLastPage=" + p + " -sOutputFile='" + out_path + "' " +
+              Prelude() + "'" + path + "' </dev/null",
           &status);
   RemoveDir(dir);
   return status == 0 && FileExists(out_path);
 }
 
-}  // namespace
-
-GsResult RunGs(const std::string& document) {
+GsResult RunGsWith(const std::string& document, const std::string& prelude) {
   std::string dir, path = WriteDoc(document, &dir);
   int status = 0;
   GsResult r;
-  r.output = Capture("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage '" + Prelude() + "' '" +
-                         path + "' </dev/null",
-                     &status);
+  r.output = Capture(
+      "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage " + prelude + "'" + path + "' </dev/null",
+      &status);
   r.ok = status == 0 && r.output.find("Error:") == std::string::npos;
   for (size_t pos = 0; (pos = r.output.find("ZEBO-PAGE\n", pos)) != std::string::npos; pos += 10)
     ++r.pages;
@@ -71,11 +74,19 @@ GsResult RunGs(const std::string& document) {
   return r;
 }
 
+}  // namespace
+
+GsResult RunGs(const std::string& document) { return RunGsWith(document, Prelude()); }
+
+GsResult RunGsAsIs(const std::string& document) {
+  return RunGsWith(document, Support("page_count.ps"));
+}
+
 std::string GsText(const std::string& document) {
   std::string dir, path = WriteDoc(document, &dir);
   int status = 0;
-  std::string text = Capture("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=txtwrite -sOutputFile=- '" +
-                                 Prelude() + "' '" + path + "' </dev/null",
+  std::string text = Capture("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=txtwrite -sOutputFile=- " +
+                                 Prelude() + "'" + path + "' </dev/null",
                              &status);
   RemoveDir(dir);
   // The prelude's page lines are not text of the document.
@@ -98,7 +109,7 @@ bool GsPng(const std::string& document, int page, const std::string& png_path, i
 std::string GsBbox(const std::string& document) {
   std::string dir, path = WriteDoc(document, &dir);
   int status = 0;
-  std::string out = Capture("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=bbox '" + Prelude() + "' '" +
+  std::string out = Capture("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=bbox " + Prelude() + "'" +
                                 path + "' </dev/null",
                             &status);
   RemoveDir(dir);
@@ -130,7 +141,8 @@ GsGrayPage GsGray(const std::string& document, int page, int dpi) {
       field = field * 10 + (bytes[pos++] - '0');
   }
   size_t size = size_t(fields[0]) * fields[1];
-  if (rendered && bytes.compare(0, 2, "P5") == 0 && fields[2] == 255 && pos + 1 + size <= bytes.size()) {
+  if (rendered && bytes.compare(0, 2, "P5") == 0 && fields[2] == 255 && pos < bytes.size() &&
+      size <= bytes.size() - pos - 1) {
     out.width = fields[0];
     out.height = fields[1];
     out.pixels = bytes.substr(pos + 1, size);
