@@ -111,7 +111,7 @@ void FormatCreated(char* buf, size_t size) {
 
 void DoProlog() {
   if (Out.OutputFP != stdout) {
-    Out.OutputFP = fopen(Cfg.OName, "wb");
+    Out.OutputFP = OpenOutput(Cfg.OName);
     if (!Out.OutputFP) {
       Say("%sCan not open %s %s for output\n", Out.VerString, ArrowR, Cfg.OName);
       MyExit(1, 0);
@@ -165,4 +165,5 @@ void CloseOutput() {
     err = errno;
   }
   if (failed) WriteFailed(err ? err : EIO);
+  if (!CloseSpooler()) MyExit(1, 0);
 }
