@@ -18,14 +18,18 @@ constexpr size_t LinePiece = 259;
 // Paths are built in a field of the platform's path size, as Origin is.
 constexpr size_t PathSize = sizeof Plat.Origin;
 
-// Opens a regular file for binary reading. Anything else (a directory, a
-// FIFO, a device) counts as not found: reading it could fail, block or
-// never end.
-FILE* OpenRegular(const char* path) {
+}  // namespace
+
+// Anything but a regular file (a directory, a FIFO, a device) counts as not
+// there: reading it could fail, block or never end. The descriptor is
+// opened without blocking, so a FIFO without a writer does not hang here.
+FILE* OpenRegular(const char* path, bool* irregular) {
+  if (irregular) *irregular = false;
   int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (irregular) *irregular = true;
     close(fd);
     return nullptr;
   }
@@ -34,6 +38,8 @@ FILE* OpenRegular(const char* path) {
   if (!f) close(fd);
   return f;
 }
+
+namespace {
 
 // A support file found outside the installation is obeyed only when the
 // user running zebo could have written it alone: it belongs to that user

@@ -1,6 +1,8 @@
 // The beginning of the document: output, preparation file, error handler,
 // header comments, prolog and setup. Written straight to the output, never
 // through the page path, so reverse order never moves it.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -17,26 +19,33 @@ void WriteText(const char* const* pieces) {
 
 const char* TF(Flag f) { return f ? "true" : "false"; }
 
-void CopyStream(FILE* in) {
-  size_t n;
-  while ((n = fread(Out.StreamBuf, 1, 4096, in)) > 0) fwrite(Out.StreamBuf, 1, n, Out.OutputFP);
+// The preparation file, opened before the output so that a wrong name
+// stops the run before anything is written. Only a regular file is taken:
+// a device or a FIFO could fill the disk or block for ever.
+FILE* OpenPreparationFile() {
+  if (!Cfg.PPFName[0]) return nullptr;
+  if (Cfg.PPFName[0] == '$') return FindFile("ppf");
+  bool irregular = false;
+  FILE* in = OpenRegular(Cfg.PPFName, &irregular);
+  if (!in) {
+    Say("%sCannot open the Printer Preparation File %s: %s\n", Out.VerString, Cfg.PPFName,
+        irregular ? "not a regular file" : strerror(errno));
+    MyExit(1, 1);
+  }
+  return in;
 }
 
-void SendPreparationFile() {
-  if (!Cfg.PPFName[0]) return;
-  FILE* in;
-  if (Cfg.PPFName[0] == '$') {
-    in = FindFile("ppf");
-    if (!in) return;
-  } else {
-    in = fopen(Cfg.PPFName, "rb");
-    if (!in) {
-      Say("%sPrinter Preparation File %s not found.\n", Out.VerString, Cfg.PPFName);
-      MyExit(1, 1);
-    }
-  }
-  CopyStream(in);
+void SendPreparationFile(FILE* in) {
+  if (!in) return;
+  size_t n;
+  while ((n = fread(Out.StreamBuf, 1, 4096, in)) > 0) fwrite(Out.StreamBuf, 1, n, Out.OutputFP);
+  int err = ferror(in) ? errno : 0;
   fclose(in);
+  if (err) {
+    Say("%sCould not read the Printer Preparation File %s: %s\n", Out.VerString,
+        Cfg.PPFName[0] == '$' ? "zebo.ppf" : Cfg.PPFName, strerror(err));
+    MyExit(1, 0);
+  }
 }
 
 void WriteSetup() {
@@ -110,16 +119,23 @@ void FormatCreated(char* buf, size_t size) {
 }  // namespace
 
 void DoProlog() {
+  FILE* ppf = OpenPreparationFile();
   if (Out.OutputFP != stdout) {
     Out.OutputFP = OpenOutput(Cfg.OName);
     if (!Out.OutputFP) {
-      Say("%sCan not open %s %s for output\n", Out.VerString, ArrowR, Cfg.OName);
+      int err = errno;
+      if (ppf) fclose(ppf);
+      Say("%sCan not open %s %s for output: %s\n", Out.VerString, ArrowR, Cfg.OName, strerror(err));
       MyExit(1, 0);
     }
+  } else if (Out.bStdoutClosed) {
+    if (ppf) fclose(ppf);
+    WriteFailed(EBADF);  // the document would vanish into /dev/null
   }
+  NoteOutput();
   Out.FileOut = Out.OutputFP;
   FILE* o = Out.OutputFP;
-  SendPreparationFile();
+  SendPreparationFile(ppf);
   if (Cfg.bExtendErr) {
     fprintf(o, "%s%u%s%u%s", Error_Handler[0], Cfg.PrinterPassword, Error_Handler[1],
             Cfg.PrinterPassword, Error_Handler[2]);
@@ -130,7 +146,7 @@ void DoProlog() {
   fprintf(o,
           "%%!PS-Adobe-1.0\n%%%%Creator: %s[%s@%s]\n%%%%CreationDate: %s%%%%Title: ZEBO "
           "Document\n%%%%EndComments\nsave /ZEBOJob exch def\n",
-          Out.VerString, Cfg.UserID, Cfg.Host, created);
+          Out.VerString, DscText(Cfg.UserID).c_str(), DscText(Cfg.Host).c_str(), created);
   if (Cfg.bPSTiming) WriteText(PSTiming);
   WriteText(Prolog);
   WriteText(Cfg.bISO8859 && !Cfg.bIBMPCFont ? ReEncISO : ReEncEuro);
@@ -160,6 +176,13 @@ void CloseOutput() {
   errno = 0;
   bool failed = fflush(o) != 0 || ferror(o);
   int err = errno;
+  // Inputs are deleted next: their pages must be on the disk first. Pipes
+  // and terminals cannot be synchronised (EINVAL) and need not be.
+  if (!failed && !Job.Deletions.empty() && fsync(fileno(o)) != 0 && errno != EINVAL &&
+      errno != EROFS) {
+    failed = true;
+    err = errno;
+  }
   if (fclose(o) != 0 && !failed) {
     failed = true;
     err = errno;

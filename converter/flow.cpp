@@ -1,4 +1,5 @@
 // The converter's main sequence, its start-up and the one way out.
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -40,12 +41,35 @@ void ReadPrinterPassword() {
   Cfg.PrinterPassword = static_cast<uint16_t>(n);
 }
 
+// A standard descriptor left closed would be taken by the next file the
+// program opens: the output would become standard error, and every message
+// would land in the document. Each closed one is opened on /dev/null; a
+// closed standard input or output is remembered, since neither can then
+// be the input or the output it stands for.
+void OpenClosedStandardFiles() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    int got = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (got < 0) MyExit(1, 0);  // nothing safe to write to
+    if (got != fd) {
+      dup2(got, fd);
+      close(got);
+    }
+    if (fd == 0) Out.bStdinClosed = 1;
+    if (fd == 1) Out.bStdoutClosed = 1;
+  }
+}
+
 }  // namespace
 
 void DoStartup(int argc) {
+  OpenClosedStandardFiles();
   // A reader that goes away (zebo ... | head) makes the next write fail,
   // which the output checks report, instead of ending the run unseen.
   signal(SIGPIPE, SIG_IGN);
+  // Beyond a file size limit (ulimit -f) a write fails and is reported the
+  // same way, rather than the signal ending the run unexplained.
+  signal(SIGXFSZ, SIG_IGN);
   Out.Rows = ConsoleRows();
   // Messages of a failed start-up go to standard error, where Display goes
   // until the terminals are known.
@@ -55,7 +79,7 @@ void DoStartup(int argc) {
   Out.MiscBuf = Out.TextBuf ? static_cast<char*>(malloc(1024)) : nullptr;
   Out.StreamBuf = Out.MiscBuf ? static_cast<char*>(malloc(4096)) : nullptr;
   if (!Out.StreamBuf) {
-    if (!Cfg.bNoDisplay) fprintf(stderr, "%sNot enough free memory available!\n", Out.VerString);
+    fprintf(stderr, "%sNot enough free memory available!\n", Out.VerString);
     MyExit(1, 0);
   }
   ResetLine();
@@ -95,6 +119,7 @@ void FileLoop(int argc, char** argv) {
       }
       if (!MyFindFirst(pattern)) {
         Say("%sNo file matching \"%s\"\n", Out.VerString, pattern);
+        Job.bRunFailed = 1;
         continue;
       }
       do {
@@ -107,8 +132,9 @@ void FileLoop(int argc, char** argv) {
     fputs("%%Trailer\nEndZEBODoc\nZEBOJob restore\n%%EOF\n", Out.OutputFP);
     if (Cfg.bControlD) fputc(4, Out.OutputFP);
     CloseOutput();
+    DeleteInputs();  // only now is every printed input safe in the output
   }
-  Say("\n");
+  SayInfo("\n");
 }
 
 void MyExit(uint16_t level, uint16_t flag) {
@@ -125,7 +151,7 @@ int ZeboMain(int argc, char** argv) {
     GetReady();
     if (!Cfg.bQuiet && !Cfg.bNoDisplay) ShowScreen();
     FileLoop(argc, argv);
-    MyExit(0, 0);
+    MyExit(Job.bRunFailed ? 1 : 0, 0);
   } catch (const ZeboExit& e) {
     ReleaseSortState();  // never leave the temporary sort file behind
     if (e.level != 0) AbandonSpooler();

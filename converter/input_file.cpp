@@ -1,5 +1,6 @@
 // Converting one input: the per-file reset, PostScript inputs, the page
 // output target, the line engine, reverse order and the file's report.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -24,6 +25,7 @@ void ResetFileState() {
   ResetLine();
   Job.bWasteRest = 0;
   Job.Unprintable = 0;
+  Job.ReadErr = 0;
   if (Cfg.bGaudy1) Cfg.bGaudyMode = Cfg.bBannerOn = 1;
 }
 
@@ -34,26 +36,53 @@ int ReadAnswer() {
   return c == EOF ? 'S' : c;
 }
 
+// Under -dl an input is deleted only when it was printed whole: it read
+// well to its end and no page of it was left out by a selection.
+void DeleteWhenPrinted(const char* name) {
+  if (Job.ReadErr)
+    Say("%s not deleted: it could not be read to its end\n", name);
+  else if (Cfg.bRanging || Cfg.bPrint2nd)
+    Say("%s not deleted: only selected pages were printed\n", name);
+  else
+    RememberDeletion(name);
+}
+
 }  // namespace
 
+void ReadFailed(const char* name, int err) {
+  Say("%sCould not read %s: %s\n", Out.VerString, name, strerror(err));
+  Job.bRunFailed = 1;
+}
+
+// A read error is kept in ReadErr for CheckFile to report.
 void StreamFile(FILE* fp) {
   size_t n;
   do {
     n = fread(Out.StreamBuf, 1, 4096, fp);
     fwrite(Out.StreamBuf, 1, n, Out.OutputFP);
   } while (n == 4096);
+  if (ferror(fp)) Job.ReadErr = errno ? errno : EIO;
   fclose(fp);
 }
 
 uint16_t CheckFile(FILE* fp, const char* name) {
   char head[4];
   size_t n = fread(head, 1, 4, fp);
+  if (ferror(fp)) {
+    ReadFailed(name, errno ? errno : EIO);
+    fclose(fp);
+    return 0;
+  }
   rewind(fp);
   size_t len = 0;
   while (len < n && head[len]) ++len;
   const char* pct = static_cast<const char*>(memchr(head, '%', len));
   if (!pct || pct + 1 >= head + len || pct[1] != '!') return 1;
-  Say("\aFile '%s' is already PostScript.\n", name);
+  // A notice only, unless the question follows.
+  if (Cfg.DefAction)
+    SayInfo("\aFile '%s' is already PostScript.\n", name);
+  else
+    Say("\aFile '%s' is already PostScript.\n", name);
   for (;;) {
     int answer = Cfg.DefAction;
     if (!answer) {
@@ -63,18 +92,21 @@ uint16_t CheckFile(FILE* fp, const char* name) {
     switch (answer) {
       case 'S':
       case 's':
-        Say("Skipping...\n");
+        SayInfo("Skipping...\n");
         fclose(fp);
         return 0;
       case 'O':
       case 'o':
-        Say("Output unchanged...");
+        SayInfo("Output unchanged...");
         StreamFile(fp);
-        Say("Done.\n");
+        if (Job.ReadErr)
+          ReadFailed(name, Job.ReadErr);
+        else
+          SayInfo("Done.\n");
         return 0;
       case 'P':
       case 'p':
-        Say("Processing...\n");
+        SayInfo("Processing...\n");
         return 1;
       default:
         break;
@@ -88,7 +120,8 @@ void ProcessFile(const char* name) {
   if (name) {
     size_t len = strlen(name);
     if (len >= sizeof Job.FndFile.fname) {
-      Say("%sCannot open %s for input\n", Out.VerString, name);
+      Say("%sCannot open %s for input: %s\n", Out.VerString, name, strerror(ENAMETOOLONG));
+      Job.bRunFailed = 1;
       return;
     }
     memcpy(Job.FNamePS, name, len + 1);
@@ -99,32 +132,45 @@ void ProcessFile(const char* name) {
       memcpy(Job.FNamePS, shown.c_str(), shown.size() + 1);
     }
     ConvertChar(Job.FNamePS);
-    Job.InputFP = fopen(name, "rb");
+    bool irregular = false;
+    Job.InputFP = OpenRegular(name, &irregular);
     if (!Job.InputFP) {
-      Say("%sCannot open %s for input\n", Out.VerString, name);
+      Say("%sCannot open %s for input: %s\n", Out.VerString, name,
+          irregular ? "not a regular file" : strerror(errno));
+      Job.bRunFailed = 1;
+      return;
+    }
+    if (!IdentifyInput(Job.InputFP, name)) {
+      fclose(Job.InputFP);
+      Job.InputFP = nullptr;
       return;
     }
     if (!CheckFile(Job.InputFP, name)) {
       Job.InputFP = nullptr;  // closed by CheckFile
-      if (!Cfg.bQuiet) Say("%s", SLine);
+      if (!Cfg.bQuiet) SayInfo("%s", SLine);
       return;
     }
   } else {
-    Job.InputFP = stdin;
     strcpy(Job.FNamePS, "stdin");
+    if (Out.bStdinClosed) {
+      ReadFailed("stdin", EBADF);
+      return;
+    }
+    if (!IdentifyInput(stdin, "stdin")) return;
+    Job.InputFP = stdin;
   }
   if (Cfg.bPrintInv) GetSortMemory(Job.FndFile.fsize);
   if (Cfg.bBannerOn) MakeBanner();
   if (!Cfg.bQuiet) {
-    Say("Input filename %s %s ", ArrowR, name ? name : Job.FNamePS);
+    SayInfo("Input filename %s %s ", ArrowR, name ? name : Job.FNamePS);
     if (!Cfg.bPrintInv)
-      Say("\n");
+      SayInfo("\n");
     else if (Job.bMemSort)
-      Say("%s Memory Sort\n", ArrowL);
+      SayInfo("%s Memory Sort\n", ArrowL);
     else if (Cfg.bNewRev)
-      Say("%s Fast File Sort\n", ArrowL);
+      SayInfo("%s Fast File Sort\n", ArrowL);
     else
-      Say("%s Slow File Sort\n", ArrowL);
+      SayInfo("%s Slow File Sort\n", ArrowL);
   }
   if (Cfg.bPrintInv && !Job.bMemSort)
     OpenSortFile();
@@ -133,6 +179,9 @@ void ProcessFile(const char* name) {
   DoPage();
   Job.TrunCount = Job.WrapCount = 0;
   ReadFile();
+  // What was read before an error is printed; the file's part of the
+  // document is ended as usual.
+  if (Job.ReadErr) ReadFailed(name ? name : "stdin", Job.ReadErr);
   if (Job.InputFP != stdin) fclose(Job.InputFP);
   Job.InputFP = nullptr;
   if (Job.bStartPageIssued) EndPage();
@@ -147,27 +196,22 @@ void ProcessFile(const char* name) {
   CheckOutput();
   if (!Cfg.bQuiet) {
     if (Cfg.bPrint2nd || Cfg.bRanging)
-      Say("processed - %u pages printed.\n", Job.PagesPrinted);
+      SayInfo("processed - %u pages printed.\n", Job.PagesPrinted);
     else
-      Say("Done!\n");
+      SayInfo("Done!\n");
     if (Job.WrapCount)
-      Say("%u Line(s) wrapped that were >%u characters...\n", Job.WrapCount, Cfg.MaxLineLength);
+      SayInfo("%u Line(s) wrapped that were >%u characters...\n", Job.WrapCount, Cfg.MaxLineLength);
     else if (Job.TrunCount)
-      Say("%u Line(s) truncated after %u characters...\n", Job.TrunCount, Cfg.MaxLineLength);
+      SayInfo("%u Line(s) truncated after %u characters...\n", Job.TrunCount, Cfg.MaxLineLength);
     if (Job.Unprintable)
-      Say("%lu UTF-8 character(s) not in the printer's character set, printed as \"?\"\n",
-          static_cast<unsigned long>(Job.Unprintable));
+      SayInfo("%lu UTF-8 character(s) not in the printer's character set, printed as \"?\"\n",
+              static_cast<unsigned long>(Job.Unprintable));
   }
-  if (Cfg.bDeleteInput && name) {
-    if (remove(name) != 0)
-      Say("Could not delete %s\n", name);
-    else
-      Say("%s deleted\n", name);
-  }
+  if (Cfg.bDeleteInput && name) DeleteWhenPrinted(name);
   if (Cfg.bQuiet)
-    Say("%s - %u pages\n", name ? name : Job.FNamePS, Job.PageNo_PS);
+    SayInfo("%s - %u pages\n", name ? name : Job.FNamePS, Job.PageNo_PS);
   else
-    Say("%s", SLine);
+    SayInfo("%s", SLine);
   if (Cfg.bGaudy1) Geo.THeight = static_cast<uint16_t>(Geo.GHeight - Geo.BannerGap);
   if (Job.bMemSort) ReleaseSortState();
 }

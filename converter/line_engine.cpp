@@ -1,4 +1,5 @@
 // The line engine: bytes of one input file become positioned text lines.
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -112,9 +113,19 @@ namespace {
 unsigned char InBuf[1 << 16];
 size_t InPos = 0, InLen = 0;
 
+// Up to n bytes of the input. A read error ends the input there, never to
+// be read past (a later read could succeed and leave a gap); its cause is
+// kept for the file's report.
+size_t ReadInput(unsigned char* buf, size_t n) {
+  if (Job.ReadErr) return 0;
+  size_t got = fread(buf, 1, n, Job.InputFP);
+  if (got < n && ferror(Job.InputFP)) Job.ReadErr = errno ? errno : EIO;
+  return got;
+}
+
 bool Refill() {
   InPos = 0;
-  InLen = fread(InBuf, 1, sizeof InBuf, Job.InputFP);
+  InLen = ReadInput(InBuf, sizeof InBuf);
   return InLen > 0;
 }
 
@@ -149,7 +160,7 @@ void Lookahead(size_t n) {
   InLen -= InPos;
   InPos = 0;
   while (InLen < n) {
-    size_t got = fread(InBuf + InLen, 1, sizeof InBuf - InLen, Job.InputFP);
+    size_t got = ReadInput(InBuf + InLen, sizeof InBuf - InLen);
     if (got == 0) break;
     InLen += got;
   }

@@ -174,7 +174,7 @@ void MemReverse() {
   }
   delete Job.PPtrM_curr;
   Job.PPtrM_curr = nullptr;
-  Say("%u Pages ", Job.PageNo_PS);
+  SayInfo("%u Pages ", Job.PageNo_PS);
   free(OwnedBlock);
   OwnedBlock = nullptr;
   Job.Block = Job.BlockPoint = Job.BlockTop = nullptr;
@@ -209,14 +209,14 @@ void ReversePages() {
   if (!SortFP) SortFileLost();
   errno = 0;
   if (fflush(SortFP) != 0 || ferror(SortFP)) SortFileFailed("Could not write", errno);
-  if (fseeko(SortFP, 0, SEEK_SET) != 0) SortFileLost();
+  if (fseeko(SortFP, 0, SEEK_SET) != 0) SortFileFailed("Could not read", errno);
   if (Cfg.bNewRev)
     RevPagesN();
   else
     RevPagesO();
   CloseSortFile();
   Out.FileOut = Out.OutputFP;
-  Say("%u Pages ", Job.PageNo_PS);
+  SayInfo("%u Pages ", Job.PageNo_PS);
 }
 
 void RevPagesN() {
@@ -269,7 +269,7 @@ void RevPagesO() {
       fwrite(buf, 1, n, Out.OutputFP);
       SpinProp();
     }
-    if (fseeko(SortFP, 0, SEEK_SET) != 0) SortFileLost();
+    if (fseeko(SortFP, 0, SEEK_SET) != 0) SortFileFailed("Could not read", errno);
     at_line_start = true;
     ShowReversing(Job.PagesLeft);
   }

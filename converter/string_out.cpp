@@ -1,4 +1,5 @@
-// Escaping text for PostScript strings, and the one path of page output.
+// Escaping text for PostScript strings and DSC comments, and the one path
+// of page output.
 #include <cstring>
 
 #include "bytescan.h"
@@ -109,6 +110,15 @@ size_t ConvertChar(char* text) {
   return n;
 }
 
+// A control character would end the comment's line, and what follows would
+// run as PostScript; each becomes "?".
+std::string DscText(const char* text) {
+  std::string line = text;
+  for (char& c : line)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  return line;
+}
+
 void ConvertText(std::string& text) {
   size_t n = strlen(text.c_str());
   text.resize(4 * n + 1);
@@ -125,11 +135,10 @@ void StringOutN(const char* text, size_t len) {
   }
   if (len >= static_cast<size_t>(Job.BlockTop - Job.BlockPoint) && !GrowSortBlock(len)) {
     const char* v = Out.VerString;
-    if (!Cfg.bNoDisplay)
-      SayErr("\n%s*****Program Critical Memory Error*****\n%sPlease report this error to Dorvane...\n"
-             "%sThis is a program error and NOT a problem with your machine...\n"
-             "%s(Try -if or -io options in the meantime)",
-             v, v, v, v);
+    SayErr("\n%s*****Program Critical Memory Error*****\n%sPlease report this error to Dorvane...\n"
+           "%sThis is a program error and NOT a problem with your machine...\n"
+           "%s(Try -if or -io options in the meantime)",
+           v, v, v, v);
     MyExit(1, 0);
   }
   memcpy(Job.BlockPoint, text, len);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // ZEBO_VERSION, the version "8.10", is the project's and comes from the build.
 #ifndef ZEBO_VERSION
@@ -51,6 +52,13 @@ struct FoundFile {
   char fname[4096];
   uint16_t fsecs, fmins, fhour, fday, fmonth, fyear;
   int64_t fsize;
+};
+
+// An input to delete once the document is complete: its name and the
+// device and inode of the file that was read under it.
+struct Deletion {
+  std::string name;
+  uint64_t dev, ino;
 };
 
 // Settings. Written while options are read (ProcessArg and its parsers) and
@@ -172,6 +180,16 @@ struct JobState {
   uint16_t PagesLeft = 0, PageCount = 0;
 
   FoundFile FndFile = {};
+
+  // The file being read (its device and inode) and the cause of a read
+  // error on it, 0 while it reads well.
+  uint64_t InputDev = 0, InputIno = 0;
+  int ReadErr = 0;
+  // Inputs printed whole under -dl, deleted once the output is closed.
+  std::vector<Deletion> Deletions;
+  // An input was missing, unreadable or refused: the run goes on with the
+  // others and ends with status 1.
+  Flag bRunFailed = 0;
 };
 
 // Output streams, console state and the work buffers (set at start-up).
@@ -180,6 +198,11 @@ struct OutputState {
   FILE* FileOut = nullptr;
   FILE* Display = nullptr;
   Flag Stdin_Tty = 0, Stdout_Tty = 0;
+  // Standard input or output was closed at start-up (now on /dev/null).
+  Flag bStdinClosed = 0, bStdoutClosed = 0;
+  // The output is a regular file with this device and inode: no input may be it.
+  Flag bOutputIsFile = 0;
+  uint64_t OutputDev = 0, OutputIno = 0;
   char VerString[30] = "";
   uint16_t Rows = 25;
   Flag bPrologDone = 0;
@@ -219,6 +242,17 @@ void ResetProgram();  // back to the start state of a fresh process (tests use i
 void ProcessFile(const char* name);
 uint16_t CheckFile(FILE* fp, const char* name);
 void StreamFile(FILE* fp);
+void ReadFailed(const char* name, int err);  // reports it; the run ends with status 1
+
+// File identity: the output is never an input, and -dl deletes only the
+// file that was read, once the document is complete.
+void NoteOutput();
+bool IdentifyInput(FILE* fp, const char* name);  // false: it is the output, refused
+void RememberDeletion(const char* name);
+void DeleteInputs();
+// Opens a regular file for binary reading; anything else counts as not
+// there (*irregular set when it exists but is no regular file).
+FILE* OpenRegular(const char* path, bool* irregular = nullptr);
 
 // Line engine and decorations
 void ReadFile();
@@ -238,6 +272,9 @@ size_t EscapeText(char* text, size_t len);  // ConvertChar of len bytes; the esc
 void ConvertText(std::string& text);  // ConvertChar on a text of any length
 void StringOut(const char* text);
 void StringOutN(const char* text, size_t len);
+// A text from outside (user, host, file name, option text) as it may stand
+// in a DSC comment: one line, control characters replaced.
+std::string DscText(const char* text);
 
 // Document header, geometry, pages, banners, fonts
 void DoProlog();

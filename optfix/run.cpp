@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -62,29 +63,138 @@ void RefuseSameFile(const char* out) {
   Fail(" %sCannot write %s: it is the input file\n", VerString, out);
 }
 
-// Opens the output without emptying it first, so that a file that turns out
-// to be the input (through a link made after the first check) is left alone.
-// Returns nullptr after writing the message.
-FILE* OpenOutput(const char* out, FILE* input) {
-  int fd = open(out, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    Fail(" %sCannot open %s for write\n", VerString, out);
-    return nullptr;
-  }
-  struct stat si, so;
-  if (fstat(fileno(input), &si) == 0 && fstat(fd, &so) == 0 && SameFile(si, so)) {
-    close(fd);
-    RefuseSameFile(out);
-    return nullptr;
-  }
+// Where the converted text goes. A regular file (or a new one) is written
+// as a temporary file beside it and renamed over it only once every byte
+// is written and on the disk, so a read error, a full disk or an
+// interruption leaves the old output as it was. Anything else (a device, a
+// FIFO) is written directly.
+struct Output {
   FILE* fp = nullptr;
-  if (fstat(fd, &so) == 0 && (!S_ISREG(so.st_mode) || ftruncate(fd, 0) == 0))
-    fp = fdopen(fd, "w");
-  if (fp == nullptr) {
-    close(fd);
-    Fail(" %sCannot open %s for write\n", VerString, out);
+  std::string target;  // the file the temporary one replaces
+  std::string temp;    // empty when writing directly
+};
+
+// The temporary file of the run, removed by the signals that end it.
+char TempPath[4096] = "";
+
+void RemoveTempAndRaise(int sig) {
+  if (TempPath[0]) unlink(TempPath);
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void CatchEndSignals(bool on) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    if (!on) {
+      signal(sig, SIG_DFL);
+      continue;
+    }
+    if (signal(sig, RemoveTempAndRaise) == SIG_IGN) signal(sig, SIG_IGN);
   }
-  return fp;
+}
+
+void DropTemp(Output& o) {
+  if (o.temp.empty()) return;
+  unlink(o.temp.c_str());
+  CatchEndSignals(false);
+  TempPath[0] = '\0';
+}
+
+// The new file gets the old one's permissions, or those a new file would have.
+void TakeMode(int fd, const std::string& target) {
+  struct stat st;
+  if (stat(target.c_str(), &st) == 0) {
+    if (fchown(fd, st.st_uid, st.st_gid) != 0) { /* keeping our own owner is fine */ }
+    fchmod(fd, st.st_mode & 07777);
+    return;
+  }
+  mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+}
+
+// Opens the output; returns false after writing the message.
+bool OpenOutput(const char* out, FILE* input, Output& o) {
+  struct stat st, si;
+  bool exists = stat(out, &st) == 0;
+  bool dangling = !exists && lstat(out, &si) == 0;  // a link to a file yet to be made
+  if ((exists && !S_ISREG(st.st_mode)) || dangling) {
+    int fd = open(out, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0 || (o.fp = fdopen(fd, "w")) == nullptr) {
+      int err = errno;
+      if (fd >= 0) close(fd);
+      Fail(" %sCannot open %s for write: %s\n", VerString, out, std::strerror(err));
+      return false;
+    }
+    return true;
+  }
+  // Through a symbolic link the file it leads to is replaced, not the link.
+  o.target = out;
+  if (exists) {
+    char* real = realpath(out, nullptr);
+    if (real) o.target = real;
+    free(real);
+    if (fstat(fileno(input), &si) == 0 && SameFile(si, st)) {
+      RefuseSameFile(out);
+      return false;
+    }
+  }
+  std::string::size_type slash = o.target.rfind('/');
+  std::string dir = slash == std::string::npos ? "" : o.target.substr(0, slash + 1);
+  o.temp = dir + ".optfix.XXXXXX";
+  if (o.temp.size() >= sizeof TempPath) {
+    Fail(" %sCannot open %s for write: %s\n", VerString, out, std::strerror(ENAMETOOLONG));
+    return false;
+  }
+  std::strcpy(TempPath, o.temp.c_str());
+  CatchEndSignals(true);
+  int fd = mkostemp(TempPath, O_CLOEXEC);
+  if (fd < 0) {
+    int err = errno;
+    CatchEndSignals(false);
+    TempPath[0] = '\0';
+    Fail(" %sCannot open %s for write: %s\n", VerString, out, std::strerror(err));
+    return false;
+  }
+  o.temp = TempPath;
+  TakeMode(fd, o.target);
+  o.fp = fdopen(fd, "w");
+  if (o.fp == nullptr) {
+    int err = errno;
+    close(fd);
+    DropTemp(o);
+    Fail(" %sCannot open %s for write: %s\n", VerString, out, std::strerror(err));
+    return false;
+  }
+  return true;
+}
+
+// Ends the output: every byte written, flushed and on the disk, then the
+// temporary file renamed over the target. Returns the cause of a failure,
+// 0 when the output is complete; on a failure the temporary file is gone.
+int CloseOutput(Output& o, int err, FILE* input, const char* out) {
+  if (fflush(o.fp) != 0 && err == 0) err = errno != 0 ? errno : EIO;
+  if (ferror(o.fp) && err == 0) err = EIO;
+  if (err == 0 && !o.temp.empty() && fsync(fileno(o.fp)) != 0) err = errno;
+  if (fclose(o.fp) != 0 && err == 0) err = errno != 0 ? errno : EIO;
+  o.fp = nullptr;
+  if (o.temp.empty()) return err;
+  // The name may have come to lead to the input since it was checked.
+  struct stat st, si;
+  if (err == 0 && stat(o.target.c_str(), &st) == 0 && fstat(fileno(input), &si) == 0 &&
+      SameFile(st, si)) {
+    DropTemp(o);
+    RefuseSameFile(out);
+    return -1;
+  }
+  if (err == 0 && rename(o.temp.c_str(), o.target.c_str()) != 0) err = errno;
+  if (err != 0)
+    DropTemp(o);
+  else {
+    CatchEndSignals(false);
+    TempPath[0] = '\0';
+  }
+  return err;
 }
 
 // Asks before an existing output is replaced. Only "y" goes on; anything
@@ -101,6 +211,9 @@ bool MayOverwrite(const char* out) {
 }  // namespace
 
 int OptfixMain(int argc, char** argv) {
+  // Beyond a file size limit a write fails and is reported, rather than
+  // the signal ending the run with the temporary file left behind.
+  signal(SIGXFSZ, SIG_IGN);
   if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
     printf("optfix %s\n", ZEBO_VERSION);
     return 0;
@@ -130,9 +243,10 @@ int OptfixMain(int argc, char** argv) {
   if (in != nullptr && fstat(fileno(in), &st) == 0 && S_ISDIR(st.st_mode)) {
     fclose(in);
     in = nullptr;
+    errno = EISDIR;
   }
   if (in == nullptr) {
-    Fail(" %sCannot open %s for read\n", VerString, inName);
+    Fail(" %sCannot open %s for read: %s\n", VerString, inName, std::strerror(errno));
     return 1;
   }
 
@@ -140,8 +254,8 @@ int OptfixMain(int argc, char** argv) {
     fclose(in);
     return 1;
   }
-  FILE* fp = OpenOutput(out, in);
-  if (fp == nullptr) {
+  Output o;
+  if (!OpenOutput(out, in, o)) {
     fclose(in);
     return 1;
   }
@@ -162,23 +276,23 @@ int OptfixMain(int argc, char** argv) {
     }
     line.assign(buf, static_cast<size_t>(n));
     if (dumb || IsZeboCall(line)) ConvertArgs(line);
-    if (fwrite(line.data(), 1, line.size(), fp) != line.size()) {
+    if (fwrite(line.data(), 1, line.size(), o.fp) != line.size()) {
       writeErr = errno != 0 ? errno : EIO;
       break;
     }
   }
   free(buf);
+  // A read error keeps the old output too: the new one would be cut short.
+  int err = CloseOutput(o, readErr != 0 ? readErr : writeErr, in, out);
   fclose(in);
-  if (fflush(fp) != 0 && writeErr == 0) writeErr = errno != 0 ? errno : EIO;
-  if (ferror(fp) && writeErr == 0) writeErr = EIO;
-  if (fclose(fp) != 0 && writeErr == 0) writeErr = errno != 0 ? errno : EIO;
 
   if (readErr != 0) {
     Fail(" %sCannot read %s: %s\n", VerString, inName, std::strerror(readErr));
     return 1;
   }
-  if (writeErr != 0) {
-    Fail(" %sCannot write %s: %s\n", VerString, out, std::strerror(writeErr));
+  if (err < 0) return 1;  // refused, and said so
+  if (err != 0) {
+    Fail(" %sCannot write %s: %s\n", VerString, out, std::strerror(err));
     return 1;
   }
   printf(" (%s mode) File %s processed - Output to %s\n", dumb ? "DUMB" : "SMART", inName, out);

@@ -382,13 +382,27 @@ void ConsoleInit() {
   }
 }
 
+namespace {
+
+__attribute__((format(printf, 1, 0))) void SayList(const char* format, va_list ap) {
+  if (FormatOut(Out.Display, format, ap)) fflush(Out.Display);
+}
+
+}  // namespace
+
 void Say(const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  SayList(format, ap);
+  va_end(ap);
+}
+
+void SayInfo(const char* format, ...) {
   if (Cfg.bNoDisplay) return;
   va_list ap;
   va_start(ap, format);
-  bool eol = FormatOut(Out.Display, format, ap);
+  SayList(format, ap);
   va_end(ap);
-  if (eol) fflush(Out.Display);
 }
 
 void SayErr(const char* format, ...) {

@@ -65,15 +65,19 @@ void AbandonSpooler();
 uint16_t ConsoleRows();
 int ReadKeyNoEcho();
 
-// Messages: formatted text to Display unless bNoDisplay is set. Bytes of
-// code page 437 are written in the locale's character set: the same glyphs
-// in UTF-8, ASCII look-alikes otherwise; no other byte above 127 reaches a
-// standard stream. Display is buffered; a message holding a line feed or
-// carriage return is flushed.
+// Messages: formatted text to Display. Bytes of code page 437 are written
+// in the locale's character set: the same glyphs in UTF-8, ASCII look-alikes
+// otherwise; no other byte above 127 reaches a standard stream. Display is
+// buffered; a message holding a line feed or carriage return is flushed.
+// Errors, warnings and questions go through Say, which total quiet never
+// silences.
 void Say(const char* format, ...) ZEBO_PRINTF(1, 2);
+// The same for per-file lines, progress and the closing line: nothing
+// under total quiet (bNoDisplay).
+void SayInfo(const char* format, ...) ZEBO_PRINTF(1, 2);
 // The same to standard error, whatever Display is.
 void SayErr(const char* format, ...) ZEBO_PRINTF(1, 2);
-// The same to any stream, without the bNoDisplay test and without flushing.
+// The same to any stream, without flushing.
 void ConsolePrintf(FILE* fp, const char* format, ...) ZEBO_PRINTF(2, 3);
 // Console setup at start-up: which streams are terminals, the character set
 // of the locale, whether Display is a log; gives Display its buffer.

@@ -138,11 +138,12 @@ TEST(ArgumentFiles, RefusedArgumentInAFileStopsTheRun) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "ZEBO V8.10:Invalid argument => \"-cp0\"\n" + Hint);
 
-  // Total quiet read earlier in the same file silences it.
+  // Total quiet read earlier in the same file hides no error either.
   WriteFileBytes(z.origin.path + "/zebo.adm", "-qut\n-cp0\n");
   r = z.Run({});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out + r.err, "");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "ZEBO V8.10:Invalid argument => \"-cp0\"\n" + Hint);
 }
 
 TEST(ArgumentFiles, HelpInAFileEndsTheRun) {
@@ -310,7 +311,8 @@ TEST(PreparationFile, SearchedLikeTheArgumentFile) {
 
   r = z.Run({"-ppmissing.ppf"});
   EXPECT_EQ(r.status, 1);
-  const std::string missing = "ZEBO V8.10:Printer Preparation File missing.ppf not found.\n" + Hint;
+  const std::string missing =
+      "ZEBO V8.10:Cannot open the Printer Preparation File missing.ppf: No such file or directory\n" + Hint;
   ASSERT_GE(r.err.size(), missing.size());
   EXPECT_EQ(r.err.substr(r.err.size() - missing.size()), missing);
   EXPECT_EQ(r.out, "");

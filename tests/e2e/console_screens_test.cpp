@@ -296,7 +296,7 @@ TEST_F(ConsoleRun, ConsoleBytesFollowTheLocale) {
       return RunProgram("/bin/bash", {"-c", script, ZEBO_BIN}, {.env = {std::string("LC_ALL=") + c.locale}, .cwd = dir_});
     };
     RunResult files = Piped("caf\xC3\xA9.txt '\xC3\xB1*'");
-    EXPECT_EQ(files.status, 0);
+    EXPECT_EQ(files.status, 1) << "the pattern that matches nothing fails the run";
     EXPECT_EQ(files.out, c.name + " - 1 pages\nZEBO V8.10:No file matching \"" + c.pattern + "\"\n\n")
         << "a log: the per-file line and the messages, no summary, no propeller";
     EXPECT_TRUE(RunGs(ReadFileBytes(dir_ + "/doc.ps")).ok);

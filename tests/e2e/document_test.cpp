@@ -151,7 +151,8 @@ TEST(Document, OutputThatCannotBeOpened) {
   RunResult r = RunZebo({"-of-", "-of/nonexistent/out.ps", "in.txt"}, {.cwd = dir});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err.find("Enter \"zebo -he\""), std::string::npos) << "no hint";
-  EXPECT_NE(r.err.find("ZEBO V8.10:Can not open => /nonexistent/out.ps for output\n"),
+  EXPECT_NE(r.err.find("ZEBO V8.10:Can not open => /nonexistent/out.ps for output: No such file or "
+                        "directory\n"),
             std::string::npos)
       << r.err;
 }
@@ -181,8 +182,8 @@ TEST(Document, PreparationFileAheadOfTheDocument) {
   EXPECT_EQ(none.out.rfind("%!PS-Adobe-1.0\n", 0), 0u);
   RunResult missing = RunZebo({"-ppmissing.ppf", "in.txt"}, {.cwd = dir});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.err.find("ZEBO V8.10:Printer Preparation File missing.ppf not found.\n\n"
-                             "ZEBO V8.10:Enter \"zebo -he\" for help.\n"),
+  EXPECT_NE(missing.err.find("ZEBO V8.10:Cannot open the Printer Preparation File missing.ppf: No "
+                             "such file or directory\n\nZEBO V8.10:Enter \"zebo -he\" for help.\n"),
             std::string::npos)
       << missing.err;
 }

@@ -79,28 +79,164 @@ TEST(Faults, FullDiskIsAFailure) {
   }
 }
 
-TEST(Faults, DirectoryIsNoInputFile) {
-  std::string dir = MakeTempDir();
-  if (system(("mkdir '" + dir + "/sub'").c_str()) != 0) FAIL();
-  WriteFileBytes(dir + "/ok.txt", "fine\n");
-  RunResult r = RunZebo({"sub", "ok.txt"}, {.cwd = dir});
-  EXPECT_EQ(r.status, 0);
+// A name or pattern that matches nothing, or a file that cannot be
+// opened, is reported; the other inputs are converted and the run fails.
+TEST(Faults, MissingInputFailsTheRunAfterTheOthers) {
+  WorkDir dir;
+  ASSERT_EQ(mkdir((dir.path + "/sub").c_str(), 0755), 0);
+  WriteFileBytes(dir.path + "/ok.txt", "fine\n");
+  RunResult r = RunZebo({"sub", "typo.txt", "ok.txt"}, {.cwd = dir.path});
+  EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("No file matching \"sub\""), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("No file matching \"typo.txt\""), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("(fine)B"), std::string::npos);
   EXPECT_TRUE(RunGs(r.out).ok);
 }
 
-TEST(Faults, UnopenableInputIsReportedAndSkipped) {
+TEST(Faults, UnopenableInputIsReportedWithItsCause) {
   // A file that the search finds but that cannot be opened for reading.
   if (geteuid() == 0) GTEST_SKIP() << "root can open any file";
-  std::string dir = MakeTempDir();
-  WriteFileBytes(dir + "/locked.txt", "secret\n");
-  chmod((dir + "/locked.txt").c_str(), 0);
-  WriteFileBytes(dir + "/ok.txt", "fine\n");
-  RunResult r = RunZebo({"locked.txt", "ok.txt"}, {.cwd = dir});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.err.find("Cannot open locked.txt for input"), std::string::npos) << r.err;
+  WorkDir dir;
+  WriteFileBytes(dir.path + "/locked.txt", "secret\n");
+  chmod((dir.path + "/locked.txt").c_str(), 0);
+  WriteFileBytes(dir.path + "/ok.txt", "fine\n");
+  RunResult r = RunZebo({"locked.txt", "ok.txt"}, {.cwd = dir.path});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Cannot open locked.txt for input: Permission denied\n"), std::string::npos)
+      << r.err;
   EXPECT_NE(r.out.find("(fine)B"), std::string::npos);
+}
+
+// Standard input that cannot be read: what was read prints, the document
+// is finished with its trailer, and the run fails with the cause.
+TEST(Faults, UnreadableStandardInputIsAnError) {
+  struct Case {
+    const char* name;
+    RunResult run;
+    const char* cause;
+  };
+  WorkDir dir;
+  Case cases[] = {
+      {"a directory", RunProgram("/bin/sh", {"-c", "exec \"$0\" < .", ZEBO_BIN}, {.cwd = dir.path}),
+       "Is a directory"},
+      {"closed", RunZebo({}, {.closed_fds = {0}}), "Bad file descriptor"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.run.status, 1);
+    EXPECT_NE(c.run.err.find(std::string("ZEBO V8.10:Could not read stdin: ") + c.cause + "\n"),
+              std::string::npos)
+        << c.run.err;
+    EXPECT_EQ(c.run.out.substr(c.run.out.size() - 6), "%%EOF\n");
+    EXPECT_TRUE(RunGs(c.run.out).ok);
+  }
+}
+
+// A read error on a named file, injected by strace after the first 64 KiB:
+// those pages print, the file is kept under -dl, and the run fails.
+TEST(Faults, ReadErrorKeepsTheFileAndFailsTheRun) {
+  if (access("/usr/bin/strace", X_OK) != 0 ||
+      RunProgram("/usr/bin/strace", {"-qq", "-o", "/dev/null", "/bin/true"}).status != 0)
+    GTEST_SKIP() << "strace cannot trace here; the in-process read error tests stand in";
+  WorkDir dir;
+  std::string text;
+  for (int i = 1; i <= 4000; ++i) text += "line " + std::to_string(i) + " of a file that is read in blocks\n";
+  WriteFileBytes(dir.path + "/big.txt", text);
+  // Read 1 looks for "%!" at the start, read 2 takes the first 64 KiB.
+  RunResult r = RunProgram("/usr/bin/strace",
+                           {"-f", "-qq", "-o", "/dev/null", "-P", dir.path + "/big.txt", "-e",
+                            "trace=read", "-e", "inject=read:error=EIO:when=3", ZEBO_BIN, "-dl",
+                            "big.txt"},
+                           {.cwd = dir.path});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("ZEBO V8.10:Could not read big.txt: Input/output error\n"), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("big.txt not deleted: it could not be read to its end\n"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(ReadFileBytes(dir.path + "/big.txt"), text);
+  GsResult gs = RunGs(r.out);
+  EXPECT_TRUE(gs.ok) << gs.output;
+  EXPECT_EQ(r.out.substr(r.out.size() - 6), "%%EOF\n");
+  // 64 KiB hold some 1500 lines of the 4000, on about a third of the pages.
+  EXPECT_NE(r.out.find("(line 1000 of a"), std::string::npos);
+  EXPECT_EQ(r.out.find("(line 2000 of a"), std::string::npos);
+}
+
+// Started with a standard descriptor closed, the program keeps its
+// messages out of the document, and a closed standard output is a failure.
+TEST(Faults, ClosedStandardDescriptors) {
+  WorkDir dir;
+  WriteFileBytes(dir.path + "/in.txt", "text\n");
+  RunResult r = RunZebo({"-of-", "-ofout.ps", "in.txt", "missing.txt"},
+                        {.cwd = dir.path, .closed_fds = {2}});
+  EXPECT_EQ(r.status, 1) << "missing.txt";
+  std::string doc = ReadFileBytes(dir.path + "/out.ps");
+  EXPECT_EQ(doc.find("No file matching"), std::string::npos);
+  EXPECT_EQ(doc.find("Input filename"), std::string::npos);
+  GsResult gs = RunGs(doc);
+  EXPECT_TRUE(gs.ok) << gs.output;
+  EXPECT_EQ(gs.pages, 1);
+
+  r = RunZebo({"in.txt"}, {.cwd = dir.path, .closed_fds = {1}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("ZEBO V8.10:Could not write the output stdout: Bad file descriptor\n"),
+            std::string::npos)
+      << r.err;
+}
+
+// Values from the environment cannot break out of their DSC comment.
+TEST(Faults, CraftedUserAndHostStayInTheirComment) {
+  RunResult r = RunZebo({"-id"}, {.stdin_data = "text\n",
+                                  .env = {"USER=evil\n%%EOF\nshowpage quit\n%",
+                                          "HOSTNAME=h(o\rst"}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\n%%Creator: ZEBO V8.10:[evil?%%EOF?showpage quit?%@h(o?st]\n"),
+            std::string::npos)
+      << r.out.substr(0, 200);
+  EXPECT_EQ(Count(r.out, "\n%%EOF"), 1) << "only the trailer's starts a line";
+  EXPECT_EQ(r.out.find("\nshowpage quit"), std::string::npos);
+  // In the tag's PostScript string the same texts are escaped as always.
+  EXPECT_NE(r.out.find("/TMStr ([ evil\\012%%EOF\\012showpage quit\\012%@h\\(o\\015st ]) def\n"),
+            std::string::npos);
+  GsResult gs = RunGs(r.out);
+  EXPECT_TRUE(gs.ok) << gs.output;
+  EXPECT_EQ(gs.pages, 1);
+}
+
+TEST(Faults, PreparationFileMustBeARegularFile) {
+  WorkDir dir;
+  ASSERT_EQ(mkfifo((dir.path + "/fifo").c_str(), 0644), 0);
+  WriteFileBytes(dir.path + "/in.txt", "text\n");
+  for (const char* ppf : {"/dev/zero", "fifo", "."}) {
+    RunResult r = RunZebo({"-of-", "-ofout.ps", std::string("-pp") + ppf, "in.txt"}, {.cwd = dir.path});
+    SCOPED_TRACE(ppf);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(std::string("ZEBO V8.10:Cannot open the Printer Preparation File ") + ppf +
+                         ": not a regular file\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(FileExists(dir.path + "/out.ps")) << "stopped before any output";
+  }
+}
+
+// Quiet means no summary, progress or per-file lines: errors and warnings
+// still show.
+TEST(Faults, TotalQuietHidesNoError) {
+  WorkDir dir;
+  WriteFileBytes(dir.path + "/in.txt", "text\n");
+  RunResult ok = RunZebo({"-qut", "-dl", "in.txt"}, {.cwd = dir.path});
+  EXPECT_EQ(ok.status, 0);
+  EXPECT_EQ(ok.err, "");
+  EXPECT_FALSE(FileExists(dir.path + "/in.txt"));
+
+  WriteFileBytes(dir.path + "/in.txt", "text\n");
+  RunResult r = RunZebo({"-qut", "-dl", "-pr1", "-ln9", "in.txt", "typo.txt"}, {.cwd = dir.path});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "9 digit line numbers!!  Don't be unrealistic!!  Set to 6 digits...\n"
+            "in.txt not deleted: only selected pages were printed\n"
+            "ZEBO V8.10:No file matching \"typo.txt\"\n");
+  EXPECT_TRUE(RunGs(r.out).ok);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST_F(FilePatterns, PatternsKeepArgumentOrderAndUnmatchedOnesAreSkipped) {
   File("a2.txt", "second a\n", 981173107);
   File("b1.txt", "only b\n", 981173107);
   RunResult r = RunZebo({"b*", "zz*", "a*"}, {.cwd = dir_});
-  EXPECT_EQ(r.status, 0) << "a pattern without a match does not change the exit status";
+  EXPECT_EQ(r.status, 1) << "the other patterns are converted, then the run fails";
   EXPECT_NE(r.err.find("ZEBO V8.10:No file matching \"zz*\"\n"), std::string::npos) << r.err;
   size_t b1 = r.out.find("(only b)B"), a1 = r.out.find("(first a)B"), a2 = r.out.find("(second a)B");
   ASSERT_NE(b1, std::string::npos);
@@ -75,7 +75,7 @@ TEST_F(FilePatterns, PatternsKeepArgumentOrderAndUnmatchedOnesAreSkipped) {
 TEST_F(FilePatterns, NothingMatchedWritesNoDocument) {
   mkdir((dir_ + "/only-a-dir").c_str(), 0755);
   RunResult r = RunZebo({"*.none", "only-a-dir", "only*"}, {.cwd = dir_});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   for (const char* p : {"*.none", "only-a-dir", "only*"})
     EXPECT_NE(r.err.find("ZEBO V8.10:No file matching \"" + std::string(p) + "\"\n"), std::string::npos) << p;

@@ -109,11 +109,22 @@ TEST(InputSummary, QuietLineOfStandardInput) {
 
 TEST(InputSummary, DeletesConvertedInputsOnly) {
   std::string dir = ThreeInputs();
-  RunResult r = RunZebo({"-dl", "-dfs", "a.txt", "b.ps", "missing.txt"}, {.cwd = dir, .messages_terminal = true});
+  RunResult r =
+      RunZebo({"-dl", "-dfs", "a.txt", "b.ps", "c.txt"}, {.cwd = dir, .messages_terminal = true});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_FALSE(FileExists(dir + "/a.txt"));
   EXPECT_TRUE(FileExists(dir + "/b.ps"));
-  EXPECT_NE(r.err.find("Done!\na.txt deleted\n"), std::string::npos) << r.err;
+  EXPECT_FALSE(FileExists(dir + "/c.txt"));
+  // Deleted only once the document is complete: after the last file's report.
+  EXPECT_NE(r.err.find("a.txt deleted\nc.txt deleted\n"), std::string::npos) << r.err;
+  EXPECT_LT(r.err.find("Input filename => c.txt"), r.err.find("a.txt deleted"));
+  EXPECT_TRUE(RunGs(r.out).ok);
+
+  // A name that matches nothing fails the run, after the others are converted.
+  dir = ThreeInputs();
+  r = RunZebo({"-dl", "a.txt", "missing.txt"}, {.cwd = dir});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_FALSE(FileExists(dir + "/a.txt"));
   EXPECT_NE(r.err.find("ZEBO V8.10:No file matching \"missing.txt\"\n"), std::string::npos);
   EXPECT_TRUE(RunGs(r.out).ok);
 }

@@ -126,11 +126,15 @@ TEST(OptfixRun, UnreadableInputFails) {
   ScratchDir scratch;
   const std::string& dir = scratch.path;
   ASSERT_EQ(mkdir((dir + "/sub.d").c_str(), 0755), 0);
-  for (const char* name : {"missing.bat", "sub.d"}) {
-    RunResult r = RunOptfix({name}, dir);
-    EXPECT_EQ(r.status, 1) << name;
+  struct Case {
+    const char* name;
+    const char* cause;
+  };
+  for (const Case& c : {Case{"missing.bat", "No such file or directory"}, Case{"sub.d", "Is a directory"}}) {
+    RunResult r = RunOptfix({c.name}, dir);
+    EXPECT_EQ(r.status, 1) << c.name;
     EXPECT_EQ(r.out, "\n");
-    EXPECT_EQ(r.err, std::string(" optfix V1.01: Cannot open ") + name + " for read\n");
+    EXPECT_EQ(r.err, std::string(" optfix V1.01: Cannot open ") + c.name + " for read: " + c.cause + "\n");
   }
   EXPECT_FALSE(FileExists(dir + "/missing.new"));
   EXPECT_FALSE(FileExists(dir + "/sub.new"));
@@ -143,7 +147,72 @@ TEST(OptfixRun, UnwritableOutputFails) {
   RunResult r = RunOptfix({"a.bat", "nodir/a.new"}, dir);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "\n");
-  EXPECT_EQ(r.err, " optfix V1.01: Cannot open nodir/a.new for write\n");
+  EXPECT_EQ(r.err, " optfix V1.01: Cannot open nodir/a.new for write: No such file or directory\n");
+}
+
+// The files of the directory but the input: names and contents.
+std::string Listing(const std::string& dir) {
+  RunOptions opts;
+  opts.cwd = dir;
+  return RunProgram("/bin/ls", {"-A"}, opts).out;
+}
+
+// A full disk or a read error leaves the old output as it was, and no
+// temporary file behind; a new output is not made at all.
+TEST(OptfixRun, FailureKeepsTheOldOutput) {
+  std::string big;
+  for (int i = 0; i < 2000; ++i) big += "zebo -c -i -t4 notes.txt\n";
+  struct Case {
+    const char* name;
+    const char* input;
+    long limit;
+    const char* message;
+  };
+  for (const Case& c : {Case{"full disk", "a.bat", 4096, " optfix V1.01: Cannot write a.new: File too large\n"},
+                        Case{"read error", "/proc/self/mem", 0,
+                             " optfix V1.01: Cannot read /proc/self/mem: Input/output error\n"}}) {
+    for (bool old : {true, false}) {
+      ScratchDir scratch;
+      const std::string& dir = scratch.path;
+      SCOPED_TRACE(std::string(c.name) + (old ? ", output exists" : ", new output"));
+      WriteFileBytes(dir + "/a.bat", big);
+      if (old) WriteFileBytes(dir + "/a.new", "keep me\n");
+      RunOptions opts;
+      opts.stdin_data = "y\n";
+      opts.cwd = dir;
+      opts.file_size_limit = c.limit;
+      RunResult r = RunProgram(OPTFIX_BIN, {c.input, "a.new"}, opts);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err.substr(r.err.find(" optfix")), c.message);
+      EXPECT_EQ(r.out, "\n");
+      EXPECT_EQ(ReadFileBytes(dir + "/a.bat"), big);
+      if (old)
+        EXPECT_EQ(ReadFileBytes(dir + "/a.new"), "keep me\n");
+      else
+        EXPECT_FALSE(FileExists(dir + "/a.new"));
+      EXPECT_EQ(Listing(dir), old ? "a.bat\na.new\n" : "a.bat\n");
+    }
+  }
+}
+
+// The new output takes the old one's place: its permissions, and the file a
+// symbolic link leads to (the link stays).
+TEST(OptfixRun, ReplacedOutputKeepsItsModeAndLink) {
+  ScratchDir scratch;
+  const std::string& dir = scratch.path;
+  WriteFileBytes(dir + "/a.bat", "zebo -c x\n");
+  WriteFileBytes(dir + "/target.txt", "old\n");
+  ASSERT_EQ(chmod((dir + "/target.txt").c_str(), 0640), 0);
+  ASSERT_EQ(symlink("target.txt", (dir + "/link.new").c_str()), 0);
+  RunResult r = RunOptfix({"a.bat", "link.new"}, dir, "y\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFileBytes(dir + "/target.txt"), "zebo -tr x\n");
+  struct stat st;
+  ASSERT_EQ(lstat((dir + "/link.new").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(stat((dir + "/target.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(Listing(dir), "a.bat\nlink.new\ntarget.txt\n");
 }
 
 TEST(OptfixRun, OverwriteQuestionOnlyYesGoesOn) {

@@ -199,7 +199,7 @@ TEST(OptionRun, OptionsEndAtTheFirstFileName) {
   WorkDir dir;
   WriteFileBytes(dir.path + "/file1.txt", "Hello\n");
   RunResult r = RunZebo({"-tr", "file1.txt", "-nb"}, {.cwd = dir.path});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1) << "a name that matches no file fails the run";
   EXPECT_NE(r.err.find("ZEBO V8.10:No file matching \"-nb\"\n"), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("2 F\n"), std::string::npos) << "-nb was a file name: the banner is on";
 }
@@ -293,11 +293,12 @@ TEST_P(RefusedArgument, EndsWithTheMessageAndNoOutput) {
   EXPECT_EQ(r.err, "ZEBO V8.10:Invalid argument => \"" + arg +
                        "\"\n\nZEBO V8.10:Enter \"zebo -he\" for help.\n");
 
-  // Nothing is opened for output either, and total quiet says nothing.
-  r = RunZebo({"-of-", "-ofout.ps", "-qut", arg}, {.stdin_data = "Hello\n", .cwd = dir.path});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "");
+  // Nothing is opened for output either, and total quiet hides no error.
+  RunResult quiet =
+      RunZebo({"-of-", "-ofout.ps", "-qut", arg}, {.stdin_data = "Hello\n", .cwd = dir.path});
+  EXPECT_EQ(quiet.status, 1);
+  EXPECT_EQ(quiet.out, "");
+  EXPECT_EQ(quiet.err, r.err);
   EXPECT_FALSE(FileExists(dir.path + "/out.ps"));
 }
 

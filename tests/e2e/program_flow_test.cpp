@@ -30,7 +30,7 @@ TEST(ProgramFlow, FilesInArgumentOrder) {
 
 TEST(ProgramFlow, NoMatchIsReportedAndSkipped) {
   RunResult r = RunZebo({"nothing-here.txt"});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1) << "zebo typo.txt | lpr must be noticed";
   EXPECT_EQ(r.out, "") << "no input begun, no document";
   EXPECT_NE(r.err.find("ZEBO V8.10:No file matching \"nothing-here.txt\"\n"), std::string::npos)
       << r.err;

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -125,6 +127,14 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     close(fo);
     close(fe);
     if (err_master >= 0) close(err_master);
+    if (options.file_size_limit > 0) {
+      // A full disk as any user can have it: writes past the limit fail.
+      struct rlimit rl = {static_cast<rlim_t>(options.file_size_limit),
+                          static_cast<rlim_t>(options.file_size_limit)};
+      signal(SIGXFSZ, SIG_IGN);
+      if (setrlimit(RLIMIT_FSIZE, &rl) != 0) _exit(125);
+    }
+    for (int fd : options.closed_fds) close(fd);
     std::vector<char*> argv, envp;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));

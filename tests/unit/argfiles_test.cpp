@@ -139,11 +139,18 @@ TEST(ParseConfig, ArgumentLongerThan139IsRefusedWhole) {
   }
 }
 
-TEST(ParseConfig, TotalQuietSilencesLaterErrors) {
-  for (const char* text : {"-qut\n# x\n", "-qut -fn\"x\n", "-qut -x\n"}) {
+TEST(ParseConfig, TotalQuietHidesNoError) {
+  struct Case {
+    const char* text;
+    const char* starts;
+  };
+  for (const Case& c : {Case{"-qut\n# x\n", "\nSyntax error in config file on line 2, column 1."},
+                        Case{"-qut -fn\"x\n", "\nUnbalanced quotes in config file at line 1."},
+                        Case{"-qut -x\n", "ZEBO V8.10:Invalid argument"}}) {
     Sandbox sb;
-    EXPECT_EQ(Parse(text), 1) << text;
-    EXPECT_EQ(sb.Console(), "") << text;
+    EXPECT_EQ(Parse(c.text), 1) << c.text;
+    EXPECT_EQ(sb.Console().rfind(c.starts, 0), 0u) << sb.Console();
+    EXPECT_NE(sb.Console().find(Hint), std::string::npos) << c.text;
   }
 }
 

@@ -311,7 +311,8 @@ TEST(DoProlog, PreparationFileChoices) {
     sb.OutputToFile();
     EXPECT_EQ(ExitLevel([] { DoProlog(); }), 1);
     EXPECT_EQ(sb.Console(),
-              "ZEBO V8.10:Printer Preparation File /nonexistent/printer.ppf not found.\n"
+              "ZEBO V8.10:Cannot open the Printer Preparation File /nonexistent/printer.ppf: No "
+              "such file or directory\n"
               "\nZEBO V8.10:Enter \"zebo -he\" for help.\n");
     EXPECT_EQ(Out.bPrologDone, 0);
   }
@@ -323,7 +324,7 @@ TEST(DoProlog, OutputThatCannotBeOpenedEndsTheRun) {
   GetReady();
   sb.OutputToFile("/nonexistent/dir/out.ps");
   EXPECT_EQ(ExitLevel([] { DoProlog(); }), 1);
-  EXPECT_EQ(sb.Console(), "ZEBO V8.10:Can not open \xCD\x10 /nonexistent/dir/out.ps for output\n");
+  EXPECT_EQ(sb.Console(), "ZEBO V8.10:Can not open \xCD\x10 /nonexistent/dir/out.ps for output: No such file or directory\n");
 }
 
 TEST(DoProlog, OutputToStandardOutputIsNotOpened) {

@@ -121,13 +121,11 @@ TEST(LoadFonts, ManPageModeTakesOnlyCourier) {
   }
 }
 
-TEST(LoadFonts, TotalQuietFailsSilently) {
+TEST(LoadFonts, TotalQuietHidesNoError) {
   Sandbox sb;
   Cfg.bNoDisplay = 1;
   EXPECT_EQ(Load("nope"), 1);
-  Cfg.bManMode = 1;
-  EXPECT_EQ(Load("TR"), 1);
-  EXPECT_EQ(sb.Console(), "");
+  EXPECT_EQ(sb.Console(), Invalid("NOPE"));
 }
 
 }  // namespace

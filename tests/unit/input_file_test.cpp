@@ -1,9 +1,13 @@
 // Converting one input: PostScript inputs, the console report, deletion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "ghostscript.h"
 #include "platform.h"
 #include "run.h"
 #include "sandbox.h"
@@ -208,32 +212,110 @@ TEST(ProcessFile, DeletionOnRequest) {
   Process(sb, skipped);
   Cfg.DefAction = 'O';
   Process(sb, copied);
+  EXPECT_TRUE(FileExists(converted)) << "kept until the whole document is written";
+  DeleteInputs();
   EXPECT_FALSE(FileExists(converted));
   EXPECT_TRUE(FileExists(skipped));
   EXPECT_TRUE(FileExists(copied));
-  EXPECT_EQ(WithoutPropeller(sb.Console()).substr(0, 2 * converted.size() + 20),
-            converted + " deleted\n" + converted + " - 1 pages\n");
+  std::string console = WithoutPropeller(sb.Console());
+  EXPECT_EQ(console.substr(0, converted.size() + 11), converted + " - 1 pages\n");
+  EXPECT_EQ(console.substr(console.size() - converted.size() - 9), converted + " deleted\n");
 
-  // Deleted even when page selection printed none of its pages.
+  // Kept, with the reason, when a page selection printed none of its pages.
   Cfg.bRanging = 1;
   InsertRange(5, 5);
   Cfg.HighPage = 5;
   std::string unprinted = Input(sb, "u.txt", "page one only\n");
   Process(sb, unprinted);
+  DeleteInputs();
   EXPECT_EQ(Job.PagesPrinted, 0);
-  EXPECT_FALSE(FileExists(unprinted));
+  EXPECT_TRUE(FileExists(unprinted));
+  EXPECT_NE(sb.Console().find(unprinted + " not deleted: only selected pages were printed\n"),
+            std::string::npos);
 }
 
 TEST(ProcessFile, FailedDeletionIsReportedAndTheRunGoesOn) {
   Sandbox sb;
   Cfg.bDeleteInput = 1;
-  GetReady();
-  Process(sb, "/proc/version");  // readable, never deletable
+  EXPECT_EQ(sb.Run({"/proc/version"}), 0);  // readable, never deletable
   std::string console = WithoutPropeller(sb.Console());
   EXPECT_NE(console.find("Done!\n"), std::string::npos) << console;
-  EXPECT_NE(console.find("...\nCould not delete /proc/version\n" + std::string(SLine)),
+  size_t at = console.find("Could not delete /proc/version: ");
+  ASSERT_NE(at, std::string::npos) << console;
+  EXPECT_GT(console.find('\n', at + 1), at + 34) << "with the system's reason: " << console;
+}
+
+// A stream that gives its text, then fails as a failing disk does.
+struct FailingSource {
+  std::string text;
+  size_t pos = 0;
+};
+
+ssize_t ReadThenFail(void* cookie, char* buf, size_t n) {
+  auto* src = static_cast<FailingSource*>(cookie);
+  if (src->pos == src->text.size()) {
+    errno = EIO;
+    return -1;
+  }
+  size_t len = std::min(n, src->text.size() - src->pos);
+  memcpy(buf, src->text.data() + src->pos, len);
+  src->pos += len;
+  return static_cast<ssize_t>(len);
+}
+
+// Standard input fails after 64 KiB: what was read prints, the document is
+// finished, and the run is marked failed with the cause.
+TEST(ProcessFile, ReadErrorEndsTheInputAndFailsTheRun) {
+  Sandbox sb;
+  std::string text;
+  for (int i = 1; text.size() < 65536; ++i) text += "line " + std::to_string(i) + " before the error\n";
+  FailingSource src{text.substr(0, 65536)};
+  // The last whole line read, and the start of the next one, cut by the error.
+  size_t cut = src.text.rfind('\n');
+  std::string whole = src.text.substr(src.text.rfind('\n', cut - 1) + 1);
+  whole.resize(whole.find('\n'));
+  std::string part = src.text.substr(cut + 1);
+  FILE* failing = fopencookie(&src, "r", {ReadThenFail, nullptr, nullptr, nullptr});
+  ASSERT_NE(failing, nullptr);
+  sb.OutputToFile();
+  char zebo[] = "zebo";
+  char* argv[] = {zebo, nullptr};
+  Job.ArgNum = 1;
+  FILE* saved = stdin;
+  stdin = failing;
+  int level = ExitLevel([&] {
+    GetReady();
+    FileLoop(1, argv);
+  });
+  stdin = saved;
+  fclose(failing);
+  EXPECT_EQ(level, -1) << "the run goes on to its end";
+  EXPECT_EQ(Job.bRunFailed, 1);
+  EXPECT_NE(sb.Console().find("ZEBO V8.10:Could not read stdin: Input/output error\n"),
             std::string::npos)
-      << console;
+      << sb.Console();
+  std::string doc = sb.OutputFile();
+  // Nothing after the cut line: the file's part and the document are ended.
+  const std::string end = " (" + part + ")B\nEndPage\nEndDoc\n%%Trailer\nEndZEBODoc\nZEBOJob restore\n%%EOF\n";
+  ASSERT_GT(doc.size(), end.size());
+  EXPECT_EQ(doc.substr(doc.size() - end.size()), end);
+  EXPECT_NE(doc.find(" (" + whole + ")B\n"), std::string::npos);
+  GsResult gs = RunGs(doc);
+  EXPECT_TRUE(gs.ok) << gs.output;
+}
+
+// A named input that fails at its first read (its own memory at address 0,
+// which is never mapped): reported, never deleted, the run failed.
+TEST(ProcessFile, ReadErrorOfANamedFileKeepsIt) {
+  Sandbox sb;
+  Cfg.bDeleteInput = 1;
+  EXPECT_EQ(sb.Run({"/proc/self/mem"}), 0);
+  EXPECT_EQ(Job.bRunFailed, 1);
+  EXPECT_NE(sb.Console().find("ZEBO V8.10:Could not read /proc/self/mem: Input/output error\n"),
+            std::string::npos)
+      << sb.Console();
+  EXPECT_EQ(sb.Console().find("deleted"), std::string::npos);
+  EXPECT_TRUE(RunGs(sb.OutputFile()).ok);
 }
 
 TEST(ProcessFile, InputThatCannotBeOpened) {
@@ -241,7 +323,9 @@ TEST(ProcessFile, InputThatCannotBeOpened) {
   GetReady();
   sb.OutputToFile();
   ProcessFile("/nonexistent/input.txt");
-  EXPECT_EQ(sb.Console(), "ZEBO V8.10:Cannot open /nonexistent/input.txt for input\n");
+  EXPECT_EQ(sb.Console(),
+            "ZEBO V8.10:Cannot open /nonexistent/input.txt for input: No such file or directory\n");
+  EXPECT_EQ(Job.bRunFailed, 1);
   EXPECT_EQ(Out.bPrologDone, 1) << "the first input opens the document whatever becomes of it";
   std::string doc = sb.OutputFile();
   EXPECT_EQ(doc.rfind("%!PS-Adobe-1.0\n", 0), 0u);

@@ -389,10 +389,11 @@ TEST(ProcessArg, LineNumberWidthAboveSixIsWarnedAndCut) {
   EXPECT_EQ(Apply({"-ln9"}), -1);
   EXPECT_EQ(Cfg.LineNumberWidth, 6);
   EXPECT_EQ(sb.Console(), "9 digit line numbers!!  Don't be unrealistic!!  Set to 6 digits...\n");
+  // A warning: total quiet does not hide it.
   Cfg.bNoDisplay = 1;
   EXPECT_EQ(Apply({"-ln12"}), -1);
   EXPECT_EQ(Cfg.LineNumberWidth, 6);
-  EXPECT_EQ(sb.Console().find("12 digit"), std::string::npos);
+  EXPECT_NE(sb.Console().find("12 digit"), std::string::npos);
 }
 
 TEST(ProcessArg, OutputNameIgnoredWhileRedirectedUntilMinusForm) {
@@ -407,10 +408,10 @@ TEST(ProcessArg, OutputNameIgnoredWhileRedirectedUntilMinusForm) {
   EXPECT_EQ(Out.OutputFP, nullptr);
 }
 
-TEST(ProcessArg, TotalQuietRefusesSilently) {
+TEST(ProcessArg, TotalQuietStillSaysWhatIsRefused) {
   Sandbox sb;
   EXPECT_EQ(Apply({"-qut", "-cp0"}), 1);
-  EXPECT_EQ(sb.Console(), "");
+  EXPECT_EQ(sb.Console(), "ZEBO V8.10:Invalid argument \xCD\x10 \"-cp0\"\n\nZEBO V8.10:Enter \"zebo -he\" for help.\n");
 }
 
 TEST(ProcessArg, EscapedTextsAreHeldInFull) {

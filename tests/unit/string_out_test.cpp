@@ -46,6 +46,20 @@ TEST(ConvertChar, BoxDrawingLookAlikesUnderEuropeanEncoding) {
   EXPECT_EQ(Escape("\xc4"), "\\304");
 }
 
+TEST(DscText, ControlCharactersCannotEndTheComment) {
+  struct {
+    std::string in, out;
+  } cases[] = {
+      {"tester", "tester"},
+      {"evil\n%%EOF\nshowpage quit\n%", "evil?%%EOF?showpage quit?%"},
+      {"a\rb\tc\x7f\x1b", "a?b?c??"},
+      {"(parens) stay", "(parens) stay"},
+      {"J\xc3\xbcrgen", "J\xc3\xbcrgen"},  // UTF-8 letters are no control characters
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DscText(c.in.c_str()), c.out) << c.in;
+}
+
 TEST(StringOut, CountsEveryByteInBothModes) {
   Sandbox sb;
   StringOut("abc");
