@@ -174,7 +174,7 @@ TEST(Printing, NoSpoolerOrAFailingCommandIsAnError) {
   RunResult none = RunZebo({"-of-", "-ofLpt1", "a.txt"}, {.env = {"PATH=" + empty.path}, .cwd = dir.path});
   EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.err, "ZEBO V8.10:No print spooler: neither lp nor lpr is on the PATH\n"
-                      "ZEBO V8.10:Can not open => Lpt1 for output\n");
+                      "ZEBO V8.10:Can not open => Lpt1 for output: No such file or directory\n");
   RunResult failing = RunZebo({"-of-", "-of|cat >/dev/null; exit 3", "a.txt"}, {.cwd = dir.path});
   EXPECT_EQ(failing.status, 1);
   EXPECT_TRUE(Has(failing.err, "The print command \"cat >/dev/null; exit 3\" failed with status 3")) << failing.err;
