@@ -31,7 +31,7 @@ void CheckMailHeader(uint16_t bwrap) {
     header = Job.bMailBoldNextLine || BeginsWithFieldName(text);
     Job.bMailBoldNextLine = 0;
     if (header) {
-      size_t n = strlen(text);
+      size_t n = static_cast<size_t>(Out.TextPtr - Out.TextBuf);  // NUL bytes included
       if ((n > 0 && text[n - 1] == ',') || strncmp(text, "Received: ", 10) == 0)
         Job.bMailBoldNextLine = 1;
     }

@@ -24,6 +24,8 @@ void ResetFileState() {
   // A file that stopped at its last selected page can leave a line behind.
   ResetLine();
   Job.bWasteRest = 0;
+  // A page break or form feed at the end of the last file is not this file's.
+  Job.bFFJustSent = Job.bFullPageFF = 0;
   Job.Unprintable = 0;
   Job.ReadErr = 0;
   if (Cfg.bGaudy1) Cfg.bGaudyMode = Cfg.bBannerOn = 1;

@@ -15,6 +15,26 @@ constexpr size_t kNumberRoom = 16;
 
 void SetTextLimit() { Out.TextLimit = Out.TextBuf + (Out.TextCap - 1) / 4 - kNumberRoom; }
 
+// The count at the first column of the text: after the line number field
+// and its blank when lines are numbered.
+inline uint32_t TextStart() { return Cfg.bLineNumbers ? Cfg.LineNumberWidth + 2u : 0u; }
+
+// A Level 1 printer's strings hold at most 65,535 characters.
+constexpr size_t kMaxString = 65535;
+
+// Where the escaped text from `from` holds kMaxString characters, or its end:
+// an escape is a backslash and either one character or three octal digits.
+size_t PieceEnd(const char* text, size_t from, size_t len) {
+  size_t i = from;
+  for (size_t n = 0; n < kMaxString && i < len; ++n)
+    i += text[i] != '\\' ? 1 : (text[i + 1] >= '0' && text[i + 1] <= '7') ? 4 : 2;
+  return i;
+}
+
+bool PageFull() {
+  return Job.YLine <= static_cast<int32_t>(Job.BottomLine) || Job.LineNoOnPage >= Cfg.LinesPerPage;
+}
+
 inline void StoreByte(int c) {
   if (Out.TextPtr >= Out.TextLimit) GrowTextBuf();
   *Out.TextPtr++ = static_cast<char>(c);
@@ -57,21 +77,36 @@ void GrowTextBuf() {
 void ResetLine() {
   Out.TextPtr = Out.TextBuf;
   SetTextLimit();
-  Job.LinePos = Cfg.bLineNumbers ? static_cast<uint16_t>(Cfg.LineNumberWidth + 2) : 0;
+  Job.LinePos = TextStart();
+  Job.bUncounted = 0;
 }
 
+// A line longer than a string can hold goes on in further strings, each
+// shown from where the one before it ended: S, or WS in man page mode.
 void BorWLineN(const char* text, size_t len) {
   char head[16];
   StringOutN(head, FormatBaseline(Job.YLine, head));
-  StringOutN(text, len);
+  size_t end = len > kMaxString ? PieceEnd(text, 0, len) : len;
+  StringOutN(text, end);
   StringOutN(Cfg.LineStr, 3);
+  while (end < len) {
+    size_t from = end;
+    end = PieceEnd(text, from, len);
+    StringOutN("(", 1);
+    StringOutN(text + from, end - from);
+    if (Cfg.bManMode)
+      StringOutN(")WS\n", 4);
+    else
+      StringOutN(")S\n", 3);
+  }
 }
 
 void BorWLine(const char* text) { BorWLineN(text, strlen(text)); }
 
 void FlushLine(uint16_t bwrap) {
   if (!Job.bWasteRest) {
-    if (Job.YLine <= static_cast<int32_t>(Job.BottomLine) || Job.LineNoOnPage >= Cfg.LinesPerPage) {
+    Job.bFullPageFF = 0;
+    if (PageFull()) {
       DoPage();
       if (Job.bSkipToEnd) return;
       Job.bFFJustSent = 1;
@@ -80,11 +115,9 @@ void FlushLine(uint16_t bwrap) {
     *Out.TextPtr = '\0';
     if (Cfg.bMailMode) CheckMailHeader(bwrap);
     if (Cfg.bLineNumbers) InsertLineNumbers();
-    // The text ends at its first NUL byte.
-    size_t len = static_cast<size_t>(Out.TextPtr - Out.TextBuf);
-    const void* nul = memchr(Out.TextBuf, '\0', len);
-    if (nul) len = static_cast<size_t>(static_cast<const char*>(nul) - Out.TextBuf);
-    len = EscapeText(Out.TextBuf, len);
+    // A NUL byte is a character like any other: escaped, it prints as the
+    // font's code 0.
+    size_t len = EscapeText(Out.TextBuf, static_cast<size_t>(Out.TextPtr - Out.TextBuf));
     if (len && Job.bPrintPage) BorWLineN(Out.TextBuf, len);
     Job.YLine -= Geo.YDecrement;
   }
@@ -95,6 +128,7 @@ void FlushLine(uint16_t bwrap) {
 
 void TermLine() {
   FlushLine(1);
+  Job.bUncounted = 1;  // the character that cut the line starts the next one
   if (!Cfg.bWrapLine) {
     if (Job.bPrintPage) Job.TrunCount++;
     Job.bWasteRest = 1;
@@ -188,15 +222,36 @@ void StoreRun(const unsigned char* p, size_t n) {
   Out.TextPtr += n;
 }
 
+// A form feed right after a page filled exactly ends that page, which the
+// next line ends anyway: it begins no page and takes no line. A second one
+// begins the empty page that two form feeds make.
+void FormFeed() {
+  if (!Job.bWasteRest && Out.TextPtr == Out.TextBuf && PageFull()) {
+    if (!Job.bFullPageFF) {
+      Job.bFullPageFF = 1;
+      return;
+    }
+    DoPage();
+    if (Job.bSkipToEnd) return;
+  }
+  FlushLine(0);
+  if (!Job.bFFJustSent && !Job.bSkipToEnd) DoPage();
+}
+
 // One byte that has a rule of its own, or that would cut the line.
 void HandleByte(int c) {
   switch (c) {
     case 8:
       if (Job.bWasteRest) break;
-      if (Cfg.bManMode)
-        Job.LinePos--;
-      else
+      if (!Cfg.bManMode) {
         CheckEndLine();
+      } else if (Job.LinePos > TextStart()) {
+        Job.LinePos--;
+      } else if (Job.bUncounted) {
+        Job.bUncounted = 0;  // back over the character that cut the line
+      } else {
+        break;  // nothing to strike over: the count stays at the line's start
+      }
       StoreByte(c);
       break;
     case 9:
@@ -207,24 +262,24 @@ void HandleByte(int c) {
         break;
       }
       {
-        // After a cut the expansion goes on from the restarted count to the
-        // next stop. When that stop lies beyond the line's end it would cut
-        // again and again, so a tab never runs past a second cut.
+        // Tab stops count from the first column of the text. After a cut
+        // the expansion goes on from the restarted count to the next stop.
+        // When that stop lies beyond the line's end it would cut again and
+        // again, so a tab never runs past a second cut.
         int cuts = 0;
         do {
-          uint16_t before = Job.LinePos;
+          uint32_t before = Job.LinePos;
           CheckEndLine();
           StoreByte(' ');
           if (Job.LinePos <= before && ++cuts == 2) break;
-        } while (Job.LinePos % Cfg.TabSpace != 0);
+        } while ((Job.LinePos - TextStart()) % Cfg.TabSpace != 0);
       }
       break;
     case 10:
       FlushLine(0);
       break;
     case 12:
-      FlushLine(0);
-      if (!Job.bFFJustSent && !Job.bSkipToEnd) DoPage();
+      FormFeed();
       break;
     case 13: {
       FlushLine(0);
@@ -284,7 +339,7 @@ void ReadFile() {
       size_t n = static_cast<size_t>(q - p);
       if (n) {
         StoreRun(p, n);
-        Job.LinePos = static_cast<uint16_t>(Job.LinePos + n);
+        Job.LinePos = static_cast<uint32_t>(Job.LinePos + n);
         InPos += n;
         Job.bFFJustSent = 0;
         continue;

@@ -179,7 +179,7 @@ void ValueForm(ArgIndex option, const char* argum) {
       break;
     case OptLl:
       Cfg.bLineLimitSpecified = 1;
-      Cfg.MaxLineLength = first ? NonZero(argum) : 65535;
+      Cfg.MaxLineLength = first ? NonZero(argum) : NoLineLimit;
       break;
     case OptLn:
       Cfg.bLineNumbers = 1;

@@ -18,6 +18,9 @@
 
 using Flag = uint16_t;
 
+// The line length of `-ll` without a number: lines are never cut.
+constexpr uint32_t NoLineLimit = UINT32_MAX;
+
 // Paper and margin record; the paper size option fills the first four fields
 // from the paper table, GetReady the effective margins.
 struct PaperInfo {
@@ -106,7 +109,7 @@ struct Settings {
   // Text handling
   uint16_t TabSpace = 0;
   Flag bSpaceTabs = 0;
-  uint16_t MaxLineLength = 0;  // 65535: no limit
+  uint32_t MaxLineLength = 0;  // NoLineLimit: no limit
   Flag bLineLimitSpecified = 0, bWrapLine = 0;
   uint16_t LinesPerPage = 0;  // 65535: as many as fit
   uint16_t LineSpace = 0;
@@ -158,11 +161,14 @@ struct JobState {
   uint16_t PageNo_Doc = 0, PageNo_PS = 0, PagesPrinted = 0;
   uint16_t Column = 0, XLine = 0, BottomLine = 0;
   int32_t YLine = 0;
-  uint16_t LineNoOnPage = 0, LinePos = 0;
+  uint16_t LineNoOnPage = 0;
+  uint32_t LinePos = 0;  // wider than any line limit, so the limit 65535 cuts too
   int32_t CurrentLineNumber = 0;
   uint16_t WrapCount = 0, TrunCount = 0;
   uint32_t Unprintable = 0;  // UTF-8 characters of the file printed as "?"
   Flag bWrapping = 0, bWasteRest = 0, bFFJustSent = 0, bSkipToEnd = 0;
+  Flag bUncounted = 0;   // the line begins with the uncounted character of a cut
+  Flag bFullPageFF = 0;  // a form feed has ended the page that was full
   Flag bPrintPage = 0, bStartPageIssued = 0, bSwapThisPage = 0;
   char SwapText[6] = "";
   Flag bMailBold = 0, bMailBoldNextLine = 0;

@@ -48,8 +48,39 @@ $ZEBO begin
 /S /show load def
 /M { exch LeftMarg exch moveto } bind def
 /B { M show } bind def
-% Man page overstrike: each backspace advances by minus its own width.
-/W { M (\b) stringwidth pop -2 mul 0 8 4 -1 roll widthshow } bind def
+% Man page overstrike: y (text) W. A backspace steps back one cell, so the
+% character after it prints over the one before it. A character struck over
+% itself is struck a twelfth of a cell to the right, so that it prints bold,
+% and the point comes back, so later characters keep their cells; an
+% underscore struck over a letter underlines it.
+/strikedict 6 dict def
+strikedict begin
+% c after -- the character c has been shown: a backspace steps back.
+/after {
+  off neg 0 rmoveto /off 0 def
+  dup 8 eq { pop bs -2 mul 0 rmoveto /back true def } { /prev exch def /back false def } ifelse
+} bind def
+% c before -- the character c is about to be shown: struck over itself,
+% it moves right.
+/before {
+  back { prev eq { bs 12 div dup 0 rmoveto /off exch def } if } { pop } ifelse
+} bind def
+end
+/W {
+  M strikedict begin
+  /bs (\b) stringwidth pop def /prev -1 def /back false def /off 0 def
+  end WS
+} bind def
+% (text) WS -- man page text from the current point, after the text of the
+% same line before it.
+/WS {
+  strikedict begin
+  back { false } { dup (\b) search { pop pop pop false } { pop true } ifelse } ifelse
+    { dup show }
+    { dup 0 get before dup { exch after before } exch kshow } ifelse
+  dup length 1 sub get after
+  end
+} bind def
 /F { $fd exch get setfont } bind def
 % slot size /FontName ... n SetUpFonts
 /SetUpFonts {
@@ -159,13 +190,17 @@ R"PS(
 
 const char* const ReEncISO[] = {
 R"PS(
-% encoding /NewName /BaseName NewEncode -- the base font under a new name
-% and with the given encoding array.
+% encoding /NewName /BaseName NewEncode -- the base font under a new name,
+% with a copy of the encoding array in which codes 39, 96 and 45 are ASCII's
+% apostrophe, grave accent and hyphen (the Latin-1 vector has the quotes
+% and the minus sign there).
 /NewEncode {
   findfont dup maxlength dict begin
     { 1 index /FID ne { def } { pop pop } ifelse } forall
     dup /FontName exch def
-    exch /Encoding exch def
+    exch dup length array copy
+    dup 39 /quotesingle put dup 96 /grave put dup 45 /hyphen put
+    /Encoding exch def
   currentdict end definefont pop
 } bind def
 )PS",
@@ -230,8 +265,10 @@ R"PS(
   newname newfont definefont pop
   end
 } bind def
-% The accented letters and signs of the IBM PC character set.
+% ASCII's apostrophe and grave accent in place of the standard vector's
+% quotes, and the accented letters and signs of the IBM PC character set.
 /European [
+   39 /quotesingle  96 /grave
   128 /Ccedilla    129 /udieresis   130 /eacute      131 /acircumflex
   132 /adieresis   133 /agrave      134 /aring       135 /ccedilla
   136 /ecircumflex 137 /edieresis   138 /egrave      139 /idieresis

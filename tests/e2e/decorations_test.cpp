@@ -89,13 +89,17 @@ struct Glyph {
 
 // The body glyphs of page 1 from the txtwrite device's character boxes, in
 // Courier 10 point (6 points a column) with rows of the 10.5 point pitch
-// counted from the first body line.
+// counted from the first body line. The document goes through PDF first:
+// on PostScript input txtwrite places the characters of a kshow as if the
+// procedure between them did not move the point.
 std::vector<Glyph> BodyGlyphs(const std::string& document) {
   std::string dir = MakeTempDir(), path = dir + "/doc.ps";
   WriteFileBytes(path, document);
-  std::string cmd = "gs -q -dSAFER -dNOPAUSE -dBATCH -dLastPage=1 -sDEVICE=txtwrite -dTextFormat=0 "
-                    "-sOutputFile=- '" + std::string(SOURCE_DIR) +
-                    "/tests/support/printer_prelude.ps' '" + path + "' </dev/null 2>&1";
+  std::string cmd = "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pdfwrite -sOutputFile='" + dir +
+                    "/doc.pdf' '" + std::string(SOURCE_DIR) + "/tests/support/printer_prelude.ps' '" +
+                    path + "' </dev/null >/dev/null 2>&1 && "
+                    "gs -q -dSAFER -dNOPAUSE -dBATCH -dLastPage=1 -sDEVICE=txtwrite -dTextFormat=0 "
+                    "-sOutputFile=- '" + dir + "/doc.pdf' </dev/null 2>&1";
   std::string xml;
   if (FILE* p = popen(cmd.c_str(), "r")) {
     char buf[4096];
@@ -121,7 +125,6 @@ std::vector<Glyph> BodyGlyphs(const std::string& document) {
       continue;
     std::string g = c;
     if (g == " " || g == "&#x8;") continue;  // blanks and the backspace glyphs
-    if (g == "&#x2212;") g = "-";            // the hyphen is reported as a minus sign
     if (top < 0) top = y0;
     glyphs.push_back({static_cast<int>(std::lround((y0 - top) / 10.5)),
                       static_cast<int>(std::lround((x0 - 36) / 6)), g});
@@ -179,8 +182,6 @@ TEST(ManRun, OverstrikePrintsInPlace) {
     return w;
   };
   std::string text = GsText(doc);
-  for (size_t p = 0; (p = text.find("\xe2\x88\x92", p)) != std::string::npos;)
-    text.replace(p, 3, "-");  // the hyphen is reported as a minus sign
   auto lines = [&](const std::string& s) {
     std::vector<std::string> found;
     for (size_t b = 0, e; b < s.size(); b = e + 1) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -608,31 +609,115 @@ TEST(PrologTest, ManPageBackspacesOverstrike) {
     std::vector<Box> b = Bboxes(doc);
     return b.size() == 1 ? b[0] : Box{};
   };
-  // Courier's glyphs are all 600 wide, the backspace's too.
+  // Courier's glyphs are all 600 wide, the backspace's too. A letter struck
+  // over itself is struck again half a point (a twelfth of the 6-point
+  // cell) to the right.
   struct Case {
     std::string line, same_as;
+    double wider;
   } cases[] = {
-      {"15600 (Hello)W\n", "15600 (Hello)B\n"},
-      {"15600 (Hello)M S\n", "15600 (Hello)B\n"},
-      {"15600 (X\\010X)W\n", "15600 (X)B\n"},
-      {"15600 (H\\010Hi)W\n", "15600 (Hi)B\n"},
-      {"15600 (_\\010O_\\010K)W\n", "15600 (__)B\n"},
+      {"15600 (Hello)W\n", "15600 (Hello)B\n", 0},
+      {"15600 (Hello)M S\n", "15600 (Hello)B\n", 0},
+      {"15600 (X\\010X)W\n", "15600 (X)B\n", 0.5},
+      {"15600 (X\\010X\\010X)W\n", "15600 (X)B\n", 0.5},
+      {"15600 (H\\010Hi)W\n", "15600 (Hi)B\n", 0},
+      {"15600 (i\\010iH\\010H)W\n", "15600 (iH)B\n", 0.5},
+      {"15600 (_\\010O_\\010K)W\n", "15600 (__)B\n", 0},
+      {"15600 (_\\010X\\010X)W\n", "15600 (_)B\n", 0},
   };
   for (const Case& c : cases) {
     Box got = bbox(c.line), want = bbox(c.same_as);
     EXPECT_NEAR(got.llx, want.llx, 0.3) << c.line << Show(got) << " vs " << Show(want);
-    EXPECT_NEAR(got.urx, want.urx, 0.3) << c.line << Show(got) << " vs " << Show(want);
+    EXPECT_NEAR(got.urx, want.urx + c.wider, 0.3) << c.line << Show(got) << " vs " << Show(want);
     EXPECT_NEAR(got.lly, want.lly, 1.5) << c.line << Show(got) << " vs " << Show(want);
   }
   // B itself does not move back: the backspace takes a cell of its own.
   EXPECT_GT(bbox("15600 (X\\010X)B\n").urx, bbox("15600 (X)B\n").urx + 10);
 }
 
+// The pixels of a rectangle of a rendered page, given in points.
+std::string Pixels(const Gray& g, double x0, double y0, double x1, double y1) {
+  std::string px;
+  int c0 = static_cast<int>(x0 * g.dpi / 72), c1 = static_cast<int>(x1 * g.dpi / 72);
+  int r0 = g.h - 1 - static_cast<int>(y1 * g.dpi / 72), r1 = g.h - 1 - static_cast<int>(y0 * g.dpi / 72);
+  for (int r = std::max(r0, 0); r <= r1 && r < g.h; ++r)
+    for (int c = std::max(c0, 0); c <= c1 && c < g.w; ++c) px += g.px[static_cast<size_t>(r) * g.w + c];
+  return px;
+}
+
+int Ink(const std::string& px) {
+  int n = 0;
+  for (char v : px) n += static_cast<unsigned char>(v) < 128;
+  return n;
+}
+
+// A line cut into several strings prints as it does in one: the later
+// strings go on from where the one before ended, in man page mode with the
+// strikes of the text before them.
+TEST(PrologTest, LineGoesOnInFurtherStringsWithTheSameLook) {
+  const std::pair<std::string, std::string> lines[] = {
+      {"(abcd)B\n", "(ab)B\n(cd)S\n"},
+      {"(N\\010NAME)W\n", "(N)W\n(\\010NAME)WS\n"},
+      {"(N\\010NAME)W\n", "(N\\010)W\n(NAME)WS\n"},
+      {"(N\\010NAME)W\n", "(N\\010N)W\n(AME)WS\n"},
+      {"(_\\010N_\\010A x)W\n", "(_\\010)W\n(N_)WS\n(\\010)WS\n(A x)WS\n"},
+  };
+  std::string whole, split;
+  int y = 15600;
+  for (const auto& l : lines) {
+    whole += std::to_string(y) + " " + l.first;
+    split += std::to_string(y) + " " + l.second;
+    y -= 240;
+  }
+  std::string a = Document({}, Page(1, kPortrait, "", "", whole) + "EndDoc\n");
+  std::string b = Document({}, Page(1, kPortrait, "", "", split) + "EndDoc\n");
+  ASSERT_TRUE(RunGs(b).ok);
+  Gray ga = Render(a, 1, 300), gb = Render(b, 1, 300);
+  std::string pa = Pixels(ga, 30, y / 20.0, 100, 800), pb = Pixels(gb, 30, y / 20.0, 100, 800);
+  ASSERT_GT(Ink(pa), 500) << "the lines are printed";
+  EXPECT_TRUE(pa == pb) << "the split lines differ from the whole ones";
+}
+
+// Man page bold, seen at 300 dpi: a letter struck over itself has clearly
+// more ink than the letter printed once, and everything else prints as a
+// plain overstrike (each backspace stepping back one cell) prints it.
+TEST(PrologTest, ManPageBoldIsVisibleOnTheSameGrid) {
+  RunResult r = RunZebo({"-mo1", "-nb"},
+                        {.stdin_data = "N\bNA\bAM\bME\bE x\nNAME x\n_\bn_\ba_\bm_\be x\n"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_TRUE(RunGs(r.out).ok);
+  std::string plain = r.out;
+  size_t end = plain.find("%%EndProlog\n");
+  ASSERT_NE(end, std::string::npos);
+  plain.insert(end, "/W { M (\\b) stringwidth pop -2 mul 0 8 4 -1 roll widthshow } bind def\n");
+  Gray bold = Render(r.out, 1, 300), flat = Render(plain, 1, 300);
+  // Line k has its baseline at 796 - 10.5 k points; column c starts at
+  // 36 + 6 c points.
+  auto cell = [](const Gray& g, int line, double c0, double c1) {
+    double base = 796 - 10.5 * line;
+    return Pixels(g, 36 + 6 * c0, base - 3, 36 + 6 * c1, base + 8);
+  };
+  for (int c = 0; c < 4; ++c) {
+    int once = Ink(cell(flat, 0, c, c + 1.1)), twice = Ink(cell(bold, 0, c, c + 1.1));
+    EXPECT_GT(once, 100) << "column " << c;
+    EXPECT_GT(twice, once * 13 / 10) << "column " << c << ": " << twice << " against " << once;
+    EXPECT_EQ(Ink(cell(bold, 1, c, c + 1.1)), once) << "the plain letter of the next line";
+  }
+  EXPECT_TRUE(cell(bold, 0, 5, 6) == cell(flat, 0, 5, 6)) << "the letter after the bold word";
+  EXPECT_TRUE(cell(bold, 1, 0, 8) == cell(flat, 1, 0, 8)) << "a line without strikes";
+  EXPECT_TRUE(cell(bold, 2, 0, 8) == cell(flat, 2, 0, 8)) << "the underlined word";
+}
+
 TEST(PrologTest, IsoReEncodingKeepsLatin1Letters) {
   Opts o;
   o.iso = true;
+  // The font's vector is Latin-1 but for ASCII's own apostrophe, grave
+  // accent and hyphen, which the standard vector has as quotes and minus.
   std::string probe =
-      "(shared) print /ZEBOCourier findfont /Encoding get ISOLatin1Encoding eq =\n"
+      "/ZEBOCourier findfont /Encoding get dup ISOLatin1Encoding ne {\n"
+      "  0 1 255 { 2 copy get 1 index ISOLatin1Encoding exch get ne\n"
+      "    { (code) print dup =only ( ) print 2 copy get = } if pop } for\n"
+      "} if pop\n"
       "(name) print /ZEBOCourier findfont /FontName get =\n"
       "(builtin) print /ISOLatin1Encoding where pop systemdict eq =\n"
       "(redefined) print $ZEBO /ISOLatin1Encoding known =\n";
@@ -642,7 +727,8 @@ TEST(PrologTest, IsoReEncodingKeepsLatin1Letters) {
              "EndDoc\n");
   GsResult r = RunGs(doc);
   EXPECT_TRUE(r.ok) << r.output;
-  EXPECT_NE(r.output.find("sharedtrue"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("code39 quotesingle\ncode45 hyphen\ncode96 grave\nname"), std::string::npos)
+      << r.output;
   EXPECT_NE(r.output.find("nameZEBOCourier"), std::string::npos) << r.output;
   // Ghostscript has ISOLatin1Encoding: the prolog leaves it alone.
   EXPECT_NE(r.output.find("builtintrue"), std::string::npos) << r.output;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ghostscript.h"
 #include "run.h"
@@ -24,26 +25,11 @@ std::string Letters(const std::string& latin1) {
   return out;
 }
 
-// Extracted text without blanks and line ends, with the typographic quotes
-// and minus sign that the extraction reports turned back into ASCII.
+// Extracted text without blanks and line ends.
 std::string Extracted(const std::string& text) {
   std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c <= ' ') continue;
-    if (text.compare(i, 3, "\xE2\x80\x99") == 0) {
-      out += '\'';
-      i += 2;
-    } else if (text.compare(i, 3, "\xE2\x80\x98") == 0) {
-      out += '`';
-      i += 2;
-    } else if (text.compare(i, 3, "\xE2\x88\x92") == 0) {
-      out += '-';
-      i += 2;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
+  for (char c : text)
+    if (static_cast<unsigned char>(c) > ' ') out += c;
   return out;
 }
 
@@ -53,7 +39,7 @@ TEST_P(TextRoundTrip, EveryCharacterComesBack) {
   std::string input = ReadFileBytes(FixturePath("matrix/plain.txt")) +
                       ReadFileBytes(FixturePath("matrix/longlines.txt")) +
                       ReadFileBytes(FixturePath("matrix/tabs.txt")) +
-                      "It's (quoted) [text] {with} signs: ~^_|\\ 100% #1 @ & * + = < > ?\n"
+                      "It's (quoted) `run` [text] {with} signs: ~^_|\\ 100% #1 @ & * + = < > ? well-known\n"
                       "Latin-1: caf\xE9 na\xEFve se\xF1or \xC5ngstr\xF6m Stra\xDF" "e \xC7" "a \xFC" "ber\n";
   RunResult r = RunZebo({"-nb", GetParam(), "-eni"}, {.stdin_data = input, .messages_terminal = true});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -65,5 +51,38 @@ TEST_P(TextRoundTrip, EveryCharacterComesBack) {
 INSTANTIATE_TEST_SUITE_P(StandardFonts, TextRoundTrip,
                          ::testing::Values("-foC", "-foTR", "-foH"),
                          [](const auto& p) { return std::string(p.param + 3); });
+
+// ASCII's apostrophe, grave accent and hyphen print as themselves, not as
+// the standard vectors' curly quotes and minus sign, in every encoding a
+// document uses: Latin-1, the European table, and the PC font's Courier.
+TEST(TextQuotes, ApostropheGraveAndHyphenComeBackAsTyped) {
+  const std::string line = "it's `make` with a well-known --flag";
+  const std::vector<std::string> cases[] = {
+      {"-nb", "-foC", "-eni"}, {"-nb", "-foTR", "-eni"}, {"-nb", "-foH", "-ene"},
+      {"-nb", "-foC", "-ene"}, {"-nb", "-mo1"},          {"-ga" + line, "-foHB"},
+      {"-nb"},  // the PC font
+  };
+  for (const auto& opts : cases) {
+    std::string shown;
+    for (const std::string& o : opts) shown += o + " ";
+    RunResult r = RunZebo(opts, {.stdin_data = line + "\n"});
+    ASSERT_EQ(r.status, 0) << shown << r.err;
+    // The font that shows the PC font's ASCII, probed inside the job.
+    std::string doc = r.out;
+    if (opts.size() == 1) {
+      size_t trailer = doc.find("%%Trailer");
+      ASSERT_NE(trailer, std::string::npos);
+      doc.insert(trailer, "(PC) print /ZEBOCourier findfont /Encoding get dup 39 get =only ( ) print\n"
+                          "dup 96 get =only ( ) print 45 get =\n");
+      GsResult gs = RunGs(doc);
+      EXPECT_NE(gs.output.find("PCquotesingle grave hyphen\n"), std::string::npos) << gs.output;
+    }
+    EXPECT_TRUE(RunGs(doc).ok) << shown;
+    std::string text = GsText(doc);
+    EXPECT_NE(text.find(line), std::string::npos) << shown << "\n" << text;
+    for (const char* typographic : {"\xE2\x80\x98", "\xE2\x80\x99", "\xE2\x88\x92"})
+      EXPECT_EQ(text.find(typographic), std::string::npos) << shown << "\n" << text;
+  }
+}
 
 }  // namespace

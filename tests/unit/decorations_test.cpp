@@ -239,6 +239,15 @@ TEST(MailHeaders, FoldedLineWithoutCommaIsBody) {
                                 {"   b@example.org", false}}));
 }
 
+TEST(MailHeaders, LineEndAfterANulIsSeen) {
+  Sandbox sb;
+  Cfg.bMailMode = 1;
+  EXPECT_EQ(Follow(sb.Lines(std::string("envelope\nTo: a\0b,\n   c@example.org\n", 35))),
+            (std::vector<Shown>{{"envelope", true},
+                                {"To: a\\000b,", true},
+                                {"   c@example.org", true}}));
+}
+
 TEST(MailHeaders, FontSwitchesAreWrittenOnUnselectedPages) {
   Sandbox sb;
   Cfg.bMailMode = 1;

@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"last_line_without_line_feed", "a\nb", "15600 (a)B\n15390 (b)B\n"},
         LineCase{"blank_lines_keep_their_place", "\n  \nx\n", "15180 (x)B\n"},
         LineCase{"trailing_blanks_dropped", "word   \n", "15600 (word)B\n"},
-        LineCase{"nul_ends_the_printed_text", std::string("ab\0cd\n", 6), "15600 (ab)B\n"},
+        LineCase{"nul_is_a_character", std::string("B\0xyz\n", 6), "15600 (B\\000xyz)B\n"},
         LineCase{"tab_to_ninth_column", "ab\tc\n", "15600 (ab      c)B\n"},
         LineCase{"tab_after_eight_is_a_full_stop", "abcdefgh\tx\n",
                  "15600 (abcdefgh        x)B\n"},
@@ -96,23 +96,29 @@ TEST(LineEngine, TabExpansionEndsWhereTheNextStopIsOutOfReach) {
   }
 }
 
-TEST(LineEngine, TabCutOnceContinuesToTheNextStop) {
-  // With line numbers the count restarts at 6, so a tab cut at the limit
-  // goes on to column 8 on the continuation line.
+TEST(LineEngine, TabStopsCountFromTheTextWithLineNumbers) {
   Sandbox sb;
   Cfg.bLineLimitSpecified = 1;
-  Cfg.MaxLineLength = 13;
+  Cfg.MaxLineLength = 20;
   Cfg.bLineNumbers = 1;
   Cfg.LineNumberWidth = 4;
-  EXPECT_EQ(sb.Lines("abcdef\tx\n"), "15600 (0001 abcdef)B\n15390 (        x)B\n");
+  // A tab and eight blanks indent alike.
+  EXPECT_EQ(sb.Lines("\tx\n        x\nab\tc\n"),
+            "15600 (0001         x)B\n15390 (0002         x)B\n15180 (0003 ab      c)B\n");
+  // The limit counts the number field (the count starts at 6), so
+  // "abcdef" and the tab's first blank fill the line, and the continuation
+  // is the blank that overflowed, as it is without line numbers.
+  Cfg.MaxLineLength = 13;
+  EXPECT_EQ(sb.Lines("abcdef\tx\n"), "15600 (0004 abcdef)B\n15390 (      x)B\n");
 }
 
-TEST(LineEngine, NulStillCountsTowardsTheLength) {
+TEST(LineEngine, NulTakesItsColumn) {
   Sandbox sb;
   Cfg.bLineLimitSpecified = 1;
   Cfg.MaxLineLength = 4;
   // a, b, NUL and c fill the four columns; d overflows and starts the next line.
-  EXPECT_EQ(sb.Lines(std::string("ab\0cdef\n", 8)), "15600 (ab)B\n15390 (def)B\n");
+  EXPECT_EQ(sb.Lines(std::string("ab\0cdef\n\0\n", 10)),
+            "15600 (ab\\000c)B\n15390 (def)B\n15180 (\\000)B\n");
 }
 
 TEST(LineEngine, SeventyOneLinesFillADefaultPage) {
@@ -144,15 +150,33 @@ TEST(LineEngine, FormFeeds) {
   }
 }
 
-TEST(LineEngine, FormFeedRightAfterAFullPageAddsNoPage) {
-  Sandbox sb;
-  std::string text;
-  for (int i = 0; i < 71; ++i) text += "x\n";
-  // The form feed's empty line begins page 2, so the form feed adds no
-  // page of its own and the text starts on the second line.
-  std::string out = sb.Lines(text + "\fz\n");
-  EXPECT_EQ(Job.PageNo_PS, 2);
-  EXPECT_NE(out.find("15390 (z)B\n"), std::string::npos) << out;
+TEST(LineEngine, FormFeedRightAfterAFullPageOnlyEndsIt) {
+  std::string full;
+  for (int i = 0; i < 71; ++i) full += "x\n";
+  struct Case {
+    std::string input;
+    int pages;
+    std::string line;  // a line of the last page
+  } cases[] = {
+      // The form feed adds no page and takes no line: z starts page 2.
+      {full + "\fz\n", 2, "\n15600 (z)B\n"},
+      {full + "\f", 1, ""},
+      {full + "\f\fz\n", 3, "\n15600 (z)B\n"},  // the second one ends an empty page
+      {full + "\f\f", 3, ""},                    // as after a page that is not full
+      {"a\n\f\f", 3, ""},
+      // A line that begins page 2 keeps the form feed after it from adding
+      // a page: y follows it.
+      {full + "w\fy\n", 2, "\n15390 (y)B\n"},
+  };
+  for (const Case& c : cases) {
+    Sandbox sb;
+    std::string out = sb.Lines(c.input);
+    std::string tail = c.input.substr(c.input.size() > 142 ? 142 : 0);
+    EXPECT_EQ(Job.PageNo_PS, c.pages) << tail;
+    if (!c.line.empty()) {
+      EXPECT_NE(out.find(c.line, out.rfind("%%Page:")), std::string::npos) << tail;
+    }
+  }
 }
 
 TEST(LineEngine, FormFeedAfterLastLineOfAFullPage) {
@@ -192,16 +216,57 @@ TEST(LineEngine, ManModeBackspaceTakesNoColumn) {
   EXPECT_EQ(sb.Lines("N\bNA\bAM\bME\bE\n"), "15600 (N\\010NA\\010AM\\010ME\\010E)W\n");
 }
 
-TEST(LineEngine, VeryLongLinesComeThroughWhole) {
+TEST(LineEngine, ManModeBackspaceNeverBacksOutOfTheLine) {
+  struct Case {
+    bool numbers;
+    std::string input, lines;
+  } cases[] = {
+      // Nothing to strike over: the backspaces go, the count stays at 0.
+      {false, "\b\b\bHello\n", "15600 (Hello)W\n"},
+      {false, "a\b\b\bbcd\n", "15600 (a\\010bcd)W\n"},
+      // The number field is not struck over either.
+      {true, "\bHello\n", "15600 (0001 Hello)W\n"},
+      // A cut line goes on with the letter that overflowed, not counted:
+      // a backspace after it steps back over it once.
+      {false, "abcN\bN\b\bxyz\n", "15600 (abc)W\n15390 (N\\010N\\010xyz)W\n"},
+  };
+  for (const Case& c : cases) {
+    Sandbox sb;
+    Cfg.bManMode = 1;
+    Cfg.bLineLimitSpecified = 1;
+    Cfg.MaxLineLength = c.input[0] == 'a' && c.input[1] == 'b' ? 3 : 20;
+    Cfg.bLineNumbers = c.numbers;
+    Cfg.LineNumberWidth = 4;
+    GetReady();
+    EXPECT_EQ(sb.Lines(c.input), c.lines) << c.input;
+    EXPECT_EQ(Job.WrapCount, c.input[0] == 'a' && c.input[1] == 'b' ? 1 : 0) << c.input;
+  }
+}
+
+TEST(LineEngine, VeryLongLinesComeThroughWholeInStringsThatFit) {
+  Sandbox sb;
+  Cfg.bLineLimitSpecified = 1;
+  Cfg.MaxLineLength = NoLineLimit;
+  // 3,000,000 characters: 45 strings of 65,535 and one of 50,925, the
+  // escapes counted as the one character each stands for.
+  std::string line(3 * 1000 * 1000, 'q');
+  line[65534] = '(';
+  line[65535] = '\x80';
+  std::string out = sb.Lines(line + "\n");
+  std::string want = "15600 (" + std::string(65534, 'q') + "\\()B\n(\\200" + std::string(65534, 'q') + ")S\n";
+  for (int i = 2; i < 45; ++i) want += "(" + std::string(65535, 'q') + ")S\n";
+  want += "(" + std::string(3000000 - 45 * 65535, 'q') + ")S\n";
+  EXPECT_EQ(out, want);
+  EXPECT_EQ(Job.WrapCount, 0);
+}
+
+TEST(LineEngine, LimitOf65535CutsThere) {
   Sandbox sb;
   Cfg.bLineLimitSpecified = 1;
   Cfg.MaxLineLength = 65535;
-  std::string line(3 * 1000 * 1000, 'q');
-  line[1234567] = '(';
-  std::string out = sb.Lines(line + "\n");
-  std::string escaped = line;
-  escaped.replace(1234567, 1, "\\(");
-  EXPECT_EQ(out, "15600 (" + escaped + ")B\n");
+  std::string out = sb.Lines(std::string(65536 + 10, 'q') + "\n");
+  EXPECT_EQ(out, "15600 (" + std::string(65535, 'q') + ")B\n15390 (" + std::string(11, 'q') + ")B\n");
+  EXPECT_EQ(Job.WrapCount, 1);
 }
 
 TEST(LineEngine, LongLineWrapsIntoPiecesAtTheLimit) {

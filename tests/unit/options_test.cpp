@@ -202,7 +202,7 @@ TEST(ProcessArg, EveryOptionFormOnTheSettings) {
       {{"-lf0"}, Refused},
       {{"-lf120", "-lf-"}, "LineSpace=105"},
 
-      {{"-ll"}, "bLineLimitSpecified=1 MaxLineLength=65535"},
+      {{"-ll"}, "bLineLimitSpecified=1 MaxLineLength=4294967295"},
       {{"-ll80"}, "bLineLimitSpecified=1 MaxLineLength=80"},
       {{"-ll0"}, Refused},
       {{"-ll80", "-ll-"}, "bLineLimitSpecified=0"},

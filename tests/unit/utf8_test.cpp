@@ -130,13 +130,14 @@ TEST(Utf8Lines, SequencesAcrossReadBlocks) {
   Sandbox sb;
   Cfg.bUtf8Input = 1;
   Cfg.bLineLimitSpecified = 1;
-  Cfg.MaxLineLength = 65535;
+  Cfg.MaxLineLength = NoLineLimit;
   Utf8Prepare();
   // 65535 ASCII bytes put the two-byte sequence across the first block end.
   std::string text(65535, 'a');
   text += "\xC3\xA9\n";
   std::string out = sb.Lines(text);
-  EXPECT_NE(out.find(std::string(100, 'a') + "\\202)B\n"), std::string::npos);
+  // The character after them opens the line's second string.
+  EXPECT_EQ(out, "15600 (" + text.substr(0, 65535) + ")B\n(\\202)S\n");
 }
 
 TEST(Utf8Text, DecodesOptionTexts) {
