@@ -9,7 +9,12 @@
 
 namespace {
 
-std::string Prelude() { return std::string(SOURCE_DIR) + "/tests/support/printer_prelude.ps"; }
+std::string Support(const char* name) {
+  return "'" + std::string(SOURCE_DIR) + "/tests/support/" + name + "' ";
+}
+
+// The page count, then the stand-ins for the printer.
+std::string Prelude() { return Support("page_count.ps") + Support("printer_prelude.ps"); }
 
 // Runs a shell command and returns what it printed on stdout and stderr.
 std::string Capture(const std::string& cmd, int* status) {
@@ -39,15 +44,13 @@ void RemoveDir(const std::string& dir) {
   if (system(cmd.c_str()) != 0) { /* a leftover temporary directory is harmless */ }
 }
 
-}  // namespace
-
-GsResult RunGs(const std::string& document) {
+GsResult RunGsWith(const std::string& document, const std::string& prelude) {
   std::string dir, path = WriteDoc(document, &dir);
   int status = 0;
   GsResult r;
-  r.output = Capture("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage '" + Prelude() + "' '" +
-                         path + "' </dev/null",
-                     &status);
+  r.output = Capture(
+      "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage " + prelude + "'" + path + "' </dev/null",
+      &status);
   r.ok = status == 0 && r.output.find("Error:") == std::string::npos;
   for (size_t pos = 0; (pos = r.output.find("ZEBO-PAGE\n", pos)) != std::string::npos; pos += 10)
     ++r.pages;
@@ -55,11 +58,19 @@ GsResult RunGs(const std::string& document) {
   return r;
 }
 
+}  // namespace
+
+GsResult RunGs(const std::string& document) { return RunGsWith(document, Prelude()); }
+
+GsResult RunGsAsIs(const std::string& document) {
+  return RunGsWith(document, Support("page_count.ps"));
+}
+
 std::string GsText(const std::string& document) {
   std::string dir, path = WriteDoc(document, &dir);
   int status = 0;
-  std::string text = Capture("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=txtwrite -sOutputFile=- '" +
-                                 Prelude() + "' '" + path + "' </dev/null",
+  std::string text = Capture("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=txtwrite -sOutputFile=- " +
+                                 Prelude() + "'" + path + "' </dev/null",
                              &status);
   RemoveDir(dir);
   // The prelude's page lines are not text of the document.
@@ -80,8 +91,8 @@ bool GsPng(const std::string& document, int page, const std::string& png_path, i
   int status = 0;
   std::string p = std::to_string(page);
   Capture("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=png16m -r" + std::to_string(dpi) +
-              " -dFirstPage=" + p + " -dLastPage=" + p + " -sOutputFile='" + png_path + "' '" +
-              Prelude() + "' '" + path + "' </dev/null",
+              " -dFirstPage=" + p + " -dLastPage=" + p + " -sOutputFile='" + png_path + "' " +
+              Prelude() + "'" + path + "' </dev/null",
           &status);
   RemoveDir(dir);
   return status == 0 && FileExists(png_path);
@@ -90,7 +101,7 @@ bool GsPng(const std::string& document, int page, const std::string& png_path, i
 std::string GsBbox(const std::string& document) {
   std::string dir, path = WriteDoc(document, &dir);
   int status = 0;
-  std::string out = Capture("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=bbox '" + Prelude() + "' '" +
+  std::string out = Capture("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=bbox " + Prelude() + "'" +
                                 path + "' </dev/null",
                             &status);
   RemoveDir(dir);

@@ -13,6 +13,10 @@ struct GsResult {
 // defines the printer-only operators Ghostscript lacks and counts pages.
 GsResult RunGs(const std::string& document);
 
+// The same on Ghostscript as it is: only the page count, no stand-ins for
+// printer operators (Ghostscript refuses exitserver and lacks some trays).
+GsResult RunGsAsIs(const std::string& document);
+
 // Text of the document through the txtwrite device.
 std::string GsText(const std::string& document);
 
