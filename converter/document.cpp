@@ -189,7 +189,7 @@ void WriteHeader(FILE* o, const char* title) {
 void DoProlog(const char* title) {
   FILE* ppf = OpenPreparationFile();
   if (Out.OutputFP != stdout) {
-    Out.OutputFP = fopen(Cfg.OName, "wb");
+    Out.OutputFP = OpenOutput(Cfg.OName);
     if (!Out.OutputFP) {
       int err = errno;
       if (ppf) fclose(ppf);
@@ -269,4 +269,5 @@ void CloseOutput() {
     err = errno;
   }
   if (failed) WriteFailed(err ? err : EIO);
+  if (!CloseSpooler()) MyExit(1, 0);
 }

@@ -199,7 +199,6 @@ void ProcessFile(const char* name) {
   Job.InputFP = nullptr;
   if (Job.bStartPageIssued) EndPage();
   if (Cfg.bPrintInv) {
-    if (!Job.bPrintPage) Job.PageNo_PS--;
     if (Job.bMemSort)
       MemReverse();
     else

@@ -22,11 +22,12 @@ ArgIndex FindOption(const char* argum) {
   return static_cast<ArgIndex>(i);
 }
 
-// The number of the value; 0 (also an empty or non-numeric value) refused.
+// The number of the value for a 16-bit setting; 0 (also an empty or
+// non-numeric value) and a number the setting cannot hold are refused.
 uint16_t NonZero(const char* argum) {
-  uint16_t n = GetNum(argum, 3);
-  if (n == 0) BadArg(argum);
-  return n;
+  int64_t n = GetNum(argum, 3);
+  if (n <= 0 || n > 65535) BadArg(argum);
+  return static_cast<uint16_t>(n);
 }
 
 // The value with every double quote removed, escaped for a PostScript
@@ -207,7 +208,10 @@ void ValueForm(ArgIndex option, const char* argum) {
                          : folded == 'b' ? &Cfg.NewBot
                                          : nullptr;
       if (!margin) BadArg(argum);
-      Cfg.NewMarg = static_cast<uint16_t>(20 * GetNum(argum, 4));
+      // In 1/20 point the margin must fit 16 bits: at most 3276 points.
+      const int64_t points = GetNum(argum, 4);
+      if (points < 0 || points > 65535 / 20) BadArg(argum);
+      Cfg.NewMarg = static_cast<uint16_t>(20 * points);
       *margin = Cfg.NewMarg;
       break;
     }

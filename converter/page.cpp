@@ -24,14 +24,9 @@ int32_t SwapShift() {
 }  // namespace
 
 void StartPage() {
-  if (!Cfg.bQuiet) Say("\rProcessing Page %-5d ", Job.PageNo_PS);
+  if (!Cfg.bQuiet) Say("\rProcessing Page %-5u ", Job.PageNo_PS);
   Job.PagesPrinted++;
   Job.bStartPageIssued = 1;
-  if (Cfg.bGaudy1 && Job.PageNo_PS > 1) {
-    Cfg.bGaudyMode = 0;
-    Cfg.bBannerOn = 0;
-    Geo.THeight = Geo.GHeight;
-  }
   char* buf = Out.MiscBuf;
   if (Cfg.bPrintInv) {
     // The sheets are known only when the pages are written back in reverse
@@ -42,7 +37,7 @@ void StartPage() {
     } else if (Cfg.bNewRev) {
       AddPageOffset();
     } else {
-      snprintf(buf, 1024, "%s %u %d\n", "--SP", Job.PageNo_PS, Job.PagesPrinted);
+      snprintf(buf, 1024, "%s %u %u\n", "--SP", Job.PageNo_PS, Job.PagesPrinted);
       StringOut(buf);
     }
   } else {
@@ -59,8 +54,11 @@ void StartPage() {
   if (Cfg.bManualFeed || (Cfg.bManualFeedPage1 && Job.PageNo_PS == 1)) StringOut("MB\n");
   if (Cfg.bTray) {
     bool second = Cfg.TraySwPage != 0 && Cfg.TraySwPage < Job.PagesPrinted;
+    // A tray named by its paper is a procedure in statusdict, which some
+    // interpreters lack for some papers: then nothing changes.
+    const char* name = second ? Cfg.PaperTray2 : Cfg.PaperTray1;
     if (Cfg.bTrayName)
-      snprintf(buf, 1024, "%s\n", second ? Cfg.PaperTray2 : Cfg.PaperTray1);
+      snprintf(buf, 1024, "statusdict /%s known { statusdict begin %s end } if\n", name, name);
     else
       snprintf(buf, 1024, "%d SPT\n", second ? Cfg.Tray2 : Cfg.Tray1);
     StringOut(buf);
@@ -105,7 +103,10 @@ void DoPage() {
   const PaperInfo& p = Cfg.PInfo;
   if (Cfg.bTwoCol && Job.Column == 1 && Job.PageNo_Doc > 1) {
     Job.Column = 2;
-    Job.XLine = static_cast<uint16_t>(2 * p.Left + Geo.Width + p.Right);
+    // Each column has both margins inside its half of the paper, in the
+    // order of the page: with swapped margins the second column moves with
+    // the first.
+    Job.XLine = static_cast<uint16_t>(Job.XLine + Geo.Width + p.Left + p.Right);
     if (Job.bPrintPage) {
       // The second column is on the same sheet: no page comment of its own.
       char* buf = Out.MiscBuf;
@@ -117,6 +118,13 @@ void DoPage() {
   } else {
     Job.Column = 1;
     Job.PageNo_PS++;
+    // The first-page gaudy banner ends with page 1 whether or not page 1 was
+    // printed, so the page breaks never depend on the page selection.
+    if (Cfg.bGaudy1 && Job.PageNo_PS > 1) {
+      Cfg.bGaudyMode = 0;
+      Cfg.bBannerOn = 0;
+      Geo.THeight = Geo.GHeight;
+    }
     Job.bSwapThisPage = Cfg.bSwap && (Job.PageNo_PS % 2 == Cfg.SwapEO);
     strcpy(Job.SwapText, Job.bSwapThisPage ? "true" : "false");
     if (!Job.bSwapThisPage) {
@@ -135,7 +143,7 @@ void DoPage() {
       if (Job.bPrintPage)
         StartPage();
       else if (!Cfg.bQuiet)
-        Say("\rSkipping   Page %-5d ", Job.PageNo_PS);
+        Say("\rSkipping   Page %-5u ", Job.PageNo_PS);
     } else {
       if (Job.bStartPageIssued) EndPage();
       StartPage();

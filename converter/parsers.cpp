@@ -12,23 +12,29 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// The digit run starting at `s`, as a 16-bit value: the whole run counts,
-// however long, and wraps as the 16-bit conversion does.
-uint16_t DigitRun(const char* s, const char** end) {
-  uint16_t n = 0;
-  while (IsNum(static_cast<unsigned char>(*s))) n = static_cast<uint16_t>(n * 10 + (*s++ - '0'));
+// Every number beyond this is held at it: more than any setting holds
+// (page numbers are the widest, 32 bits), so it is refused, never wrapped.
+constexpr int64_t TooBig = int64_t(1) << 40;
+
+// The digit run starting at `s`: the whole run counts, however long.
+int64_t DigitRun(const char* s, const char** end) {
+  int64_t n = 0;
+  while (IsNum(static_cast<unsigned char>(*s))) {
+    n = n * 10 + (*s++ - '0');
+    if (n > TooBig) n = TooBig;
+  }
   if (end) *end = s;
   return n;
 }
 
-// The standard decimal conversion taken to 16 bits: leading white space,
-// one optional sign, then the digits up to the first other character.
-uint16_t Decimal(const char* s) {
+// The standard decimal conversion: leading white space, one optional sign,
+// then the digits up to the first other character.
+int64_t Decimal(const char* s) {
   while (IsBlank(*s)) ++s;
   bool negative = *s == '-';
   if (*s == '-' || *s == '+') ++s;
-  uint16_t n = DigitRun(s, nullptr);
-  return negative ? static_cast<uint16_t>(-n) : n;
+  int64_t n = DigitRun(s, nullptr);
+  return negative ? -n : n;
 }
 
 const PaperRow* FindPaper(const char* code, size_t len) {
@@ -44,22 +50,23 @@ void BadArg(const char* argum) {
   MyExit(1, 1);
 }
 
-uint16_t GetNum(const char* argument, size_t offset) { return Decimal(argument + offset); }
+int64_t GetNum(const char* argument, size_t offset) { return Decimal(argument + offset); }
 
-uint16_t GetLastNum(const char* given) {
+uint32_t GetLastNum(const char* given) {
   const char* blank = strrchr(given, ' ');
-  return Decimal(blank ? blank + 1 : given);
+  int64_t n = Decimal(blank ? blank + 1 : given);
+  return n < 0 || n > int64_t(UINT32_MAX) ? 0 : static_cast<uint32_t>(n);
 }
 
 uint16_t IsNum(int ch) { return ch >= '0' && ch <= '9'; }
 
 uint16_t ParseSize(const char* strnum) {
   const char* rest;
-  uint16_t size = static_cast<uint16_t>(DigitRun(strnum, &rest) * 10);
+  int64_t size = DigitRun(strnum, &rest) * 10;
   if (size == 0) return 0;
-  if (rest[0] == '.' && IsNum(static_cast<unsigned char>(rest[1])))
-    size = static_cast<uint16_t>(size + (rest[1] - '0'));
-  return size;
+  if (rest[0] == '.' && IsNum(static_cast<unsigned char>(rest[1]))) size += rest[1] - '0';
+  // A size that tenths of a point in 16 bits cannot hold is invalid too.
+  return size > 65535 ? 0 : static_cast<uint16_t>(size);
 }
 
 int ParseShade(const char* argum) {
@@ -67,20 +74,20 @@ int ParseShade(const char* argum) {
   while (*p) {
     char item = static_cast<char>(*p | 0x20);
     if (item != 's' && item != 'l') return -1;
-    uint16_t n = DigitRun(p + 1, &p);
+    int64_t n = DigitRun(p + 1, &p);
     if (item == 's') {
-      Cfg.Shade = n;
       if (n == 0 || n > 99) return -1;
+      Cfg.Shade = static_cast<uint16_t>(n);
     } else {
-      Cfg.ShadeLines = n;
       if (n == 0 || n > 5) return -1;
+      Cfg.ShadeLines = static_cast<uint16_t>(n);
     }
   }
   return 0;
 }
 
 int ParseRanges(const char* spt) {
-  uint16_t start = 0, end = 0;
+  uint32_t start = 0, end = 0;
   for (const char* p = spt;;) {
     char c = *p;
     if (c == '\0' || c == ',') {
@@ -92,15 +99,17 @@ int ParseRanges(const char* spt) {
       ++p;
     } else if (c == '$') {
       if (start == 0) return 1;
-      end = 65535;
-      Cfg.HighPage = 65535;
+      end = LastPage;
+      Cfg.HighPage = LastPage;
       ++p;
     } else if (c == '-') {
       if (start == 0) start = 1;
       ++p;
     } else {
       if (!IsNum(static_cast<unsigned char>(c))) return 1;
-      uint16_t page = DigitRun(p, &p);
+      int64_t number = DigitRun(p, &p);
+      if (number > int64_t(LastPage)) return 1;
+      const uint32_t page = static_cast<uint32_t>(number);
       if (page > Cfg.HighPage) Cfg.HighPage = page;
       if (start == 0) {
         // Page 0 starts no range: without this a minus sign after it would
@@ -146,15 +155,17 @@ int GetTrays(const char* Arg) {
 
   char page[3] = {};
   memcpy(page, field[1], len[1]);
-  Cfg.TraySwPage = GetNum(page, 0);
-  if (Cfg.TraySwPage == 0) return 1;
-  if (fields < 3) return 0;
+  const int64_t count = GetNum(page, 0);
+  if (count <= 0) return 1;
+  Cfg.TraySwPage = static_cast<uint16_t>(count);
+  // A switch names the tray it switches to.
+  if (fields < 3) return 1;
 
   if (!Cfg.bTrayName) {
     if (len[2] == 0 || field[2][0] < '0' || field[2][0] > '2') return 1;
     char tray[3] = {};
     memcpy(tray, field[2], len[2]);
-    Cfg.Tray2 = GetNum(tray, 0);
+    Cfg.Tray2 = static_cast<uint16_t>(GetNum(tray, 0));
     snprintf(Cfg.PaperTray2, sizeof Cfg.PaperTray2, "%u", Cfg.Tray2);
   } else {
     const PaperRow* row = FindPaper(field[2], len[2]);

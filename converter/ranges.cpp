@@ -4,7 +4,7 @@
 #include "platform.h"
 #include "zebo.h"
 
-void InsertRange(uint16_t start, uint16_t end) {
+void InsertRange(uint32_t start, uint32_t end) {
   Cfg.NewRange = new (std::nothrow) pr{start, end, nullptr};
   if (!Cfg.NewRange) {
     Say("%sCouldn't get memory for linked list.\n%sYou must be very short of memory - free some "
@@ -30,9 +30,9 @@ void CompressRange() {
   if (!Cfg.Range) return;
   Cfg.NRange = Cfg.Range->NextRange;
   while (Cfg.NRange) {
-    // Separate unless they overlap or touch; compared in 32 bits so that a
-    // range starting at page 1 cannot wrap.
-    if (static_cast<uint32_t>(Cfg.Range->EndPage) + 1 < Cfg.NRange->StartPage) {
+    // Separate unless they overlap or touch; compared in 64 bits so that a
+    // range ending at the end of the file cannot wrap.
+    if (static_cast<uint64_t>(Cfg.Range->EndPage) + 1 < Cfg.NRange->StartPage) {
       Cfg.Range = Cfg.NRange;
       Cfg.NRange = Cfg.Range->NextRange;
       continue;
@@ -55,7 +55,7 @@ void ClearRange() {
   Cfg.Range = Cfg.NRange = Cfg.PRange = Cfg.NewRange = Cfg.DRange = nullptr;
 }
 
-uint16_t PageSelected(uint16_t page) {
+uint16_t PageSelected(uint32_t page) {
   uint16_t selected = 1;
   if (Cfg.bRanging) {
     selected = 0;

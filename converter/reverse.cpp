@@ -54,8 +54,8 @@ void CloseSortFile() {
   MyExit(1, 0);
 }
 
-void ShowReversing(uint16_t page) {
-  if (!Cfg.bQuiet) Say("\rReversing  Page %-5d ", page);
+void ShowReversing(uint32_t page) {
+  if (!Cfg.bQuiet) Say("\rReversing  Page %-5u ", page);
 }
 
 // One piece of a line of the temporary file into buf: up to the line feed,
@@ -147,7 +147,7 @@ void AddPage() {
   if (!node) {
     Say("%sCouldn't get memory at page %u for linked list.\n%sTry printing in sections with -v or "
         "use the -if argument.\n",
-        ZEBO_VERSION, static_cast<unsigned>(static_cast<uint16_t>(Job.PagesPrinted - 1)),
+        ZEBO_VERSION, Job.PagesPrinted - 1,
         ZEBO_VERSION);
     MyExit(1, 0);
   }
@@ -159,7 +159,7 @@ void AddPageOffset() {
   if (!node) {
     Say("%sCouldn't get memory at page %u for linked list.\n%sTry printing in sections with -v or "
         "use the -io argument.\n",
-        ZEBO_VERSION, static_cast<unsigned>(static_cast<uint16_t>(Job.PagesPrinted - 1)),
+        ZEBO_VERSION, Job.PagesPrinted - 1,
         ZEBO_VERSION);
     MyExit(1, 0);
   }
@@ -170,7 +170,7 @@ void AddPageOffset() {
 
 void MemReverse() {
   AddPage();  // marks the end of the last page
-  uint16_t display = Job.PagesPrinted;
+  uint32_t display = Job.PagesPrinted;
   while (Job.PPtrM_curr->prevpageptr) {
     pm* head = Job.PPtrM_curr;
     pm* prev = head->prevpageptr;
@@ -230,7 +230,7 @@ void ReversePages() {
 }
 
 void RevPagesN() {
-  uint16_t display = Job.PagesPrinted;
+  uint32_t display = Job.PagesPrinted;
   AddPageOffset();  // marks and measures the end of the last page
   size_t size = static_cast<size_t>(std::max<uint64_t>(1, std::min(Job.MaxPageBytes, CopyPiece)));
   std::unique_ptr<char[]> buf(new (std::nothrow) char[size]);

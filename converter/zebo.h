@@ -2,7 +2,8 @@
 //
 // All settings and job state live in four records, each member named as the
 // program's documentation names it. Flags are 16-bit words holding 0 or 1;
-// counters are 16-bit unsigned and wrap as such, except where noted.
+// counters are 16-bit unsigned and wrap as such, except where noted: page
+// numbers and page counts are 32-bit, so that no file has too many pages.
 #pragma once
 
 #include <cstddef>
@@ -34,10 +35,13 @@ struct PaperInfo {
   uint16_t LeftLM = 440, RightLM = 440, TopLM = 720, BotLM = 440;
 };
 
+// The page number that "$" in a page range stands for: the end of the file.
+constexpr uint32_t LastPage = UINT32_MAX;
+
 // Range list node: ordered by StartPage, no two ranges overlap or touch.
 struct pr {
-  uint16_t StartPage;
-  uint16_t EndPage;  // 65535 stands for the end of the file
+  uint32_t StartPage;
+  uint32_t EndPage;  // LastPage stands for the end of the file
   pr* NextRange;
 };
 
@@ -136,7 +140,7 @@ struct Settings {
 
   // Page selection and ordering
   Flag bRanging = 0;
-  uint16_t HighPage = 0;
+  uint32_t HighPage = 0;
   pr *Range_1 = nullptr, *Range = nullptr, *NRange = nullptr, *PRange = nullptr,
      *NewRange = nullptr, *DRange = nullptr;
   Flag bPrint2nd = 0;
@@ -148,7 +152,7 @@ struct Settings {
   Flag bDeleteInput = 0;
 };
 
-// Page geometry derived once by GetReady, in 1/20 point. StartPage and
+// Page geometry derived once by GetReady, in 1/20 point. DoPage and
 // ProcessFile move THeight in gaudy first-page mode.
 struct Geometry {
   uint16_t Width = 0, GWidth = 0, GHeight = 0, BannerGap = 0, THeight = 0;
@@ -162,7 +166,7 @@ struct JobState {
   char Argum[140] = "";
   FILE* InputFP = nullptr;
   char FNamePS[4 * 4096 + 1] = "";  // escaped input name
-  uint16_t PageNo_Doc = 0, PageNo_PS = 0, PagesPrinted = 0;
+  uint32_t PageNo_Doc = 0, PageNo_PS = 0, PagesPrinted = 0;
   uint16_t Column = 0, XLine = 0, BottomLine = 0;
   int32_t YLine = 0;
   uint16_t LineNoOnPage = 0;
@@ -187,7 +191,7 @@ struct JobState {
   uint64_t TotalFileBytes = 0;
   pm* PPtrM_curr = nullptr;
   pf* PPtrF_curr = nullptr;
-  uint16_t PagesLeft = 0, PageCount = 0;
+  uint32_t PagesLeft = 0, PageCount = 0;
 
   // Sheets (what one showpage prints) in the order the pages reach the
   // document, over all files: the slot the next page takes on the current
@@ -321,8 +325,10 @@ uint16_t LoadFontCode(const char* code);  // LoadFonts on a code of any length, 
 void ProcessArg(char* argum);
 void SetDefaultPaper();  // the system's paper when it names one of ours, else A4
 [[noreturn]] void BadArg(const char* argum);
-uint16_t GetNum(const char* argument, size_t offset);
-uint16_t GetLastNum(const char* given);
+// The number as written (negative ones too); beyond any setting it is held
+// at a value that no setting accepts. Callers refuse what does not fit.
+int64_t GetNum(const char* argument, size_t offset);
+uint32_t GetLastNum(const char* given);
 uint16_t IsNum(int ch);
 uint16_t ParseSize(const char* strnum);
 int ParseShade(const char* argum);
@@ -341,8 +347,8 @@ int Utf8Target(uint32_t cp);  // the byte that shows cp, or -1
 size_t Utf8DecodeText(std::string& text);  // in place; the count of "?"
 
 // Page ranges and reverse order
-uint16_t PageSelected(uint16_t page);  // the range and odd/even tests for one page
-void InsertRange(uint16_t start, uint16_t end);
+uint16_t PageSelected(uint32_t page);  // the range and odd/even tests for one page
+void InsertRange(uint32_t start, uint32_t end);
 void CompressRange();
 void ClearRange();
 void GetSortMemory(int64_t SourceSize);

@@ -1,24 +1,41 @@
 // The extended error handler: a job of its own, sent ahead of the document.
 // With the right printer password it leaves the server loop, so the new
 // handleerror stays in the printer until it is restarted; it then prints the
-// error, the offending command and the operand stack on a page. The writer
-// puts the password between pieces 0 and 1 and between pieces 1 and 2.
+// error, the offending command and the operand stack on a page. Where the
+// password or the way out of the server loop is refused, nothing is
+// installed and the document that follows prints as usual. The writer puts
+// the password between pieces 0 and 1 and between pieces 1 and 2.
 
 #include "texts.h"
 
 const char* const Error_Handler[] = {
 R"PS(%!
 (ZEBO Extended Error Handler ) print flush
-serverdict begin statusdict begin
+% The handler stays only where the password is right and the printer lets
+% the job leave the server loop. Where either is refused it is left out, a
+% name on the operand stack says so, and the jobs that follow run as usual.
+mark
 )PS",
-R"PS( checkpassword {
-  (installed.\n) print flush
+R"PS( { statusdict /checkpassword get exec } stopped
+  { cleartomark $error /newerror false put false } { exch pop } ifelse
+{
+  mark
 )PS",
-R"PS( exitserver
+R"PS( { serverdict /exitserver get exec } stopped {
+    cleartomark $error /newerror false put
+    (not installed - exitserver refused!!!\n) print flush
+    /ZEBOEHRefused
+  } {
+    % An exitserver that returns may have kept the mark.
+    count 0 gt { dup type /marktype eq { pop } if } if
+  } ifelse
 } {
   (not installed - Bad Password!!!\n) print flush
-  stop
+  /ZEBOEHRefused
 } ifelse
+count 0 gt { dup /ZEBOEHRefused eq } { false } ifelse
+{ pop } {
+(installed.\n) print flush
 % exitserver leaves userdict on top on a printer; make sure of it.
 { currentdict userdict eq { exit } if end } loop
 
@@ -114,5 +131,6 @@ errordict /handleerror {
   end end end
 } dup 0 systemdict put dup 4 $brkpage put bind readonly put
 end
+} ifelse
 )PS",
     nullptr};

@@ -91,7 +91,9 @@ const Effect Effects[] = {
     {"Duplex", {"-dp"}, "Hello\n", {"\nfalse true DM\n"}, {}, 2},
     {"DuplexTumble", {"-dpt"}, Pages(2), {"\ntrue true DM\n"}, {}, 2},
     {"TrayNumbers", {"-ty0,1,2"}, Pages(2), {"%%Page: 1 1\n0 SPT\n", "%%Page: 2 2\n2 SPT\n"}, {}, 2},
-    {"TrayNames", {"-tylt,1,a4"}, Pages(2), {"%%Page: 1 1\nlettertray\n", "%%Page: 2 2\na4tray\n"}, {}, 2},
+    {"TrayNames", {"-tylt,1,a4"}, Pages(2),
+     {"%%Page: 1 1\nstatusdict /lettertray known { statusdict begin lettertray end } if\n",
+      "%%Page: 2 2\nstatusdict /a4tray known { statusdict begin a4tray end } if\n"}, {}, 2},
     {"ManualFeed", {"-mf"}, Pages(2), {"%%Page: 1 1\nMB\n", "%%Page: 2 2\nMB\n", "EndPage\nME\n"}, {}, 2},
     {"Shading", {"-shs50l2"}, "Hello\n", {"/Shade .50 def\n/NLine 2 def\n", "ShadePage\n"}, {}, 1},
     {"Box", {"-bx"}, "Hello\n", {"StartPage\nBoxPage\n"}, {}, 1},
@@ -115,7 +117,7 @@ const Effect Effects[] = {
     {"Timing", {"-pt"}, "Hello\n", {"(End of Setup) prtime\n", "(End of ZEBO job) prtime\n"}, {}, 1},
     {"ManPage", {"-mo1"}, "Hello\n", {"0 200 /ZEBOCourier\n", "(Hello)W\n"}, {"/IBMPCFont"}, 1},
     {"MailMode", {"-mo2"}, "From: me\nSubject: x\n\nbody\n", {"1 F\n", "0 200 /ZEBOCourier\n"}, {}, 1},
-    {"ErrorHandler", {"-eh"}, "Hello\n", {"(ZEBO Extended Error Handler ) print flush\n", "\n6173 exitserver"}, {}, 1},
+    {"ErrorHandler", {"-eh"}, "Hello\n", {"(ZEBO Extended Error Handler ) print flush\n", "\n6173 { serverdict /exitserver get exec }"}, {}, 1},
     {"PostScriptCopiedUnchanged", {"-dfo"}, "%!PS-Adobe\n% hand-made\n", {"%%Page: - 1\n%%BeginDocument: in.txt\n%!PS-Adobe\n% hand-made\n%%EndDocument\n"}, {"%%Page: 1"}, 0, true},
     {"PostScriptSkipped", {"-dfS"}, "%!PS-Adobe\n% hand-made\n", {"%%Trailer\n"}, {"hand-made", "%%Page:"}, 0, true},
     {"PostScriptConverted", {"-dfp"}, "%!PS-Adobe\n% hand-made\n", {"(% hand-made)B\n"}, {}, 1, true},
@@ -142,9 +144,40 @@ TEST(OptionRun, ErrorHandlerIsInstalledAheadOfTheDocument) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.rfind("%!\n(ZEBO Extended Error Handler ) print flush\n", 0), 0u);
   GsResult gs = RunGs(r.out);
-  EXPECT_NE(gs.output.find("ZEBO Extended Error Handler installed.\n"), std::string::npos)
+  EXPECT_NE(gs.output.find("ZEBO Extended Error Handler %%[ exitserver: permanent state may be changed ]%%\ninstalled.\n"), std::string::npos)
       << gs.output;
   EXPECT_EQ(gs.pages, 1);
+}
+
+// Ghostscript refuses exitserver: the handler is left out, says so, and
+// the document prints every page, with or without the Ctrl-D between.
+TEST(OptionRun, ErrorHandlerLeftOutWhereExitserverIsRefused) {
+  for (const char* ctrl_d : {"-cd-", "-cd"}) {
+    SCOPED_TRACE(ctrl_d);
+    RunResult r = RunZebo({"-eh", ctrl_d}, {.stdin_data = Pages(2)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    GsResult gs = RunGsAsIs(r.out);
+    EXPECT_TRUE(gs.ok) << gs.output;
+    EXPECT_NE(gs.output.find("ZEBO Extended Error Handler not installed - exitserver refused!!!\n"),
+              std::string::npos)
+        << gs.output;
+    EXPECT_EQ(gs.pages, 2);
+  }
+}
+
+// Every paper tray, also those Ghostscript lacks, is asked for through
+// statusdict: the job prints all its pages on Ghostscript as it is.
+TEST(OptionRun, TraysNamedByPaperPrintEveryPage) {
+  const char* codes[] = {"a4", "lt", "lg", "ex", "co", "mo", "d1"};
+  for (size_t i = 0; i < 7; ++i) {
+    std::string tray = std::string("-ty") + codes[i] + ",1," + codes[(i + 1) % 7];
+    SCOPED_TRACE(tray);
+    RunResult r = RunZebo({tray}, {.stdin_data = Pages(2)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    GsResult gs = RunGsAsIs(r.out);
+    EXPECT_TRUE(gs.ok) << gs.output;
+    EXPECT_EQ(gs.pages, 2);
+  }
 }
 
 TEST(OptionRun, OutputFileOnlyAfterTheRedirectionIsCancelled) {
@@ -306,7 +339,10 @@ TEST_P(RefusedArgument, EndsWithTheMessageAndNoOutput) {
 INSTANTIATE_TEST_SUITE_P(
     Options, RefusedArgument,
     testing::Values("-x", "--x", "-cp0", "-apx", "-szA4", "-ty1,5,a4", "-pr5-3", "-shl6", "-ma",
-                    "-fo0", "-wm", "-up3", "-" + std::string(139, 'c'), "-fn" + std::string(137, 'n')),
+                    "-fo0", "-wm", "-up3", "-" + std::string(139, 'c'), "-fn" + std::string(137, 'n'),
+                    // A tray switch without its tray; numbers beyond their setting.
+                    "-ty1,3", "-tyco,2", "-cp70000", "-mal3277", "-fo6554", "-ll65537", "-tb65537",
+                    "-lp65536", "-pr4294967296"),
     [](const testing::TestParamInfo<std::string>& p) { return "Case" + std::to_string(p.index); });
 
 TEST(OptionRun, LongestArgumentIsAccepted) {

@@ -100,6 +100,46 @@ TEST(PagePlacement, BoxAndShadingFrameTheTextOfSwappedLandscapePages) {
   }
 }
 
+// Two columns with swapped margins: both columns move with the margins, so
+// the text, the boxes and the shading of both stay inside the paper and the
+// frame of the page. Lines fill the column (56 characters of 4.2 points),
+// the shading its full width, two full pages. A4 portrait: the column pair spans 534 points
+// from the left margin, 36 points on unswapped pages and 22 on swapped ones;
+// in landscape the swap exchanges top and bottom, and the pair spans the
+// width between the 22-point margins, 22 to 820 points up the sheet.
+TEST(PagePlacement, BothColumnsMoveWithSwappedMargins) {
+  std::string text;
+  for (int i = 0; i < 240; ++i) text += std::string(56, 'X') + "\n";
+  struct {
+    std::vector<std::string> options;
+    bool landscape;
+  } cases[] = {{{"-2c", "-smo"}, false}, {{"-2c", "-sme"}, false}, {{"-2cr", "-smo"}, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options[0] + " " + c.options[1]);
+    std::vector<std::string> options = c.options;
+    options.insert(options.end(), {"-bx", "-sh", "-nb", "-lp60"});
+    std::vector<Box> pages = Boxes(Document(options, text));
+    ASSERT_EQ(pages.size(), 2u);
+    for (size_t i = 0; i < pages.size(); ++i) {
+      SCOPED_TRACE(i + 1);
+      bool swapped = (i % 2 == 0) == (c.options[1] == "-smo");
+      const Box& b = pages[i];
+      if (c.landscape) {
+        EXPECT_NEAR(b.lly, 22 - 2, 0.5);
+        EXPECT_NEAR(b.ury, 820 + 2, 0.5);
+        EXPECT_GE(b.llx, 0);
+        EXPECT_LE(b.urx, 592);
+      } else {
+        double left = swapped ? 22 : 36;
+        EXPECT_NEAR(b.llx, left - 2, 0.5);
+        EXPECT_NEAR(b.urx, left + 534 + 2, 0.5);
+        EXPECT_GE(b.lly, 0);
+        EXPECT_LE(b.ury, 842);
+      }
+    }
+  }
+}
+
 // 2-up: the sheet is turned, page 1 in its lower half (the left half once
 // the sheet is turned to read), page 2 in the upper half.
 TEST(PagePlacement, TwoUpSlots) {

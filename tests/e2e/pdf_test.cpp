@@ -20,16 +20,13 @@ std::string Letters(const std::string& utf8) {
   return out;
 }
 
-// ps2pdf of the document, then pdftotext (with `options`) of the PDF.
-std::string PdfToText(const std::string& document, const std::string& gs_options = "",
-                      const std::vector<std::string>& options = {}) {
+// The words of the first page with their boxes (pdftotext -bbox) of a PDF
+// made by ps2pdf with the viewer's Ghostscript options.
+std::string FirstPageBoxes(const std::string& document, const std::string& gs_options) {
   WorkDir dir;
   std::string pdf = dir.path + "/doc.pdf";
   if (!GsPdf(document, pdf, gs_options)) return "(ps2pdf failed)";
-  std::vector<std::string> args = options;
-  args.push_back(pdf);
-  args.push_back("-");
-  RunResult r = RunProgram(ToolPath("pdftotext"), args);
+  RunResult r = RunProgram(ToolPath("pdftotext"), {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
   return r.status == 0 ? r.out : "(pdftotext failed: " + r.err + ")";
 }
 
@@ -53,9 +50,9 @@ struct Extraction {
 
 void PrintTo(const Extraction& e, std::ostream* os) { *os << e.name; }
 
-class PdfText : public ::testing::TestWithParam<Extraction> {};
+class PdfTextOf : public ::testing::TestWithParam<Extraction> {};
 
-TEST_P(PdfText, EveryCharacterComesBack) {
+TEST_P(PdfTextOf, EveryCharacterComesBack) {
   const Extraction& e = GetParam();
   WorkDir dir;
   WriteFileBytes(dir.path + "/in.txt", e.input);
@@ -64,7 +61,7 @@ TEST_P(PdfText, EveryCharacterComesBack) {
   RunResult r = RunZebo(args, {.cwd = dir.path});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(RunGs(r.out).ok);
-  EXPECT_EQ(Letters(PdfToText(r.out)), Letters(e.expected));
+  EXPECT_EQ(Letters(PdfText(r.out)), Letters(e.expected));
 }
 
 // The European table's codes with the letters and signs its glyphs show
@@ -101,7 +98,7 @@ const Extraction kExtractions[] = {
     EuropeanTable(),
 };
 
-INSTANTIATE_TEST_SUITE_P(Fonts, PdfText, ::testing::ValuesIn(kExtractions),
+INSTANTIATE_TEST_SUITE_P(Fonts, PdfTextOf, ::testing::ValuesIn(kExtractions),
                          [](const ::testing::TestParamInfo<Extraction>& p) {
                            return std::string(p.param.name);
                          });
@@ -148,7 +145,7 @@ TEST(PdfPaper, NothingIsClippedOnAnotherDefaultPaper) {
     for (int i = 1; i <= 100; ++i) text += std::string(c.columns - 4, 'x') + std::to_string(1000 + i) + "\n";
     RunResult r = RunZebo({c.option}, {.stdin_data = text});
     ASSERT_EQ(r.status, 0) << r.err;
-    std::string html = PdfToText(r.out, c.viewer, {"-bbox", "-f", "1", "-l", "1"});
+    std::string html = FirstPageBoxes(r.out, c.viewer);
     PageWords p = FirstPageWords(html);
     SCOPED_TRACE(std::string(c.option) + " on " + c.viewer);
     EXPECT_EQ(p.width, c.width);

@@ -921,8 +921,8 @@ TEST(PrologTest, TextsArePiecesEndingInLineFeeds) {
   EXPECT_EQ(n, 3);
   std::string job = ErrorHandlerJob(6173);
   EXPECT_EQ(job.rfind("%!\n", 0), 0u);
-  EXPECT_NE(job.find("\n6173 checkpassword"), std::string::npos);
-  EXPECT_NE(job.find("\n6173 exitserver"), std::string::npos);
+  EXPECT_NE(job.find("\n6173 { statusdict /checkpassword get exec } stopped\n"), std::string::npos);
+  EXPECT_NE(job.find("\n6173 { serverdict /exitserver get exec } stopped {\n"), std::string::npos);
 }
 
 // The test printer's password is 6173 (tests/support/printer_prelude.ps).
@@ -933,8 +933,8 @@ TEST(PrologTest, ErrorHandlerWithWrongPasswordIsNotInstalled) {
             std::string::npos)
       << r.output;
   EXPECT_EQ(r.output.find("installed.\n"), std::string::npos) << r.output;
-  // The job stops: nothing after it runs in the same job.
-  EXPECT_EQ(r.pages, 0) << r.output;
+  // Nothing is installed, and the document after it prints.
+  EXPECT_EQ(r.pages, 1) << r.output;
 }
 
 TEST(PrologTest, ErrorHandlerReportsErrorsOfLaterDocuments) {
@@ -948,7 +948,7 @@ TEST(PrologTest, ErrorHandlerReportsErrorsOfLaterDocuments) {
               "EndDoc\n");
   std::string job = ErrorHandlerJob(6173);
   GsResult r = RunGs(job + good + bad);
-  EXPECT_NE(r.output.find("ZEBO Extended Error Handler installed.\n"), std::string::npos)
+  EXPECT_NE(r.output.find("ZEBO Extended Error Handler %%[ exitserver: permanent state may be changed ]%%\ninstalled.\n"), std::string::npos)
       << r.output;
   // The good document's page and the error page.
   EXPECT_EQ(r.pages, 2) << r.output;

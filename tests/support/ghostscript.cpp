@@ -1,5 +1,6 @@
 #include "ghostscript.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,7 +10,12 @@
 
 namespace {
 
-std::string Prelude() { return std::string(SOURCE_DIR) + "/tests/support/printer_prelude.ps"; }
+std::string Support(const char* name) {
+  return "'" + std::string(SOURCE_DIR) + "/tests/support/" + name + "' ";
+}
+
+// The page count, then the stand-ins for the printer.
+std::string Prelude() { return Support("page_count.ps") + Support("printer_prelude.ps"); }
 
 // Runs a shell command and returns what it printed on stdout and stderr.
 std::string Capture(const std::string& cmd, int* status) {
@@ -39,15 +45,28 @@ void RemoveDir(const std::string& dir) {
   if (system(cmd.c_str()) != 0) { /* a leftover temporary directory is harmless */ }
 }
 
-}  // namespace
+// Renders page `page` (1-based) of the document at `dpi` on the device into
+// the file `out_path`.
+bool RenderPage(const std::string& document, const char* device, int page, int dpi,
+                const std::string& out_path) {
+  std::string dir, path = WriteDoc(document, &dir);
+  int status = 0;
+  std::string p = std::to_string(page);
+  Capture(std::string("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=") + device + " -r" + std::to_string(dpi) +
+              " -dFirstPage=" + p + " -dLastPage=" + p + " -sOutputFile='" + out_path + "' " +
+              Prelude() + "'" + path + "' </dev/null",
+          &status);
+  RemoveDir(dir);
+  return status == 0 && FileExists(out_path);
+}
 
-GsResult RunGs(const std::string& document) {
+GsResult RunGsWith(const std::string& document, const std::string& prelude) {
   std::string dir, path = WriteDoc(document, &dir);
   int status = 0;
   GsResult r;
-  r.output = Capture("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage '" + Prelude() + "' '" +
-                         path + "' </dev/null",
-                     &status);
+  r.output = Capture(
+      "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage " + prelude + "'" + path + "' </dev/null",
+      &status);
   r.ok = status == 0 && r.output.find("Error:") == std::string::npos;
   for (size_t pos = 0; (pos = r.output.find("ZEBO-PAGE\n", pos)) != std::string::npos; pos += 10)
     ++r.pages;
@@ -55,11 +74,19 @@ GsResult RunGs(const std::string& document) {
   return r;
 }
 
+}  // namespace
+
+GsResult RunGs(const std::string& document) { return RunGsWith(document, Prelude()); }
+
+GsResult RunGsAsIs(const std::string& document) {
+  return RunGsWith(document, Support("page_count.ps"));
+}
+
 std::string GsText(const std::string& document) {
   std::string dir, path = WriteDoc(document, &dir);
   int status = 0;
-  std::string text = Capture("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=txtwrite -sOutputFile=- '" +
-                                 Prelude() + "' '" + path + "' </dev/null",
+  std::string text = Capture("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=txtwrite -sOutputFile=- " +
+                                 Prelude() + "'" + path + "' </dev/null",
                              &status);
   RemoveDir(dir);
   // The prelude's page lines are not text of the document.
@@ -76,21 +103,13 @@ std::string GsText(const std::string& document) {
 }
 
 bool GsPng(const std::string& document, int page, const std::string& png_path, int dpi) {
-  std::string dir, path = WriteDoc(document, &dir);
-  int status = 0;
-  std::string p = std::to_string(page);
-  Capture("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=png16m -r" + std::to_string(dpi) +
-              " -dFirstPage=" + p + " -dLastPage=" + p + " -sOutputFile='" + png_path + "' '" +
-              Prelude() + "' '" + path + "' </dev/null",
-          &status);
-  RemoveDir(dir);
-  return status == 0 && FileExists(png_path);
+  return RenderPage(document, "png16m", page, dpi, png_path);
 }
 
 std::string GsBbox(const std::string& document) {
   std::string dir, path = WriteDoc(document, &dir);
   int status = 0;
-  std::string out = Capture("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=bbox '" + Prelude() + "' '" +
+  std::string out = Capture("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=bbox " + Prelude() + "'" +
                                 path + "' </dev/null",
                             &status);
   RemoveDir(dir);
@@ -109,7 +128,7 @@ GsRendered GsRenderEach(const std::vector<std::string>& documents, int dpi, int 
   GsRendered r;
   std::string dir = MakeTempDir();
   std::string cmd = "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pgmraw -r" + std::to_string(dpi) +
-                    " -sOutputFile='" + dir + "/p%05d.pgm' '" + Prelude() + "'";
+                    " -sOutputFile='" + dir + "/p%05d.pgm' " + Prelude();
   for (size_t j = 0; j < documents.size(); ++j) {
     std::string path = dir + "/d" + std::to_string(j) + ".ps";
     WriteFileBytes(path, documents[j]);
@@ -149,4 +168,40 @@ bool GsPdf(const std::string& document, const std::string& pdf_path, const std::
   Capture("ps2pdf " + options + " '" + path + "' '" + pdf_path + "' </dev/null", &status);
   RemoveDir(dir);
   return status == 0 && FileExists(pdf_path);
+}
+
+GsGrayPage GsGray(const std::string& document, int page, int dpi) {
+  std::string dir = MakeTempDir(), pgm = dir + "/page.pgm";
+  bool rendered = RenderPage(document, "pgmraw", page, dpi, pgm);
+  GsGrayPage out;
+  std::string bytes = FileExists(pgm) ? ReadFileBytes(pgm) : "";
+  RemoveDir(dir);
+  // "P5", width, height and 255, with "#" comments between, one white
+  // space byte, then the pixels.
+  size_t pos = 2;
+  int fields[3] = {0, 0, 0};
+  for (int& field : fields) {
+    while (pos < bytes.size() && (isspace(static_cast<unsigned char>(bytes[pos])) || bytes[pos] == '#'))
+      pos = bytes[pos] == '#' ? bytes.find('\n', pos) : pos + 1;
+    while (pos < bytes.size() && isdigit(static_cast<unsigned char>(bytes[pos])))
+      field = field * 10 + (bytes[pos++] - '0');
+  }
+  size_t size = size_t(fields[0]) * fields[1];
+  if (rendered && bytes.compare(0, 2, "P5") == 0 && fields[2] == 255 && pos < bytes.size() &&
+      size <= bytes.size() - pos - 1) {
+    out.width = fields[0];
+    out.height = fields[1];
+    out.pixels = bytes.substr(pos + 1, size);
+  }
+  return out;
+}
+
+std::string PdfText(const std::string& document) {
+  std::string dir, path = WriteDoc(document, &dir);
+  int status = 0;
+  Capture("ps2pdf '" + path + "' '" + dir + "/doc.pdf' </dev/null", &status);
+  std::string text;
+  if (status == 0) text = Capture("pdftotext -raw -enc UTF-8 '" + dir + "/doc.pdf' - </dev/null", &status);
+  RemoveDir(dir);
+  return status == 0 ? text : "";
 }

@@ -14,6 +14,10 @@ struct GsResult {
 // defines the printer-only operators Ghostscript lacks and counts pages.
 GsResult RunGs(const std::string& document);
 
+// The same on Ghostscript as it is: only the page count, no stand-ins for
+// printer operators (Ghostscript refuses exitserver and lacks some trays).
+GsResult RunGsAsIs(const std::string& document);
+
 // Text of the document through the txtwrite device.
 std::string GsText(const std::string& document);
 
@@ -39,3 +43,14 @@ GsRendered GsRenderEach(const std::vector<std::string>& documents, int dpi, int 
 // example "-sPAPERSIZE=letter" for a viewer whose default paper is Letter).
 bool GsPdf(const std::string& document, const std::string& pdf_path,
            const std::string& options = "");
+
+// A page rendered in 8-bit gray (0 black, 255 white), row by row from the top.
+struct GsGrayPage {
+  int width = 0, height = 0;
+  std::string pixels;
+};
+GsGrayPage GsGray(const std::string& document, int page, int dpi);
+
+// The text of the document as a PDF reader finds it: ps2pdf, then
+// pdftotext in content order (-raw), as UTF-8.
+std::string PdfText(const std::string& document);

@@ -62,10 +62,25 @@ int Count(const std::string& hay, const std::string& needle) {
   return n;
 }
 
+// Each turn is a character and a backspace; taking them out may bring a
+// character and a backspace together, which is a turn too. One pass, so
+// that the console text of a long run is cleaned in linear time.
 std::string WithoutPropeller(std::string text) {
-  // Its fourth state in code page 437, ASCII and UTF-8.
-  for (const char* turn : {"\\\b", "|\b", "/\b", "\xC4\b", "-\b", "\u2500\b"})
-    for (size_t at; (at = text.find(turn)) != std::string::npos;) text.erase(at, 2);
+  // Its fourth state in code page 437, ASCII and UTF-8 (three bytes).
+  size_t kept = 0;
+  for (char c : text) {
+    char last = kept ? text[kept - 1] : '\0';
+    if (c != '\b') {
+      text[kept++] = c;
+    } else if (last == '\\' || last == '|' || last == '/' || last == '\xC4' || last == '-') {
+      --kept;
+    } else if (kept >= 3 && text.compare(kept - 3, 3, "\u2500") == 0) {
+      kept -= 3;
+    } else {
+      text[kept++] = c;
+    }
+  }
+  text.resize(kept);
   return text;
 }
 
@@ -89,7 +104,9 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   std::vector<std::string> env;
   if (!options.bare_env)
     env = {"PATH=/usr/local/bin:/usr/bin:/bin", "USER=tester", "HOSTNAME=testhost", "LC_ALL=C",
-           "TZ=UTC", "SOURCE_DATE_EPOCH=795002096", "TMPDIR=" + tmp, "PAPERSIZE=a4"};
+           "TZ=UTC", "SOURCE_DATE_EPOCH=795002096", "TMPDIR=" + tmp, "PAPERSIZE=a4",
+           // No test reaches the system's print spooler by mistake.
+           "CUPS_SERVER=/nonexistent/cups.sock"};
   for (const auto& e : options.env) {
     std::string name = e.substr(0, e.find('='));
     for (auto it = env.begin(); it != env.end();)

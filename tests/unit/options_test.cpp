@@ -107,12 +107,15 @@ TEST(ProcessArg, EveryOptionFormOnTheSettings) {
       {{"-cp"}, "Copies=1"},
       {{"-cp3x"}, "Copies=3"},
       {{"-cp+7"}, "Copies=7"},
-      {{"-cp70000"}, "Copies=4464"},
       {{"-cp" + std::string(30, '0') + "3"}, "Copies=3"},
-      {{"-cp" + std::string(25, '9')}, "Copies=65535"},  // 10^25 - 1 taken modulo 65536
+      {{"-cp65535"}, "Copies=65535"},
       {{"-cp0"}, Refused},
       {{"-cpx"}, Refused},
-      {{"-cp65536"}, Refused},  // wraps to 0
+      // A number the 16-bit setting cannot hold is refused, never wrapped.
+      {{"-cp65536"}, Refused},
+      {{"-cp70000"}, Refused},
+      {{"-cp" + std::string(25, '9')}, Refused},
+      {{"-cp -5"}, Refused},
       {{"-cp3", "-cp-"}, "Copies=1"},
 
       {{"-cz"}, "bPrintCZ=0"},
@@ -168,6 +171,9 @@ TEST(ProcessArg, EveryOptionFormOnTheSettings) {
       {{"-foTR", "-fo12"}, "Font1=Times-Roman FontSizeBy10=120 bManualFontSize=1"},
       {{"-foZCMI"}, "Font1=ZapfChancery-MediumItalic Font0=ZapfChancery-MediumItalic"},
       {{"-foC", "-foibm"}, "Font1=IBMPCFont Font0=Courier-Bold bIBMPCFont=1"},
+      {{"-fo6553.5"}, "FontSizeBy10=65535"},
+      {{"-fo6553.6"}, Refused},
+      {{"-fo6554"}, Refused},
       {{"-fo0"}, Refused},
       {{"-foC0.5"}, Refused},
       {{"-foTR12", "-fo-"},
@@ -186,6 +192,7 @@ TEST(ProcessArg, EveryOptionFormOnTheSettings) {
       {{"-id"}, "bPrintName=1 IDFontSizeBy10=40"},
       {{"-id3"}, "IDFontSizeBy10=30"},
       {{"-id5.5"}, "IDFontSizeBy10=55"},
+      {{"-id6554"}, Refused},
       {{"-id2"}, Refused},
       {{"-id2.9"}, Refused},
       {{"-idx"}, Refused},
@@ -200,20 +207,25 @@ TEST(ProcessArg, EveryOptionFormOnTheSettings) {
       {{"-lf120"}, "LineSpace=120"},
       {{"-lf"}, Refused},
       {{"-lf0"}, Refused},
+      {{"-lf65536"}, Refused},
       {{"-lf120", "-lf-"}, "LineSpace=105"},
 
       {{"-ll"}, "bLineLimitSpecified=1 MaxLineLength=4294967295"},
       {{"-ll80"}, "bLineLimitSpecified=1 MaxLineLength=80"},
+      {{"-ll65535"}, "MaxLineLength=65535"},
       {{"-ll0"}, Refused},
+      {{"-ll65537"}, Refused},
       {{"-ll80", "-ll-"}, "bLineLimitSpecified=0"},
 
       {{"-ln"}, "bLineNumbers=1 LineNumberWidth=4"},
       {{"-ln2"}, "LineNumberWidth=2"},
       {{"-ln0"}, Refused},
+      {{"-ln65542"}, Refused},  // would wrap to 6 unseen
       {{"-ln", "-ln-"}, "bLineNumbers=0"},
 
       {{"-lp60"}, "LinesPerPage=60"},
       {{"-lp"}, Refused},
+      {{"-lp65536"}, Refused},
       {{"-lp60", "-lp-"}, "LinesPerPage=65535"},
 
       {{"-mal72", "-mar36"}, "bManMargin=1 NewLeft=1440 NewRight=720 NewTop=0 NewBot=0"},
@@ -221,7 +233,10 @@ TEST(ProcessArg, EveryOptionFormOnTheSettings) {
       {{"-maT0"}, "bManMargin=1 NewTop=0"},
       {{"-mab10", "-mab"}, "NewBot=0"},
       {{"-mal72", "-ma-"}, "bManMargin=0 NewLeft=0"},
+      {{"-mal3276"}, "NewLeft=65520"},
       {{"-ma"}, Refused},
+      {{"-mal3277"}, Refused},  // 65540 twentieths of a point
+      {{"-mar-5"}, Refused},
       {{"-max10"}, Refused},
 
       {{"-mf"}, "bManualFeed=1 bManualFeedPage1=0"},
@@ -254,7 +269,7 @@ TEST(ProcessArg, EveryOptionFormOnTheSettings) {
       {{"-ppa.ppf", "-pp-"}, "PPFName="},
       {{"-pp-", "-pp$"}, "PPFName=$"},
 
-      {{"-pr1-20,33,45-$"}, "bRanging=1 Ranges=1-20,33-33,45-65535 HighPage=65535"},
+      {{"-pr1-20,33,45-$"}, "bRanging=1 Ranges=1-20,33-33,45-4294967295 HighPage=4294967295"},
       {{"-pr3,-5"}, "Ranges=1-5 HighPage=5"},
       {{"-pr10-12", "-pr1-5"}, "Ranges=1-5,10-12 HighPage=12"},
       {{"-pr50", "-pr3"}, "Ranges=3-3,50-50 HighPage=50"},
@@ -262,8 +277,11 @@ TEST(ProcessArg, EveryOptionFormOnTheSettings) {
       {{"-pr1-3,5-6"}, "Ranges=1-3,5-6"},
       {{"-pr2-4-9"}, "Ranges=2-9 HighPage=9"},
       {{"-pr5-"}, "Ranges=5-5"},
-      {{"-pr5$"}, "Ranges=5-65535"},
-      {{"-pr65539"}, "Ranges=3-3 HighPage=3"},
+      {{"-pr5$"}, "Ranges=5-4294967295"},
+      {{"-pr65539"}, "Ranges=65539-65539 HighPage=65539"},
+      {{"-pr70000-4294967295"}, "Ranges=70000-4294967295 HighPage=4294967295"},
+      {{"-pr4294967296"}, Refused},
+      {{"-pr1-99999999999"}, Refused},
       {{"-pr50", "-pr-"}, "bRanging=0 Ranges= HighPage=0"},
       {{"-pr50", "-pr-5"}, "bRanging=0 Ranges= HighPage=0"},
       {{"-pr"}, Refused},
@@ -304,6 +322,8 @@ TEST(ProcessArg, EveryOptionFormOnTheSettings) {
       {{"-shs"}, Refused},
       {{"-shs0"}, Refused},
       {{"-shx"}, Refused},
+      {{"-shs65537"}, Refused},  // would wrap to 1
+      {{"-shl65538"}, Refused},
       {{"-sh", "-sh-"}, "bShade=0"},
 
       {{"-smo"}, "bSwap=1 SwapEO=1"},
@@ -325,6 +345,7 @@ TEST(ProcessArg, EveryOptionFormOnTheSettings) {
       {{"-tb4", "-tb-"}, "bSpaceTabs=0 TabSpace=4"},
       {{"-tb4", "-tb-", "-tb"}, "bSpaceTabs=1 TabSpace=8"},
       {{"-tb0"}, Refused},
+      {{"-tb65537"}, Refused},
 
       {{"-ty1"}, "bTray=1 bTrayName=0 Tray1=1 PaperTray1=1 TraySwPage=0"},
       {{"-ty0,5,2"}, "Tray1=0 PaperTray1=0 TraySwPage=5 Tray2=2 PaperTray2=2"},
@@ -332,8 +353,7 @@ TEST(ProcessArg, EveryOptionFormOnTheSettings) {
       {{"-tylt,3,a4"}, "bTrayName=1 PaperTray1=lettertray TraySwPage=3 PaperTray2=a4tray"},
       {{"-tyd1"}, "bTrayName=1 PaperTray1=d1envelopetray"},
       {{"-ty1,5,2,junk"}, "TraySwPage=5 Tray2=2"},
-      {{"-ty1,5"}, "TraySwPage=5 Tray2=0"},
-      {{"-ty1,5", "-ty2"}, "Tray1=2 TraySwPage=0"},
+      {{"-ty1,5,2", "-ty2"}, "Tray1=2 TraySwPage=0"},
       {{"-ty1", "-ty-"}, "bTray=0"},
       {{"-ty"}, Refused},
       {{"-ty3"}, Refused},
@@ -341,6 +361,10 @@ TEST(ProcessArg, EveryOptionFormOnTheSettings) {
       {{"-tyxx"}, Refused},
       {{"-tyLT"}, Refused},
       {{"-ty1,"}, Refused},
+      // A switch after a page count needs the tray to switch to.
+      {{"-ty1,3"}, Refused},
+      {{"-tyco,2"}, Refused},
+      {{"-ty1,-5,2"}, Refused},
       {{"-ty1,0,2"}, Refused},
       {{"-ty1,100,2"}, Refused},
       {{"-ty1,5,"}, Refused},

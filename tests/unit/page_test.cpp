@@ -327,8 +327,11 @@ TEST(PageEmission, TraySwitchAfterPrintedPages) {
     Cfg.LinesPerPage = 1;
     GetReady();
     std::string doc = Convert(sb, Numbered(2));
-    EXPECT_NE(doc.find("%%Page: 1 1\na4tray\n"), std::string::npos);
-    EXPECT_NE(doc.find("%%Page: 2 2\nlettertray\n"), std::string::npos);
+    EXPECT_NE(doc.find("%%Page: 1 1\nstatusdict /a4tray known { statusdict begin a4tray end } if\n"),
+              std::string::npos);
+    EXPECT_NE(
+        doc.find("%%Page: 2 2\nstatusdict /lettertray known { statusdict begin lettertray end } if\n"),
+        std::string::npos);
   }
 }
 

@@ -7,25 +7,31 @@
 
 namespace {
 
-TEST(GetNum, DecimalConversionTakenTo16Bits) {
+// The number as written, so that callers can refuse what their setting
+// cannot hold instead of taking it modulo 65536.
+TEST(GetNum, DecimalConversionHeldWide) {
   struct {
     const char* text;
-    uint16_t value;
+    int64_t value;
   } cases[] = {
-      {"12abc", 12}, {"abc", 0},       {"+7", 7},     {"70000", 4464}, {"", 0},
-      {"  \t42", 42}, {"-1", 65535},   {"+-3", 0},    {"65535", 65535}, {"65536", 0},
+      {"12abc", 12}, {"abc", 0},       {"+7", 7},     {"70000", 70000}, {"", 0},
+      {"  \t42", 42}, {"-1", -1},      {"+-3", 0},    {"65535", 65535}, {"65536", 65536},
+      {"4294967295", 4294967295},
       // Longer than any number buffer: the whole digit run still counts.
       {"000000000000000000000000000000000000000012", 12},
-      {"1000000000000000000000000000000000000000005", 5},
   };
   for (const auto& c : cases) EXPECT_EQ(GetNum(c.text, 0), c.value) << c.text;
   EXPECT_EQ(GetNum("-cp25", 3), 25);
+  // Far beyond 32 bits the number is held beyond every setting, not wrapped.
+  EXPECT_GT(GetNum("1000000000000000000000000000000000000000005", 0), int64_t(UINT32_MAX));
+  EXPECT_LT(GetNum("-1000000000000000000000000000000000000000005", 0), 0);
 }
 
 TEST(GetLastNum, NumberAfterTheLastBlank) {
   EXPECT_EQ(GetLastNum("--SP 17"), 17);
   EXPECT_EQ(GetLastNum("a 1 2 300\n"), 300);
   EXPECT_EQ(GetLastNum("--EP "), 0);
+  EXPECT_EQ(GetLastNum("--SP 4294967295"), 4294967295u);
 }
 
 TEST(ParseSize, TenthsOfAPoint) {
@@ -35,7 +41,8 @@ TEST(ParseSize, TenthsOfAPoint) {
   } cases[] = {
       {"7.5", 75}, {"7.", 70},   {"7.x", 70},  {"0.5", 0},    {".5", 0},   {"99.99", 999},
       {"10", 100}, {"10.25", 102}, {"12pt", 120}, {"", 0},      {"x", 0},    {"3", 30},
-      {"6554", 4},  // 65540 wraps to 4
+      {"6553.5", 65535}, {"6553.6", 0}, {"6554", 0},  // beyond 16 bits: invalid, never wrapped
+      {"99999999999999999999999", 0},
       {"00000000000000000000000012.5", 125},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseSize(c.text), c.value) << c.text;
@@ -57,8 +64,10 @@ TEST(ParseRanges, HighPageOnlyRises) {
   EXPECT_EQ(ParseRanges("20"), 0);
   EXPECT_EQ(ParseRanges("2-3"), 0);
   EXPECT_EQ(Cfg.HighPage, 20);
+  EXPECT_EQ(ParseRanges("70000"), 0);
+  EXPECT_EQ(Cfg.HighPage, 70000u);
   EXPECT_EQ(ParseRanges("1-$"), 0);
-  EXPECT_EQ(Cfg.HighPage, 65535);
+  EXPECT_EQ(Cfg.HighPage, LastPage);
 }
 
 TEST(ParseShade, ItemsInAnyOrderLastWins) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-using Ranges = std::vector<std::pair<int, int>>;
+using Ranges = std::vector<std::pair<uint32_t, uint32_t>>;
 
 Ranges List() {
   Ranges out;
@@ -31,7 +31,7 @@ TEST_P(RangeList, OrderedWithoutOverlapsOrTouches) {
   Sandbox sb;
   for (const Ranges& argument : GetParam().arguments) {
     for (auto [start, end] : argument)
-      InsertRange(static_cast<uint16_t>(start), static_cast<uint16_t>(end));
+      InsertRange(start, end);
     CompressRange();
   }
   EXPECT_EQ(List(), GetParam().list);
@@ -50,9 +50,11 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"contained_range_vanishes", {{{1, 10}, {3, 4}}}, {{1, 10}}},
         ListCase{"middle_range_joins_its_neighbours", {{{1, 2}, {5, 6}, {3, 4}}}, {{1, 6}}},
         ListCase{"equal_starts_keep_the_larger_end", {{{3, 4}, {3, 10}}}, {{3, 10}}},
-        ListCase{"end_of_file_swallows_what_follows", {{{5, 65535}, {7, 9}, {1, 4}}},
-                 {{1, 65535}}},
-        ListCase{"page_65535_next_to_a_range", {{{1, 65534}, {65535, 65535}}}, {{1, 65535}}},
+        ListCase{"end_of_file_swallows_what_follows", {{{5, LastPage}, {7, 9}, {1, 4}}},
+                 {{1, LastPage}}},
+        ListCase{"pages_past_16_bits_merge", {{{1, 65535}, {65536, 70000}}}, {{1, 70000}}},
+        ListCase{"last_page_next_to_a_range", {{{1, LastPage - 1}, {LastPage, LastPage}}},
+                 {{1, LastPage}}},
         ListCase{"several_arguments_add_up", {{{10, 12}}, {{1, 5}}, {{6, 8}}},
                  {{1, 8}, {10, 12}}}),
     [](const auto& tc) { return std::string(tc.param.name); });
@@ -76,6 +78,20 @@ TEST(RangeList, MinusRangeOfALaterTextStartsAtPageOne) {
   EXPECT_EQ(Cfg.HighPage, 5);
 }
 
+// Page numbers past 16 bits are their own pages: 65537 is not page 1.
+TEST(Selection, PageNumbersPast16Bits) {
+  Sandbox sb;
+  InsertRange(65536, 65540);
+  Cfg.bRanging = 1;
+  EXPECT_EQ(PageSelected(65537), 1);
+  EXPECT_EQ(PageSelected(1), 0);
+  EXPECT_EQ(PageSelected(65541), 0);
+  Cfg.bPrint2nd = 1;
+  Cfg.EvenOrOdd = 1;
+  EXPECT_EQ(PageSelected(65537), 1);
+  EXPECT_EQ(PageSelected(65538), 0);
+}
+
 struct SelectCase {
   const char* name;
   Ranges ranges;  // empty: no -pr
@@ -90,14 +106,14 @@ TEST_P(Selection, PagesOneToTwelve) {
   Sandbox sb;
   const SelectCase& c = GetParam();
   for (auto [start, end] : c.ranges)
-    InsertRange(static_cast<uint16_t>(start), static_cast<uint16_t>(end));
+    InsertRange(start, end);
   CompressRange();
   Cfg.bRanging = !c.ranges.empty();
   Cfg.bPrint2nd = c.odd_even >= 0;
   Cfg.EvenOrOdd = static_cast<uint16_t>(c.odd_even == 1);
   std::vector<int> got;
   for (int page = 1; page <= 12; ++page)
-    if (PageSelected(static_cast<uint16_t>(page))) got.push_back(page);
+    if (PageSelected(static_cast<uint32_t>(page))) got.push_back(page);
   EXPECT_EQ(got, c.selected);
 }
 
@@ -107,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         SelectCase{"everything", {}, -1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
         SelectCase{"one_page", {{5, 5}}, -1, {5}},
         SelectCase{"two_ranges", {{2, 3}, {9, 10}}, -1, {2, 3, 9, 10}},
-        SelectCase{"to_the_end", {{10, 65535}}, -1, {10, 11, 12}},
+        SelectCase{"to_the_end", {{10, LastPage}}, -1, {10, 11, 12}},
         SelectCase{"odd_only", {}, 1, {1, 3, 5, 7, 9, 11}},
         SelectCase{"even_only", {}, 0, {2, 4, 6, 8, 10, 12}},
         SelectCase{"odd_within_a_range", {{1, 10}}, 1, {1, 3, 5, 7, 9}},
