@@ -121,7 +121,7 @@ void FormatCreated(char* buf, size_t size) {
 void DoProlog() {
   FILE* ppf = OpenPreparationFile();
   if (Out.OutputFP != stdout) {
-    Out.OutputFP = fopen(Cfg.OName, "wb");
+    Out.OutputFP = OpenOutput(Cfg.OName);
     if (!Out.OutputFP) {
       int err = errno;
       if (ppf) fclose(ppf);
@@ -188,4 +188,5 @@ void CloseOutput() {
     err = errno;
   }
   if (failed) WriteFailed(err ? err : EIO);
+  if (!CloseSpooler()) MyExit(1, 0);
 }

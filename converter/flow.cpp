@@ -154,6 +154,7 @@ int ZeboMain(int argc, char** argv) {
     MyExit(Job.bRunFailed ? 1 : 0, 0);
   } catch (const ZeboExit& e) {
     ReleaseSortState();  // never leave the temporary sort file behind
+    if (e.level != 0) AbandonSpooler();
     if (Out.Display) fflush(Out.Display);
     return e.level;
   }

@@ -1,5 +1,6 @@
 #include "ghostscript.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +43,21 @@ std::string WriteDoc(const std::string& document, std::string* dir) {
 void RemoveDir(const std::string& dir) {
   std::string cmd = "rm -rf '" + dir + "'";
   if (system(cmd.c_str()) != 0) { /* a leftover temporary directory is harmless */ }
+}
+
+// Renders page `page` (1-based) of the document at `dpi` on the device into
+// the file `out_path`.
+bool RenderPage(const std::string& document, const char* device, int page, int dpi,
+                const std::string& out_path) {
+  std::string dir, path = WriteDoc(document, &dir);
+  int status = 0;
+  std::string p = std::to_string(page);
+  Capture(std::string("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=") + device + " -r" + std::to_string(dpi) +
+              " -dFirstPage=" + p + " -dLastPage=" + p + " -sOutputFile='" + out_path + "' " +
+              Prelude() + "'" + path + "' </dev/null",
+          &status);
+  RemoveDir(dir);
+  return status == 0 && FileExists(out_path);
 }
 
 GsResult RunGsWith(const std::string& document, const std::string& prelude) {
@@ -87,15 +103,7 @@ std::string GsText(const std::string& document) {
 }
 
 bool GsPng(const std::string& document, int page, const std::string& png_path, int dpi) {
-  std::string dir, path = WriteDoc(document, &dir);
-  int status = 0;
-  std::string p = std::to_string(page);
-  Capture("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=png16m -r" + std::to_string(dpi) +
-              " -dFirstPage=" + p + " -dLastPage=" + p + " -sOutputFile='" + png_path + "' " +
-              Prelude() + "'" + path + "' </dev/null",
-          &status);
-  RemoveDir(dir);
-  return status == 0 && FileExists(png_path);
+  return RenderPage(document, "png16m", page, dpi, png_path);
 }
 
 std::string GsBbox(const std::string& document) {
@@ -114,4 +122,40 @@ std::string GsBbox(const std::string& document) {
     boxes += out.substr(start, end - start) + "\n";
   }
   return boxes;
+}
+
+GsGrayPage GsGray(const std::string& document, int page, int dpi) {
+  std::string dir = MakeTempDir(), pgm = dir + "/page.pgm";
+  bool rendered = RenderPage(document, "pgmraw", page, dpi, pgm);
+  GsGrayPage out;
+  std::string bytes = FileExists(pgm) ? ReadFileBytes(pgm) : "";
+  RemoveDir(dir);
+  // "P5", width, height and 255, with "#" comments between, one white
+  // space byte, then the pixels.
+  size_t pos = 2;
+  int fields[3] = {0, 0, 0};
+  for (int& field : fields) {
+    while (pos < bytes.size() && (isspace(static_cast<unsigned char>(bytes[pos])) || bytes[pos] == '#'))
+      pos = bytes[pos] == '#' ? bytes.find('\n', pos) : pos + 1;
+    while (pos < bytes.size() && isdigit(static_cast<unsigned char>(bytes[pos])))
+      field = field * 10 + (bytes[pos++] - '0');
+  }
+  size_t size = size_t(fields[0]) * fields[1];
+  if (rendered && bytes.compare(0, 2, "P5") == 0 && fields[2] == 255 && pos < bytes.size() &&
+      size <= bytes.size() - pos - 1) {
+    out.width = fields[0];
+    out.height = fields[1];
+    out.pixels = bytes.substr(pos + 1, size);
+  }
+  return out;
+}
+
+std::string PdfText(const std::string& document) {
+  std::string dir, path = WriteDoc(document, &dir);
+  int status = 0;
+  Capture("ps2pdf '" + path + "' '" + dir + "/doc.pdf' </dev/null", &status);
+  std::string text;
+  if (status == 0) text = Capture("pdftotext -raw -enc UTF-8 '" + dir + "/doc.pdf' - </dev/null", &status);
+  RemoveDir(dir);
+  return status == 0 ? text : "";
 }

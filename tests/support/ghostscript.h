@@ -26,3 +26,14 @@ bool GsPng(const std::string& document, int page, const std::string& png_path, i
 // Bounding box of each page's marks, in points, one "llx lly urx ury" line per
 // page (the bbox device's HiResBoundingBox lines).
 std::string GsBbox(const std::string& document);
+
+// A page rendered in 8-bit gray (0 black, 255 white), row by row from the top.
+struct GsGrayPage {
+  int width = 0, height = 0;
+  std::string pixels;
+};
+GsGrayPage GsGray(const std::string& document, int page, int dpi);
+
+// The text of the document as a PDF reader finds it: ps2pdf, then
+// pdftotext in content order (-raw), as UTF-8.
+std::string PdfText(const std::string& document);

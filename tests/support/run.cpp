@@ -104,7 +104,9 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   std::vector<std::string> env;
   if (!options.bare_env)
     env = {"PATH=/usr/local/bin:/usr/bin:/bin", "USER=tester", "HOSTNAME=testhost", "LC_ALL=C",
-           "TZ=UTC", "SOURCE_DATE_EPOCH=795002096", "TMPDIR=" + tmp};
+           "TZ=UTC", "SOURCE_DATE_EPOCH=795002096", "TMPDIR=" + tmp,
+           // No test reaches the system's print spooler by mistake.
+           "CUPS_SERVER=/nonexistent/cups.sock"};
   for (const auto& e : options.env) {
     std::string name = e.substr(0, e.find('='));
     for (auto it = env.begin(); it != env.end();)

@@ -36,8 +36,8 @@ bool FileExists(const std::string& path);
 
 // Runs `program` with `args`. The environment holds PATH, USER=tester,
 // HOSTNAME=testhost, LC_ALL=C, SOURCE_DATE_EPOCH=795002096 (1995-03-12
-// 09:54:56 UTC, TZ=UTC) and TMPDIR, a directory of the run's own, changed by
-// options.env.
+// 09:54:56 UTC, TZ=UTC), TMPDIR, a directory of the run's own, and a
+// CUPS_SERVER that does not exist, changed by options.env.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      const RunOptions& options = {});
 
