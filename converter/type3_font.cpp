@@ -59,12 +59,13 @@ void UnicodeGlyphName(uint32_t cp, char* buf) {
 
 void AppendGlyphProc(const GlyphOutline& g, std::string* out) {
   // Written in place into room for the longest procedure the outline can
-  // make: each number at most 11 characters and a blank, each operator 2.
+  // make: each number (a difference of two 32-bit ones) at most 11
+  // characters and a blank, each operator 2.
   constexpr size_t kNumber = 12;
   size_t start = out->size();
   out->resize(start + 2 + 6 * kNumber + 1 + g.pts.size() * kNumber + 2 * g.ops.size() + 3);
   char* p = &(*out)[start];
-  auto put = [&p](int32_t v) {
+  auto put = [&p](int64_t v) {
     p = std::to_chars(p, p + kNumber - 1, v).ptr;
     *p++ = ' ';
   };
@@ -86,8 +87,8 @@ void AppendGlyphProc(const GlyphOutline& g, std::string* out) {
     }
     *p++ = ' ';
     for (size_t i = 0; i < n; ++i) {
-      put(g.pts[k + 2 * i] - x);
-      put(g.pts[k + 2 * i + 1] - y);
+      put(int64_t{g.pts[k + 2 * i]} - x);
+      put(int64_t{g.pts[k + 2 * i + 1]} - y);
     }
     x = g.pts[k + 2 * n - 2];
     y = g.pts[k + 2 * n - 1];
