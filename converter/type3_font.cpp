@@ -58,11 +58,22 @@ void UnicodeGlyphName(uint32_t cp, char* buf) {
 }
 
 void AppendGlyphProc(const GlyphOutline& g, std::string* out) {
-  out->push_back('{');
+  // Written in place into room for the longest procedure the outline can
+  // make: each number (a difference of two 32-bit ones) at most 11
+  // characters and a blank, each operator 2.
+  constexpr size_t kNumber = 12;
+  size_t start = out->size();
+  out->resize(start + 2 + 6 * kNumber + 1 + g.pts.size() * kNumber + 2 * g.ops.size() + 3);
+  char* p = &(*out)[start];
+  auto put = [&p](int64_t v) {
+    p = std::to_chars(p, p + kNumber - 1, v).ptr;
+    *p++ = ' ';
+  };
+  *p++ = '{';
   Box b = BoxOf(g);
   if (b.empty()) b = Box{0, 0, 0, 0};
-  AppendNumbers(out, {600 * g.columns, 0, b.llx, b.lly, b.urx, b.ury});
-  out->push_back('s');
+  for (int32_t v : {600 * g.columns, 0, b.llx, b.lly, b.urx, b.ury}) put(v);
+  *p++ = 's';
   // Every point relative to the one before: short numbers, and the
   // rounding of each point is its own, so no error adds up.
   int32_t x = 0, y = 0;
@@ -74,18 +85,22 @@ void AppendGlyphProc(const GlyphOutline& g, std::string* out) {
       k += 2;
       continue;
     }
-    out->push_back(' ');
-    for (size_t i = 0; i < n; ++i) AppendNumbers(out, {g.pts[k + 2 * i] - x, g.pts[k + 2 * i + 1] - y});
+    *p++ = ' ';
+    for (size_t i = 0; i < n; ++i) {
+      put(int64_t{g.pts[k + 2 * i]} - x);
+      put(int64_t{g.pts[k + 2 * i + 1]} - y);
+    }
     x = g.pts[k + 2 * n - 2];
     y = g.pts[k + 2 * n - 1];
     k += 2 * n;
-    out->push_back(op);
+    *p++ = op;
   }
   if (!g.ops.empty()) {
-    out->push_back(' ');
-    out->push_back(g.evenodd ? 'e' : 'f');
+    *p++ = ' ';
+    *p++ = g.evenodd ? 'e' : 'f';
   }
-  out->push_back('}');
+  *p++ = '}';
+  out->resize(static_cast<size_t>(p - out->data()));
 }
 
 size_t Type3FontCount(size_t n) { return (n + kExtraCodes - 1) / kExtraCodes; }

@@ -144,12 +144,17 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     close(fo);
     close(fe);
     if (err_master >= 0) close(err_master);
-    if (options.file_size_limit > 0) {
-      // A full disk as any user can have it: writes past the limit fail.
-      struct rlimit rl = {static_cast<rlim_t>(options.file_size_limit),
-                          static_cast<rlim_t>(options.file_size_limit)};
-      signal(SIGXFSZ, SIG_IGN);
-      if (setrlimit(RLIMIT_FSIZE, &rl) != 0) _exit(125);
+    {
+      // A program that reads its own output, or loops, must fail its test,
+      // not fill the disk or hang the suite: no file beyond 1 GiB (or the
+      // test's own limit, a full disk as any user can have it) and no more
+      // than two minutes of processor time.
+      rlim_t size = options.file_size_limit > 0 ? static_cast<rlim_t>(options.file_size_limit)
+                                                : rlim_t{1} << 30;
+      struct rlimit fsize = {size, size};
+      struct rlimit cpu = {120, 120};
+      if (options.file_size_limit > 0) signal(SIGXFSZ, SIG_IGN);
+      if (setrlimit(RLIMIT_FSIZE, &fsize) != 0 || setrlimit(RLIMIT_CPU, &cpu) != 0) _exit(125);
     }
     for (int fd : options.closed_fds) close(fd);
     std::vector<char*> argv, envp;

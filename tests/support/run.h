@@ -16,7 +16,9 @@ struct RunOptions {
   // only the document: the messages are those of a terminal, not of a log.
   bool messages_terminal = false;
   bool bare_env = false;            // nothing pinned: only `env` (as env -i)
-  long file_size_limit = 0;         // RLIMIT_FSIZE in bytes (SIGXFSZ ignored) when above 0
+  // RLIMIT_FSIZE in bytes (SIGXFSZ ignored) when above 0; otherwise every
+  // run is held to files of 1 GiB and two minutes of processor time.
+  long file_size_limit = 0;
   std::vector<int> closed_fds;      // standard descriptors closed before the program starts
 };
 
