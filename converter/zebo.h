@@ -177,6 +177,10 @@ struct JobState {
   char SwapText[6] = "";
   Flag bMailBold = 0, bMailBoldNextLine = 0;
   std::string Banner;
+  // The normal banner's width in its font (thousandths of the font size),
+  // and the length and width of the name it begins with.
+  uint32_t BannerWidth = 0, BannerNameWidth = 0;
+  size_t BannerNameLen = 0;
   char FileDateString[24] = "", FileTimeString[24] = "";
 
   // Reverse order; sizes and offsets are 64-bit so no page or file is too big.

@@ -23,6 +23,16 @@ struct FontEntry {
 constexpr int FontCount = 36;
 extern const FontEntry FontList[FontCount];
 
+// The widths of a bold font in thousandths of its size: the printable ASCII
+// characters (32 to 126), and the widest glyph any other byte can show.
+struct FontWidths {
+  const char* FontName;
+  uint16_t widest;
+  uint16_t ascii[95];
+};
+constexpr int BannerFontCount = 19;  // the head fonts of FontList but Courier's
+extern const FontWidths BannerFonts[BannerFontCount];
+
 struct PaperRow {
   const char* shortname;
   const char* name;

@@ -347,7 +347,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OptionRun, LongestArgumentIsAccepted) {
   WorkDir dir;
   const std::string name(136, 'n');
-  RunResult r = RunZebo({"-fn" + name}, {.stdin_data = "Hello\n", .cwd = dir.path});
+  // Legal paper in landscape has the room for it in the banner.
+  RunResult r = RunZebo({"-fn" + name, "-szlg", "-ro"}, {.stdin_data = "Hello\n", .cwd = dir.path});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("(" + name + "       Page: 1)B\n"), std::string::npos);
 }
@@ -358,7 +359,7 @@ TEST(OptionRun, EscapedBannerTextIsPrintedInFull) {
   const std::string name(100, '\xC4');
   std::string escaped;
   for (int i = 0; i < 100; ++i) escaped += "\\304";
-  RunResult r = RunZebo({"-fn" + name}, {.stdin_data = "Hello\n", .cwd = dir.path});
+  RunResult r = RunZebo({"-fn" + name, "-szlg", "-ro"}, {.stdin_data = "Hello\n", .cwd = dir.path});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("(" + escaped + "       Page: 1)B\n"), std::string::npos);
   GsResult gs = RunGs(r.out);
