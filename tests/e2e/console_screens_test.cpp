@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,6 +31,13 @@ struct PtyOptions {
   bool controlling = true;      // the terminal is the program's controlling terminal
   bool hang_up_at_prompt = false;  // close the terminal at the first prompt instead of a key
   std::string out_file, err_file;  // standard output / error to these files instead
+
+  PtyOptions& Rows(unsigned short n) { rows = n; return *this; }
+  PtyOptions& Cols(unsigned short n) { cols = n; return *this; }
+  PtyOptions& Locale(std::string name) { locale = std::move(name); return *this; }
+  PtyOptions& Keys(std::vector<char> k) { keys = std::move(k); return *this; }
+  PtyOptions& Controlling(bool on) { controlling = on; return *this; }
+  PtyOptions& HangUpAtPrompt(bool on = true) { hang_up_at_prompt = on; return *this; }
 };
 
 struct PtyResult {
@@ -155,25 +161,25 @@ std::string HelpPart(size_t from, size_t to) {
 class ConsoleRun : public ::testing::Test {
  protected:
   void SetUp() override { dir_ = MakeTempDir(); }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override { RemoveTree(dir_); }
   std::string dir_;
 };
 
 TEST_F(ConsoleRun, HelpToAFileIsTheHeadingAndTheHundredAndThreeLines) {
   std::string help = ReadFileBytes(FixturePath("console/help.txt"));
   ASSERT_EQ(HelpRows().size(), 105u);
-  RunResult r = RunZebo({"-he"}, {.cwd = dir_});
+  RunResult r = RunZebo({"-he"}, RunOptions().Cwd(dir_));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, help);
   EXPECT_EQ(r.err, "") << "no prompt and no hint";
   // Without any argument at a terminal the help comes too.
-  RunResult bare = RunZebo({}, {.stdin_terminal = true, .cwd = dir_});
+  RunResult bare = RunZebo({}, RunOptions().StdinTerminal().Cwd(dir_));
   EXPECT_EQ(bare.status, 1);
   EXPECT_EQ(bare.out, help);
 }
 
 TEST_F(ConsoleRun, FontListToAFile) {
-  RunResult r = RunZebo({"-ls"}, {.cwd = dir_});
+  RunResult r = RunZebo({"-ls"}, RunOptions().Cwd(dir_));
   EXPECT_EQ(r.status, 1);
   std::string want = "\nFontCode\tFont\n--------\t----\n\n";
   for (const FontEntry& f : FontList) want += std::string(f.FontIndex) + "\t\t" + f.FontName + "\n";
@@ -196,14 +202,14 @@ TEST_F(ConsoleRun, HelpPagerAtATerminal) {
       {{' ', 'x', 'q'}, 3, HelpPart(0, 10) + blank + HelpPart(10, 19) + blank + HelpPart(19, 28) + blank},
   };
   for (const Case& c : cases) {
-    PtyResult r = RunOnPty({"-he"}, {.rows = 10, .keys = c.keys}, dir_);
+    PtyResult r = RunOnPty({"-he"}, PtyOptions().Rows(10).Keys(c.keys), dir_);
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.prompts, c.prompts);
     EXPECT_EQ(r.screen, c.screen) << "keys " << std::string(c.keys.begin(), c.keys.end());
   }
   // Any other key goes on to the end: 103 lines, 8 + 9 * 10 before the last page.
-  PtyResult all = RunOnPty({}, {.rows = 10, .keys = std::vector<char>(20, '\r')}, dir_);
+  PtyResult all = RunOnPty({}, PtyOptions().Rows(10).Keys(std::vector<char>(20, '\r')), dir_);
   EXPECT_EQ(all.status, 1);
   EXPECT_EQ(all.prompts, 11);
   EXPECT_EQ(Replace(all.screen, blank, ""), HelpPart(0, 105));
@@ -211,7 +217,7 @@ TEST_F(ConsoleRun, HelpPagerAtATerminal) {
 
 TEST_F(ConsoleRun, FontListPagerRepeatsTheHeadingOnEveryPage) {
   // 12 rows: a page holds 8 fonts under the four heading rows.
-  PtyResult r = RunOnPty({"-ls"}, {.rows = 12, .keys = {'n', 'q'}}, dir_);
+  PtyResult r = RunOnPty({"-ls"}, PtyOptions().Rows(12).Keys({'n', 'q'}), dir_);
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.prompts, 2);
@@ -226,7 +232,7 @@ TEST_F(ConsoleRun, FontListPagerRepeatsTheHeadingOnEveryPage) {
 TEST_F(ConsoleRun, PagerEndsWhenNoKeyCanComeAnyMore) {
   // The terminal is not the controlling one, so the key is read from
   // standard input, which ends when the terminal is closed.
-  PtyResult r = RunOnPty({"-he"}, {.rows = 10, .controlling = false, .hang_up_at_prompt = true}, dir_);
+  PtyResult r = RunOnPty({"-he"}, PtyOptions().Rows(10).Controlling(false).HangUpAtPrompt(), dir_);
   EXPECT_FALSE(r.timed_out) << "the pager must not wait or loop at the end of its input";
   EXPECT_EQ(r.status, 1);
 }
@@ -262,7 +268,7 @@ const std::string Utf8Top = [] {
 
 TEST_F(ConsoleRun, SummaryOnAUtf8TerminalShowsTheSameGlyphs) {
   WriteFileBytes(dir_ + "/caf\xC3\xA9.txt", "hello\n");
-  PtyResult r = RunOnPty({"caf\xC3\xA9.txt"}, {.locale = "C.UTF-8"}, dir_);
+  PtyResult r = RunOnPty({"caf\xC3\xA9.txt"}, PtyOptions().Locale("C.UTF-8"), dir_);
   EXPECT_EQ(r.status, 0) << r.screen;
   const std::string& s = r.screen;
   EXPECT_NE(s.find("\u2554\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2557\n"), std::string::npos) << s;
@@ -293,7 +299,7 @@ TEST_F(ConsoleRun, ConsoleBytesFollowTheLocale) {
     SCOPED_TRACE(c.locale);
     auto Piped = [&](const std::string& args) {
       std::string script = "set -o pipefail; \"$0\" " + args + " 2>&1 >doc.ps | cat";
-      return RunProgram("/bin/bash", {"-c", script, ZEBO_BIN}, {.env = {std::string("LC_ALL=") + c.locale}, .cwd = dir_});
+      return RunProgram("/bin/bash", {"-c", script, ZEBO_BIN}, RunOptions().Env({std::string("LC_ALL=") + c.locale}).Cwd(dir_));
     };
     RunResult files = Piped("caf\xC3\xA9.txt '\xC3\xB1*'");
     EXPECT_EQ(files.status, 1) << "the pattern that matches nothing fails the run";
@@ -305,7 +311,7 @@ TEST_F(ConsoleRun, ConsoleBytesFollowTheLocale) {
     EXPECT_EQ(bad.out, "ZEBO V8.10:Invalid argument " + c.arrow + " \"-x" + c.e_acute +
                            "\"\n\nZEBO V8.10:Enter \"zebo -he\" for help.\n");
 
-    PtyResult t = RunOnPty({"caf\xC3\xA9.txt"}, {.locale = c.locale}, dir_);
+    PtyResult t = RunOnPty({"caf\xC3\xA9.txt"}, PtyOptions().Locale(c.locale), dir_);
     EXPECT_EQ(t.status, 0);
     EXPECT_NE(t.screen.find(" Page Size/Orientation/Mode.\t" + c.bar + " a4, Portrait.\n"), std::string::npos) << t.screen;
     EXPECT_NE(t.screen.find("Input filename " + c.arrow + " " + c.name + " "), std::string::npos);
@@ -320,11 +326,11 @@ TEST_F(ConsoleRun, ConsoleBytesFollowTheLocale) {
 
 TEST_F(ConsoleRun, AWideTerminalWrapsTheBordersAt80Columns) {
   WriteFileBytes(dir_ + "/a.txt", "hello\n");
-  PtyResult wide = RunOnPty({"a.txt"}, {.cols = 120, .locale = "C.UTF-8"}, dir_);
+  PtyResult wide = RunOnPty({"a.txt"}, PtyOptions().Cols(120).Locale("C.UTF-8"), dir_);
   EXPECT_NE(wide.screen.find(Utf8Top + "\n Page Size"), std::string::npos) << wide.screen;
   EXPECT_NE(wide.screen.find("\u255E\u2550\nInput filename"), std::string::npos);
   // An 80-column terminal wraps by itself: the bytes are left as they are.
-  PtyResult exact = RunOnPty({"a.txt"}, {.cols = 80, .locale = "C.UTF-8"}, dir_);
+  PtyResult exact = RunOnPty({"a.txt"}, PtyOptions().Cols(80).Locale("C.UTF-8"), dir_);
   EXPECT_NE(exact.screen.find(Utf8Top + " Page Size"), std::string::npos) << exact.screen;
 }
 
@@ -341,7 +347,7 @@ TEST_F(ConsoleRun, SettingsSummaryOfADefaultAndOfAFullRun) {
   std::string top = std::string(32, '=') + "+" + std::string(47, '=');
   std::string bottom = std::string(32, '=') + "+" + std::string(33, '=') + "+POSIX  Mode+=";
 
-  RunResult d = RunZebo({"a.txt"}, {.cwd = dir_, .messages_terminal = true});
+  RunResult d = RunZebo({"a.txt"}, RunOptions().Cwd(dir_).MessagesTerminal());
   EXPECT_EQ(d.status, 0) << d.err;
   std::string head = title + top + " Page Size/Orientation/Mode.\t" + B + " a4, Portrait.\n" +
                      " Page Style.................\t" + B + " 1 Column, 1-Up.\n" +
@@ -359,7 +365,7 @@ TEST_F(ConsoleRun, SettingsSummaryOfADefaultAndOfAFullRun) {
   RunResult f = RunZebo({"-2cr", "-dpt", "-in", "-mf", "-bx", "-g1", "-fo10.5", "-tr", "-sh", "-cp2",
                          "-tb4", "-wmDRAFT", "-ln", "-ty1,2,2", "-mal36", "-lp50", "-apo", "-sme",
                          "-pr3-4,1", "a.txt"},
-                        {.cwd = dir_, .messages_terminal = true});
+                        RunOptions().Cwd(dir_).MessagesTerminal());
   EXPECT_EQ(f.status, 0) << f.err;
   for (const std::string& line : {
            " Page Size/Orientation/Mode.\t" + B + " a4, Landscape, Duplex/Tumble.\n",
@@ -389,11 +395,11 @@ TEST_F(ConsoleRun, SettingsSummaryOfADefaultAndOfAFullRun) {
 
 TEST_F(ConsoleRun, QuietRunsShowNoSummary) {
   WriteFileBytes(dir_ + "/a.txt", "hello\n");
-  RunResult q = RunZebo({"-qu", "a.txt"}, {.cwd = dir_});
+  RunResult q = RunZebo({"-qu", "a.txt"}, RunOptions().Cwd(dir_));
   EXPECT_EQ(q.status, 0);
   EXPECT_EQ(q.err.find("Page Size"), std::string::npos);
   EXPECT_NE(q.err.find("a.txt - 1 pages\n"), std::string::npos) << q.err;
-  RunResult t = RunZebo({"-qut", "a.txt"}, {.cwd = dir_});
+  RunResult t = RunZebo({"-qut", "a.txt"}, RunOptions().Cwd(dir_));
   EXPECT_EQ(t.status, 0);
   EXPECT_EQ(t.err, "") << "total quiet: no propeller either";
 }
@@ -402,7 +408,7 @@ TEST_F(ConsoleRun, PropellerTurnsInOrderWhileAFileIsConverted) {
   std::string text;
   for (int i = 0; i < 300; ++i) text += "line " + std::to_string(i) + "\n";
   WriteFileBytes(dir_ + "/long.txt", text);
-  RunResult r = RunZebo({"long.txt"}, {.cwd = dir_, .messages_terminal = true});
+  RunResult r = RunZebo({"long.txt"}, RunOptions().Cwd(dir_).MessagesTerminal());
   EXPECT_EQ(r.status, 0);
   std::string turns;
   for (size_t at = r.err.find('\b'); at != std::string::npos; at = r.err.find('\b', at + 1))
@@ -412,7 +418,7 @@ TEST_F(ConsoleRun, PropellerTurnsInOrderWhileAFileIsConverted) {
   for (size_t i = 0; i < turns.size(); ++i) EXPECT_EQ(turns[i], cycle[i % 4]) << "turn " << i;
   EXPECT_TRUE(RunGs(r.out).ok);
   // A log gets neither the propeller nor the progress lines.
-  RunResult log = RunZebo({"-in", "long.txt"}, {.cwd = dir_});
+  RunResult log = RunZebo({"-in", "long.txt"}, RunOptions().Cwd(dir_));
   EXPECT_EQ(log.status, 0);
   EXPECT_EQ(log.err.find_first_of("\r\b"), std::string::npos) << log.err;
   EXPECT_EQ(log.err.find("Page Size"), std::string::npos);
@@ -429,7 +435,7 @@ TEST_F(ConsoleRun, ConsoleWritesAreBuffered) {
   WriteFileBytes(dir_ + "/long.txt", text);
   std::string trace = dir_ + "/trace";
   RunResult r = RunProgram("/usr/bin/strace", {"-qq", "-e", "trace=write", "-o", trace, ZEBO_BIN, "long.txt"},
-                           {.cwd = dir_, .messages_terminal = true});
+                           RunOptions().Cwd(dir_).MessagesTerminal());
   std::string calls = ReadFileBytes(trace);
   if (r.status != 0 || calls.empty()) GTEST_SKIP() << "strace cannot trace here: " << r.err.substr(0, 200);
   int pages = Count(r.err, "\rProcessing Page");
