@@ -45,6 +45,7 @@ struct PtyResult {
   std::string screen;  // everything the terminal received, line ends as "\n"
   int prompts = 0;
   bool timed_out = false;
+  bool cooked_at_end = false;  // echo and line editing on once the program has ended
 };
 
 const char Prompt[] = "--More-- (q = Quit)";
@@ -122,7 +123,12 @@ PtyResult RunOnPty(const std::vector<std::string>& args, const PtyOptions& o, co
       ++answered;
     }
   }
-  if (open) close(master);
+  if (open) {
+    // The program has let go of the terminal: it must be as it found it.
+    struct termios t;
+    r.cooked_at_end = tcgetattr(master, &t) == 0 && (t.c_lflag & ECHO) && (t.c_lflag & ICANON);
+    close(master);
+  }
   int wstatus = 0;
   if (!r.timed_out) {
     // The program must end by itself soon after its terminal is gone.
@@ -207,6 +213,7 @@ TEST_F(ConsoleRun, HelpPagerAtATerminal) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.prompts, c.prompts);
     EXPECT_EQ(r.screen, c.screen) << "keys " << std::string(c.keys.begin(), c.keys.end());
+    EXPECT_TRUE(r.cooked_at_end) << "echo is back on after each key";
   }
   // Any other key goes on to the end: 103 lines, 8 + 9 * 10 before the last page.
   PtyResult all = RunOnPty({}, PtyOptions().Rows(10).Keys(std::vector<char>(20, '\r')), dir_);
@@ -444,6 +451,32 @@ TEST_F(ConsoleRun, ConsoleWritesAreBuffered) {
   ASSERT_GT(pages, 10);
   EXPECT_GT(turns, 500);
   EXPECT_LE(writes, pages + 20) << pages << " pages, " << turns << " propeller turns";
+}
+
+// A host text (here a pattern that matches nothing) shows as it is only
+// when it is valid UTF-8; overlong forms, surrogates and code points beyond
+// U+10FFFF are bytes of code page 437 like any console text, shown as their
+// glyphs.
+TEST(ConsoleHostText, OnlyValidUtf8PassesAsItIs) {
+  struct Case {
+    const char* name;
+    const char* shown;
+  } cases[] = {
+      {"x\xC3\xA9", "x\xC3\xA9"},                    // U+00E9
+      {"x\xE0\xA0\x80", "x\xE0\xA0\x80"},              // U+0800, the first of three bytes
+      {"x\xED\x9F\xBF", "x\xED\x9F\xBF"},              // U+D7FF, below the surrogates
+      {"x\xF0\x90\x80\x80", "x\xF0\x90\x80\x80"},        // U+10000, the first of four bytes
+      {"x\xF4\x8F\xBF\xBF", "x\xF4\x8F\xBF\xBF"},        // U+10FFFF, the last
+      {"x\xE0\x80\xAF", "x\u03B1\u00C7\u00BB"},          // "/" in three bytes
+      {"x\xF0\x80\x80\xAF", "x\u2261\u00C7\u00C7\u00BB"},  // "/" in four bytes
+      {"x\xED\xA0\x80", "x\u03C6\u00E1\u00C7"},          // the surrogate U+D800
+      {"x\xF4\x90\x80\x80", "x\u2320\u00C9\u00C7\u00C7"},  // U+110000
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunZebo({"-qut", c.name}, RunOptions().Env({"LC_ALL=C.UTF-8"}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, std::string("ZEBO V8.10:No file matching \"") + c.shown + "\"\n") << c.name;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "ghostscript.h"
@@ -31,6 +33,32 @@ TEST(Faults, ClosedPipeIsAFailure) {
     EXPECT_EQ(r.err.find("Done!"), std::string::npos) << order;
     EXPECT_TRUE(r.temp_left.empty()) << order;
   }
+}
+
+// The pages after a failed write are not made: the run ends at the end of
+// the page whose output failed (the output buffer may hold a few more).
+TEST(Faults, FailedWriteEndsTheRunAtItsPage) {
+  WorkDir dir;
+  std::string text;
+  for (int i = 0; i < 400 * 71; ++i) text += "a line of the long input\n";
+  WriteFileBytes(dir.path + "/in.txt", text);
+  RunResult whole = RunZebo({"-qut", "in.txt"}, RunOptions().Cwd(dir.path));
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  size_t page10 = whole.out.find("%%Page: 10 10\n");
+  ASSERT_NE(page10, std::string::npos);
+
+  RunResult r = RunZebo({"-of-", "-ofout.ps", "in.txt"},
+                        RunOptions().Cwd(dir.path).FileSizeLimit(static_cast<long>(page10)).MessagesTerminal());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("ZEBO V8.10:Could not write the output out.ps: File too large\n"),
+            std::string::npos)
+      << r.err;
+  int last = 0;
+  const std::string progress = "Processing Page ";
+  for (size_t at = r.err.find(progress); at != std::string::npos; at = r.err.find(progress, at + 1))
+    last = std::max(last, atoi(r.err.c_str() + at + progress.size()));
+  EXPECT_GE(last, 10);
+  EXPECT_LT(last, 100) << "pages went on being made after the failure";
 }
 
 TEST(Faults, FullDiskIsAFailure) {
