@@ -117,7 +117,8 @@ TEST(Banner, NoBannerNoText) {
 
 TEST(Banner, ReplacementNameAndWatermarkGetTheIdentification) {
   ListingDir dir;
-  RunResult r = RunZebo({"-fnReport (\"##id\")", "-wmDraft ##id", "listing.txt"}, RunOptions().Cwd(dir.path));
+  RunResult r =
+      RunZebo({"-fnReport (\"##id\")", "-wmDraft ##id", "listing.txt"}, RunOptions().Cwd(dir.path));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("15920 (Report \\(tester@testhost\\)       Page: 2)B\n"), std::string::npos);
   EXPECT_NE(r.out.find("/BackText (Draft tester@testhost) def"), std::string::npos);

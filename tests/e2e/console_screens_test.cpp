@@ -306,7 +306,8 @@ TEST_F(ConsoleRun, ConsoleBytesFollowTheLocale) {
     SCOPED_TRACE(c.locale);
     auto Piped = [&](const std::string& args) {
       std::string script = "set -o pipefail; \"$0\" " + args + " 2>&1 >doc.ps | cat";
-      return RunProgram("/bin/bash", {"-c", script, ZEBO_BIN}, RunOptions().Env({std::string("LC_ALL=") + c.locale}).Cwd(dir_));
+      return RunProgram("/bin/bash", {"-c", script, ZEBO_BIN},
+                        RunOptions().Env({std::string("LC_ALL=") + c.locale}).Cwd(dir_));
     };
     RunResult files = Piped("caf\xC3\xA9.txt '\xC3\xB1*'");
     EXPECT_EQ(files.status, 1) << "the pattern that matches nothing fails the run";

@@ -61,7 +61,8 @@ TEST(DeleteInput, FullDiskKeepsEveryInput) {
   for (size_t limit : {second, size - 20, size - 1, size}) {
     WorkDir dir;
     auto files = ThreeFiles(dir.path);
-    RunResult r = RunZebo(kToFile, RunOptions().Cwd(dir.path).FileSizeLimit(static_cast<long>(limit)));
+    RunResult r =
+        RunZebo(kToFile, RunOptions().Cwd(dir.path).FileSizeLimit(static_cast<long>(limit)));
     SCOPED_TRACE("limit " + std::to_string(limit) + " of " + std::to_string(size));
     if (limit == size) {
       EXPECT_EQ(r.status, 0) << r.err;
@@ -202,7 +203,8 @@ TEST(DeleteInput, TheOutputIsNeverAnInput) {
     WorkDir dir;
     WriteFileBytes(dir.path + "/same.txt", "overwritten by the document\n");
     WriteFileBytes(dir.path + "/other.txt", "the other input\n");
-    RunResult r = RunZebo({"-of-", "-ofsame.txt", "-dl", "same.txt", "other.txt"}, RunOptions().Cwd(dir.path));
+    RunResult r = RunZebo({"-of-", "-ofsame.txt", "-dl", "same.txt", "other.txt"},
+                          RunOptions().Cwd(dir.path));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("ZEBO V8.10:Cannot use same.txt as input: it is the output file\n"),
               std::string::npos)

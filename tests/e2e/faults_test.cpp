@@ -47,8 +47,9 @@ TEST(Faults, FailedWriteEndsTheRunAtItsPage) {
   size_t page10 = whole.out.find("%%Page: 10 10\n");
   ASSERT_NE(page10, std::string::npos);
 
-  RunResult r = RunZebo({"-of-", "-ofout.ps", "in.txt"},
-                        RunOptions().Cwd(dir.path).FileSizeLimit(static_cast<long>(page10)).MessagesTerminal());
+  RunResult r = RunZebo(
+      {"-of-", "-ofout.ps", "in.txt"},
+      RunOptions().Cwd(dir.path).FileSizeLimit(static_cast<long>(page10)).MessagesTerminal());
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("ZEBO V8.10:Could not write the output out.ps: File too large\n"),
             std::string::npos)
@@ -110,7 +111,8 @@ TEST(Faults, UnreadableStandardInputIsAnError) {
   };
   WorkDir dir;
   Case cases[] = {
-      {"a directory", RunProgram("/bin/sh", {"-c", "exec \"$0\" < .", ZEBO_BIN}, RunOptions().Cwd(dir.path)),
+      {"a directory",
+       RunProgram("/bin/sh", {"-c", "exec \"$0\" < .", ZEBO_BIN}, RunOptions().Cwd(dir.path)),
        "Is a directory"},
       {"closed", RunZebo({}, RunOptions().ClosedFds({0})), "Bad file descriptor"},
   };
@@ -179,7 +181,8 @@ TEST(Faults, ClosedStandardDescriptors) {
 
 // Values from the environment cannot break out of their DSC comment.
 TEST(Faults, CraftedUserAndHostStayInTheirComment) {
-  RunResult r = RunZebo({"-id"}, RunOptions().StdinData("text\n").Env({"USER=evil\n%%EOF\nshowpage quit\n%", "HOSTNAME=h(o\rst"}));
+  RunResult r = RunZebo({"-id"}, RunOptions().StdinData("text\n").Env(
+                                     {"USER=evil\n%%EOF\nshowpage quit\n%", "HOSTNAME=h(o\rst"}));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("\n%%Creator: ZEBO V8.10:[evil?%%EOF?showpage quit?%@h(o?st]\n"),
             std::string::npos)
@@ -199,7 +202,8 @@ TEST(Faults, PreparationFileMustBeARegularFile) {
   ASSERT_EQ(mkfifo((dir.path + "/fifo").c_str(), 0644), 0);
   WriteFileBytes(dir.path + "/in.txt", "text\n");
   for (const char* ppf : {"/dev/zero", "fifo", "."}) {
-    RunResult r = RunZebo({"-of-", "-ofout.ps", std::string("-pp") + ppf, "in.txt"}, RunOptions().Cwd(dir.path));
+    RunResult r = RunZebo({"-of-", "-ofout.ps", std::string("-pp") + ppf, "in.txt"},
+                          RunOptions().Cwd(dir.path));
     SCOPED_TRACE(ppf);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(std::string("ZEBO V8.10:Cannot open the Printer Preparation File ") + ppf +
@@ -221,7 +225,8 @@ TEST(Faults, TotalQuietHidesNoError) {
   EXPECT_FALSE(FileExists(dir.path + "/in.txt"));
 
   WriteFileBytes(dir.path + "/in.txt", "text\n");
-  RunResult r = RunZebo({"-qut", "-dl", "-pr1", "-ln9", "in.txt", "typo.txt"}, RunOptions().Cwd(dir.path));
+  RunResult r =
+      RunZebo({"-qut", "-dl", "-pr1", "-ln9", "in.txt", "typo.txt"}, RunOptions().Cwd(dir.path));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
             "9 digit line numbers!!  Don't be unrealistic!!  Set to 6 digits...\n"

@@ -33,8 +33,8 @@ TEST(IdentityRun, TheSystemNamesTheUserAndHostWhenTheEnvironmentDoesNot) {
   };
   const Case cases[] = {
       {"env -i", RunOptions().StdinData("x\n").BareEnv(), std::string(pw->pw_name) + "@" + host},
-      {"USER and HOSTNAME unset", RunOptions().StdinData("x\n").Env({"USER", "HOSTNAME", "LOGNAME=logan"}),
-       "logan@" + host},
+      {"USER and HOSTNAME unset",
+       RunOptions().StdinData("x\n").Env({"USER", "HOSTNAME", "LOGNAME=logan"}), "logan@" + host},
       {"all pinned", RunOptions().StdinData("x\n"), "tester@testhost"},
   };
   for (const Case& c : cases) {

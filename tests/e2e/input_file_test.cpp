@@ -47,7 +47,8 @@ TEST(PostScriptInput, InteractiveAnswers) {
   };
   for (const auto& c : cases) {
     ThreeInputs dir;
-    RunResult r = RunZebo({"a.txt", "b.ps", "c.txt"}, RunOptions().StdinData(c.typed).Cwd(dir.path));
+    RunResult r =
+        RunZebo({"a.txt", "b.ps", "c.txt"}, RunOptions().StdinData(c.typed).Cwd(dir.path));
     SCOPED_TRACE("typed \"" + c.typed + "\"");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Count(r.err, kPrompt), c.prompts) << r.err;
@@ -109,8 +110,8 @@ TEST(InputSummary, QuietLineOfStandardInput) {
 
 TEST(InputSummary, DeletesConvertedInputsOnly) {
   ThreeInputs dir;
-  RunResult r =
-      RunZebo({"-dl", "-dfs", "a.txt", "b.ps", "c.txt"}, RunOptions().Cwd(dir.path).MessagesTerminal());
+  RunResult r = RunZebo({"-dl", "-dfs", "a.txt", "b.ps", "c.txt"},
+                        RunOptions().Cwd(dir.path).MessagesTerminal());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_FALSE(FileExists(dir.path + "/a.txt"));
   EXPECT_TRUE(FileExists(dir.path + "/b.ps"));

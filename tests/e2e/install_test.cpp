@@ -19,7 +19,9 @@ std::string InstallInto(const std::string& root, const std::string& prefix) {
       "' -DCMAKE_CXX_COMPILER='" CXX_COMPILER "' -DCMAKE_BUILD_TYPE=Debug -DZEBO_TESTS=OFF"
       " -DCMAKE_INSTALL_PREFIX='" + prefix + "' >/dev/null; cmake --build '" + build +
       "' -j 2 >/dev/null; cmake --install '" + build + "' --prefix '" + prefix + "' >/dev/null";
-  RunResult r = RunProgram("/bin/sh", {"-c", script}, RunOptions().Env({"PATH=" CMAKE_BIN_DIR ":/usr/local/bin:/usr/bin:/bin"}));
+  RunResult r =
+      RunProgram("/bin/sh", {"-c", script},
+                 RunOptions().Env({"PATH=" CMAKE_BIN_DIR ":/usr/local/bin:/usr/bin:/bin"}));
   return r.status == 0 ? "" : r.out + r.err + " (status " + std::to_string(r.status) + ")";
 }
 

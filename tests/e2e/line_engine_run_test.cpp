@@ -130,7 +130,8 @@ TEST(LongLines, PrintWholeInStringsThatFit) {
   std::string line(70000, 'q');
   line[65534] = '(';
   for (const char* mode : {"-mo-", "-mo1"}) {
-    RunResult r = RunZebo({"-ll", "-nb", mode}, RunOptions().StdinData(line + "\n").MessagesTerminal());
+    RunResult r =
+        RunZebo({"-ll", "-nb", mode}, RunOptions().StdinData(line + "\n").MessagesTerminal());
     EXPECT_NE(r.err.find("Done!"), std::string::npos) << r.err;
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.find("wrapped"), std::string::npos) << r.err;
@@ -146,7 +147,8 @@ TEST(LongLines, PrintWholeInStringsThatFit) {
         << mode << gs.output.substr(0, 2000);
   }
   // -ll65535 is a limit: the line is cut there.
-  RunResult cut = RunZebo({"-ll65535", "-nb"}, RunOptions().StdinData(line + "\n").MessagesTerminal());
+  RunResult cut =
+      RunZebo({"-ll65535", "-nb"}, RunOptions().StdinData(line + "\n").MessagesTerminal());
   EXPECT_NE(cut.err.find("1 Line(s) wrapped that were >65535 characters"), std::string::npos)
       << cut.err;
   EXPECT_NE(cut.out.find("\n15920 (" + std::string(65534, 'q') + "\\()B\n15710 ("), std::string::npos);
@@ -155,7 +157,8 @@ TEST(LongLines, PrintWholeInStringsThatFit) {
 
 TEST(LongLines, SeventeenMillionCharactersRunInGhostscript) {
   // Longer than Ghostscript's own string limit of 16 MB.
-  RunResult r = RunZebo({"-ll", "-nb", "-foC"}, RunOptions().StdinData(std::string(17000000, 'q') + "\n"));
+  RunResult r =
+      RunZebo({"-ll", "-nb", "-foC"}, RunOptions().StdinData(std::string(17000000, 'q') + "\n"));
   ASSERT_EQ(r.status, 0) << r.err;
   GsResult gs = RunGs(r.out);
   EXPECT_TRUE(gs.ok) << gs.output.substr(0, 2000);
@@ -164,7 +167,8 @@ TEST(LongLines, SeventeenMillionCharactersRunInGhostscript) {
 }
 
 TEST(ManBackspaces, AtTheStartOfALineStayInIt) {
-  RunResult r = RunZebo({"-mo1", "-nb", FixturePath("lines/backspaces.man")}, RunOptions().MessagesTerminal());
+  RunResult r = RunZebo({"-mo1", "-nb", FixturePath("lines/backspaces.man")},
+                        RunOptions().MessagesTerminal());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("Done!"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("wrapped"), std::string::npos) << r.err;

@@ -221,7 +221,8 @@ TEST(OptionRun, StandardInputIsNeverSortedInMemory) {
   WorkDir dir;
   WriteFileBytes(dir.path + "/a.txt", Pages(2));
   RunResult file = RunZebo({"-in", "a.txt"}, RunOptions().Cwd(dir.path).MessagesTerminal());
-  RunResult in = RunZebo({"-in"}, RunOptions().StdinData(Pages(2)).Cwd(dir.path).MessagesTerminal());
+  RunResult in =
+      RunZebo({"-in"}, RunOptions().StdinData(Pages(2)).Cwd(dir.path).MessagesTerminal());
   ASSERT_EQ(file.status, 0);
   ASSERT_EQ(in.status, 0);
   EXPECT_NE(file.err.find("Memory Sort"), std::string::npos) << file.err;
@@ -308,7 +309,8 @@ TEST(OptionRun, DashIsStandardInputAndDoubleDashEndsTheOptions) {
     EXPECT_TRUE(RunGs(r.out).ok);
   }
   // Named among files, standard input still never goes to the page block.
-  RunResult rev = RunZebo({"-in", "a.txt", "-"}, RunOptions().StdinData(Pages(3)).Cwd(dir.path).MessagesTerminal());
+  RunResult rev = RunZebo({"-in", "a.txt", "-"},
+                          RunOptions().StdinData(Pages(3)).Cwd(dir.path).MessagesTerminal());
   ASSERT_EQ(rev.status, 0) << rev.err;
   EXPECT_NE(rev.err.find("a.txt <= Memory Sort\n"), std::string::npos) << rev.err;
   EXPECT_NE(rev.err.find("stdin <= Fast File Sort\n"), std::string::npos) << rev.err;

@@ -167,7 +167,8 @@ TEST(PageSelection, EndlessPipeEndsAfterTheLastRange) {
     WorkDir dir;
     std::string script = std::string("yes 'an endless line of text' | timeout 60 ") + ZEBO_BIN +
                          " " + order + " -pr2-3";
-    RunResult r = RunProgram("/bin/sh", {"-c", script}, RunOptions().Cwd(dir.path).MessagesTerminal());
+    RunResult r =
+        RunProgram("/bin/sh", {"-c", script}, RunOptions().Cwd(dir.path).MessagesTerminal());
     ASSERT_EQ(r.status, 0) << r.err.substr(0, 500);
     r.err = WithoutPropeller(r.err);
     std::vector<int> pages = *order ? std::vector<int>{3, 2} : std::vector<int>{2, 3};

@@ -99,7 +99,8 @@ void CheckReversal(const std::vector<std::string>& files, const std::string& std
   RunResult normal = RunZebo(args, RunOptions().StdinData(stdin_data).Cwd(dir.path));
   ASSERT_EQ(normal.status, 0) << normal.err;
   args.insert(args.begin(), method.option);
-  RunResult rev = RunZebo(args, RunOptions().StdinData(stdin_data).Cwd(dir.path).MessagesTerminal());
+  RunResult rev =
+      RunZebo(args, RunOptions().StdinData(stdin_data).Cwd(dir.path).MessagesTerminal());
   ASSERT_EQ(rev.status, 0) << rev.err;
   rev.err = WithoutPropeller(rev.err);
 
@@ -251,7 +252,8 @@ TEST(ReverseOrder, TwoRunsAtOnceInOneDirectory) {
                                    "grep -c TEMP_PS | grep -qx 2 || [ $n -ge 200 ]; do sleep 0.05; n=$((n+1)); done; "
                                    "ls -l /proc/$pid1/fd /proc/$pid2/fd | grep -c 'TEMP_PS.* (deleted)'; "
                                    "exec 3>&- 4>&-; wait $pid1; echo $?; wait $pid2; echo $?");
-  RunResult r = RunProgram("/bin/sh", {"-c", script, ZEBO_BIN}, RunOptions().Env({"TMPDIR=" + tmp}).Cwd(dir.path));
+  RunResult r = RunProgram("/bin/sh", {"-c", script, ZEBO_BIN},
+                           RunOptions().Env({"TMPDIR=" + tmp}).Cwd(dir.path));
   EXPECT_EQ(r.out, "2\n0\n0\n") << "both files open together, both runs complete\n" << r.err;
   for (const auto& [name, first, second] :
        {std::tuple<const char*, const char*, const char*>{"out1", "(two)B", "(one)B"}, {"out2", "(dos)B", "(uno)B"}}) {
@@ -277,7 +279,8 @@ TEST(ReverseOrder, WriteErrorOnTheTemporaryFileEndsTheRun) {
     // The exit status of zebo itself, written by the limited shell.
     std::string wrapped = std::string("{ trap '' XFSZ; ulimit -f 200; ") + ZEBO_BIN + " " +
                           option + " in.txt 2>err; echo $? >status; } | cat >out";
-    RunResult r = RunProgram("/bin/sh", {"-c", wrapped}, RunOptions().Env({"TMPDIR=" + tmp}).Cwd(dir.path));
+    RunResult r =
+        RunProgram("/bin/sh", {"-c", wrapped}, RunOptions().Env({"TMPDIR=" + tmp}).Cwd(dir.path));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadFileBytes(dir.path + "/status"), "1\n") << option;
     std::string err = ReadFileBytes(dir.path + "/err");
@@ -288,7 +291,8 @@ TEST(ReverseOrder, WriteErrorOnTheTemporaryFileEndsTheRun) {
     EXPECT_EQ(ReadFileBytes(dir.path + "/out").find("\nEndDoc\n"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_empty(tmp));
   }
-  RunResult r = RunZebo({"-inf", "in.txt"}, RunOptions().Env({"TMPDIR=/nonexistent"}).Cwd(dir.path));
+  RunResult r =
+      RunZebo({"-inf", "in.txt"}, RunOptions().Env({"TMPDIR=/nonexistent"}).Cwd(dir.path));
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("Can not create the temporary sort file => /nonexistent/TEMP_PS.XXXXXX "
                        "(No such file or directory)"),
@@ -311,7 +315,8 @@ TEST(ReverseOrder, NoEndLeavesTheTemporaryFileBehind) {
                          "[ $n -ge 200 ]; do sleep 0.05; n=$((n+1)); done; "
                          "ls -l /proc/$zebo/fd | grep -q TEMP_PS || echo never-created; kill -" +
                          sig + " $zebo; wait $zebo; echo $?";
-    RunResult r = RunProgram("/bin/sh", {"-c", script}, RunOptions().Env({"TMPDIR=" + tmp}).Cwd(dir.path));
+    RunResult r =
+        RunProgram("/bin/sh", {"-c", script}, RunOptions().Env({"TMPDIR=" + tmp}).Cwd(dir.path));
     const int number = std::string(sig) == "TERM" ? 15 : std::string(sig) == "HUP" ? 1 : 9;
     EXPECT_EQ(r.out, std::to_string(128 + number) + "\n") << r.err;
     EXPECT_TRUE(std::filesystem::is_empty(tmp));

@@ -15,8 +15,12 @@ std::string Body(const std::string& doc) {
 }
 
 TEST(Utf8Run, PrintsTheSameGlyphsAsCodePage437Input) {
-  RunResult u = RunZebo({"-enu"}, RunOptions().StdinData(ReadFileBytes(FixturePath("utf8/sample.utf8.txt"))).MessagesTerminal());
-  RunResult c = RunZebo({}, RunOptions().StdinData(ReadFileBytes(FixturePath("utf8/sample.cp437.txt"))).MessagesTerminal());
+  RunResult u = RunZebo({"-enu"}, RunOptions()
+                                      .StdinData(ReadFileBytes(FixturePath("utf8/sample.utf8.txt")))
+                                      .MessagesTerminal());
+  RunResult c = RunZebo({}, RunOptions()
+                                .StdinData(ReadFileBytes(FixturePath("utf8/sample.cp437.txt")))
+                                .MessagesTerminal());
   ASSERT_EQ(u.status, 0) << u.err;
   ASSERT_EQ(c.status, 0) << c.err;
   EXPECT_EQ(Body(u.out), Body(c.out));
@@ -52,7 +56,10 @@ TEST(Utf8Run, EuropeanEncodingShowsTheLettersItHas) {
 
 TEST(Utf8Run, UnprintableCharactersAreCountedAndKeepTheirColumns) {
   // Chinese and an emoji: one "?" each, one column each.
-  RunResult r = RunZebo({"-enu", "-ll6"}, RunOptions().StdinData("\xE4\xB8\xAD\xE6\x96\x87\xF0\x9F\x98\x80" "abcd\n").MessagesTerminal());
+  RunResult r = RunZebo({"-enu", "-ll6"}, RunOptions()
+                                              .StdinData("\xE4\xB8\xAD\xE6\x96\x87\xF0\x9F\x98\x80"
+                                                         "abcd\n")
+                                              .MessagesTerminal());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("(???abc)B\n"), std::string::npos);
   EXPECT_NE(r.out.find("(d)B\n"), std::string::npos);

@@ -121,11 +121,13 @@ TEST(OptfixRun, UnreadableInputFails) {
     const char* name;
     const char* cause;
   };
-  for (const Case& c : {Case{"missing.bat", "No such file or directory"}, Case{"sub.d", "Is a directory"}}) {
+  for (const Case& c :
+       {Case{"missing.bat", "No such file or directory"}, Case{"sub.d", "Is a directory"}}) {
     RunResult r = RunOptfix({c.name}, dir);
     EXPECT_EQ(r.status, 1) << c.name;
     EXPECT_EQ(r.out, "\n");
-    EXPECT_EQ(r.err, std::string(" optfix V1.01: Cannot open ") + c.name + " for read: " + c.cause + "\n");
+    EXPECT_EQ(r.err,
+              std::string(" optfix V1.01: Cannot open ") + c.name + " for read: " + c.cause + "\n");
   }
   EXPECT_FALSE(FileExists(dir + "/missing.new"));
   EXPECT_FALSE(FileExists(dir + "/sub.new"));
@@ -159,9 +161,10 @@ TEST(OptfixRun, FailureKeepsTheOldOutput) {
     long limit;
     const char* message;
   };
-  for (const Case& c : {Case{"full disk", "a.bat", 4096, " optfix V1.01: Cannot write a.new: File too large\n"},
-                        Case{"read error", "/proc/self/mem", 0,
-                             " optfix V1.01: Cannot read /proc/self/mem: Input/output error\n"}}) {
+  for (const Case& c :
+       {Case{"full disk", "a.bat", 4096, " optfix V1.01: Cannot write a.new: File too large\n"},
+        Case{"read error", "/proc/self/mem", 0,
+             " optfix V1.01: Cannot read /proc/self/mem: Input/output error\n"}}) {
     for (bool old : {true, false}) {
       WorkDir scratch;
       const std::string& dir = scratch.path;

@@ -148,7 +148,8 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
       dup2(fd, 0);
       close(fd);
     }
-    int fo = pipe_fds[1] >= 0 ? pipe_fds[1] : open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int fo =
+        pipe_fds[1] >= 0 ? pipe_fds[1] : open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int fe = err_slave >= 0 ? err_slave : open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(fo, 1);
     dup2(fe, 2);
