@@ -4,7 +4,68 @@
 #include <ctime>
 
 #include "platform.h"
+#include "texts.h"
 #include "zebo.h"
+
+namespace {
+
+// The widths of the banner's font (the bold font, slot 2); none for the
+// fonts whose every glyph is 600 wide (Courier's and the IBM PC font).
+const FontWidths* BannerFontWidths() {
+  for (const FontWidths& f : BannerFonts)
+    if (strcmp(f.FontName, Cfg.Font[0]) == 0) return &f;
+  return nullptr;
+}
+
+uint32_t CharWidth(const FontWidths* f, unsigned char c) {
+  if (!f) return 600;
+  return c >= 32 && c <= 126 ? f->ascii[c - 32] : f->widest;
+}
+
+// The length of the character that starts at p in an escaped PostScript
+// string: a backslash and three octal digits, a backslash and the
+// character, or the character itself; *c is the character it prints.
+size_t EscapedChar(const char* p, unsigned char* c) {
+  if (p[0] != '\\') {
+    *c = static_cast<unsigned char>(p[0]);
+    return 1;
+  }
+  if (p[1] >= '0' && p[1] <= '7') {
+    *c = static_cast<unsigned char>((p[1] - '0') * 64 + (p[2] - '0') * 8 + (p[3] - '0'));
+    return 4;
+  }
+  *c = static_cast<unsigned char>(p[1]);
+  return 2;
+}
+
+uint32_t TextWidth(const FontWidths* f, const char* text, size_t len) {
+  uint32_t width = 0;
+  unsigned char c;
+  for (size_t i = 0; i < len; i += EscapedChar(text + i, &c)) {
+    EscapedChar(text + i, &c);
+    width += CharWidth(f, c);
+  }
+  return width;
+}
+
+// The banner line of this page when it is wider than the text: the name
+// loses its beginning behind "..." until the line fits (or the name is
+// gone), so that the date, the time and the page number stay on the paper.
+std::string ShortenedBanner(const FontWidths* f, const char* page, uint32_t room) {
+  const std::string& b = Job.Banner;
+  const uint32_t dots = 3 * CharWidth(f, '.');
+  const uint32_t rest = Job.BannerWidth - Job.BannerNameWidth + TextWidth(f, page, strlen(page));
+  uint32_t name = Job.BannerNameWidth;
+  size_t from = 0;
+  unsigned char c;
+  while (from < Job.BannerNameLen && rest + dots + name > room) {
+    from += EscapedChar(b.c_str() + from, &c);
+    name -= CharWidth(f, c);
+  }
+  return "..." + b.substr(from) + page;
+}
+
+}  // namespace
 
 void GetCurrentDate() {
   time_t t = static_cast<time_t>(Out.Elapsedtime);
@@ -43,6 +104,12 @@ void MakeBanner() {
   } else {
     b = name + "               " + date + "   " + Job.FileTimeString + "   Page: ";
   }
+  if (!Cfg.bGaudyMode) {
+    const FontWidths* widths = BannerFontWidths();
+    Job.BannerNameLen = name.size();
+    Job.BannerNameWidth = TextWidth(widths, name.c_str(), name.size());
+    Job.BannerWidth = TextWidth(widths, b.c_str(), b.size());
+  }
 }
 
 void InsertBanner() {
@@ -57,16 +124,24 @@ void InsertBanner() {
     return;
   }
   StringOut("2 F\n");
-  // The page number is put on the end of the banner text for this one line;
-  // from the second page on the string has the room, so nothing is allocated.
-  const size_t len = Job.Banner.size();
   snprintf(tail, sizeof tail, "%u", Job.PageNo_PS);
-  Job.Banner += tail;
   const int32_t saved = Job.YLine;
   Job.YLine = y;
-  BorWLine(Job.Banner.c_str());
+  // The room is the text width; 1/20 point is 5 thousandths of 10 points.
+  const FontWidths* f = BannerFontWidths();
+  const uint32_t room = 5u * Geo.GWidth;
+  if (Job.BannerWidth + TextWidth(f, tail, strlen(tail)) > room) {
+    BorWLine(ShortenedBanner(f, tail, room).c_str());
+  } else {
+    // The page number is put on the end of the banner text for this one
+    // line; from the second page on the string has the room, so nothing is
+    // allocated.
+    const size_t len = Job.Banner.size();
+    Job.Banner += tail;
+    BorWLine(Job.Banner.c_str());
+    Job.Banner.resize(len);
+  }
   Job.YLine = saved;
-  Job.Banner.resize(len);
 }
 
 void CopyID(std::string& text, bool escaped) {

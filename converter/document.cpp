@@ -1,6 +1,6 @@
 // The beginning of the document: output, preparation file, error handler,
-// header comments, prolog and setup. Written straight to the output, never
-// through the page path, so reverse order never moves it.
+// header comments, prolog and setup; and its trailer. Written straight to
+// the output, never through the page path, so reverse order never moves it.
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +18,9 @@ void WriteText(const char* const* pieces) {
 }
 
 const char* TF(Flag f) { return f ? "true" : "false"; }
+
+// The procedure set as a DSC resource: name, version, revision.
+const char ProcSet[] = "ZEBO " ZEBO_VERSION " 0";
 
 // The preparation file, opened before the output so that a wrong name
 // stops the run before anything is written. Only a regular file is taken:
@@ -48,8 +51,20 @@ void SendPreparationFile(FILE* in) {
   }
 }
 
+// The paper as the document asks for it: on an interpreter that has
+// setpagedevice (found with where, so a Level 1 printer skips it). Written
+// first in the setup, so the duplex request that follows stands.
+void RequestPaper(FILE* o, const PaperRow& paper) {
+  fprintf(o,
+          "%%%%BeginFeature: *PageSize %s\n"
+          "/setpagedevice where { pop 1 dict dup /PageSize [%u %u] put setpagedevice } if\n"
+          "%%%%EndFeature\n",
+          paper.keyword, paper.mediawidth, paper.mediaheight);
+}
+
 void WriteSetup() {
   FILE* o = Out.OutputFP;
+  RequestPaper(o, PaperStats[Cfg.PInfo.PaperIndex]);
   for (int i = 0; i < 2; ++i) {
     if (strcmp(Cfg.Font[i], "IBMPCFont") == 0) continue;
     strcpy(Cfg.FontPrefix[i], "ZEBO");
@@ -90,6 +105,11 @@ void WriteSetup() {
   if (Cfg.bBannerOn && Cfg.bGaudyMode)
     fprintf(o, "%s %s GaudyInit\n", TF(Cfg.bTwoCol), TF(Cfg.bBoxPage));
   fprintf(o, "/Flush %s def\n", TF(Cfg.bFlushPage));
+  // With the Danish fix the PC font's cent and yen show o-slash and
+  // O-slash, and give those back as text.
+  if (Cfg.bDanishFix && Cfg.bIBMPCFont)
+    fputs("/IBMPCFont findfont /FontInfo get /GlyphNames2Unicode get\n"
+          "dup /cent 16#00F8 put /yen 16#00D8 put\n", o);
   if (Cfg.bPSTiming) fputs("(End of Setup) prtime\n", o);
   fputs("%%EndSetup\n", o);
 }
@@ -111,6 +131,54 @@ void FormatCreated(char* buf, size_t size) {
            tmv.tm_year + 1900);
 }
 
+// The printer's fonts the document uses, each once, in the order met.
+void WriteNeededFonts(FILE* o) {
+  const char* fonts[10];
+  size_t n = 0;
+  auto need = [&](const char* font) {
+    for (size_t i = 0; i < n; ++i)
+      if (strcmp(fonts[i], font) == 0) return;
+    fonts[n++] = font;
+  };
+  for (int i = 1; i >= 0; --i)
+    if (strcmp(Cfg.Font[i], "IBMPCFont") != 0) need(Cfg.Font[i]);
+  need("Helvetica");  // the tag's font slot
+  if (Cfg.bIBMPCFont) {
+    need("Courier");  // the PC font borrows from these three
+    need("Symbol");
+    need("Times-Roman");
+  }
+  if (Cfg.bGaudyMode) {
+    need("Times-Roman");
+    need("Times-Bold");
+    need("Helvetica-Bold");
+  }
+  if (Cfg.bBackText) need("Times-Bold");
+  for (size_t i = 0; i < n; ++i)
+    fprintf(o, "%s font %s\n", i ? "%%+" : "%%DocumentNeededResources:", fonts[i]);
+}
+
+// Header comments after DSC 3.0: the page count and the trailer come at
+// the end; the bounding box and the medium are the paper's.
+void WriteHeader(FILE* o, const char* title) {
+  const PaperRow& paper = PaperStats[Cfg.PInfo.PaperIndex];
+  char created[48];
+  FormatCreated(created, sizeof created);
+  // 2-up turns the pages on the sheet: a portrait job reads in landscape.
+  bool turned = Cfg.bLandscape != (Cfg.PagesUp == 2);
+  fprintf(o,
+          "%%!PS-Adobe-3.0\n%%%%Title: %s\n%%%%Creator: %s[%s@%s]\n%%%%CreationDate: %s"
+          "%%%%Pages: (atend)\n%%%%BoundingBox: 0 0 %u %u\n"
+          "%%%%DocumentMedia: %s %u %u 0 () ()\n%%%%Orientation: %s\n%%%%LanguageLevel: 1\n",
+          DscText(title).c_str(), Out.VerString, DscText(Cfg.UserID).c_str(),
+          DscText(Cfg.Host).c_str(), created, paper.mediawidth, paper.mediaheight, paper.name,
+          paper.mediawidth, paper.mediaheight, turned ? "Landscape" : "Portrait");
+  WriteNeededFonts(o);
+  fprintf(o, "%%%%DocumentSuppliedResources: procset %s\n", ProcSet);
+  if (Cfg.bIBMPCFont) fputs("%%+ font IBMPCFont\n", o);
+  fputs("%%EndComments\n", o);
+}
+
 [[noreturn]] void WriteFailed(int err) {
   Say("%sCould not write the output %s: %s\n", Out.VerString, Cfg.OName, strerror(err));
   MyExit(1, 0);
@@ -118,10 +186,10 @@ void FormatCreated(char* buf, size_t size) {
 
 }  // namespace
 
-void DoProlog() {
+void DoProlog(const char* title) {
   FILE* ppf = OpenPreparationFile();
   if (Out.OutputFP != stdout) {
-    Out.OutputFP = fopen(Cfg.OName, "wb");
+    Out.OutputFP = OpenOutput(Cfg.OName);
     if (!Out.OutputFP) {
       int err = errno;
       if (ppf) fclose(ppf);
@@ -141,23 +209,36 @@ void DoProlog() {
             Cfg.PrinterPassword, Error_Handler[2]);
   }
   if (Cfg.bControlD) fputs("\x04\n", o);
-  char created[48];
-  FormatCreated(created, sizeof created);
-  fprintf(o,
-          "%%!PS-Adobe-1.0\n%%%%Creator: %s[%s@%s]\n%%%%CreationDate: %s%%%%Title: ZEBO "
-          "Document\n%%%%EndComments\nsave /ZEBOJob exch def\n",
-          Out.VerString, DscText(Cfg.UserID).c_str(), DscText(Cfg.Host).c_str(), created);
+  WriteHeader(o, title);
+  fputs("%%BeginProlog\nsave /ZEBOJob exch def\n", o);
   if (Cfg.bPSTiming) WriteText(PSTiming);
+  fprintf(o, "%%%%BeginResource: procset %s\n", ProcSet);
   WriteText(Prolog);
   WriteText(Cfg.bISO8859 && !Cfg.bIBMPCFont ? ReEncISO : ReEncEuro);
   if (Cfg.bGaudyMode) WriteText(Gaudy);
-  fputs("end\nStartZEBODoc\n", o);
-  if (Cfg.bIBMPCFont) WriteText(IBMPCFont);
+  fputs("end\n%%EndResource\nStartZEBODoc\n", o);
+  if (Cfg.bIBMPCFont) {
+    fputs("%%BeginResource: font IBMPCFont\n", o);
+    WriteText(IBMPCFont);
+    fputs("%%EndResource\n", o);
+  }
   if (Cfg.bPSTiming) fputs("(End of Prolog) prtime\n", o);
   fputs("%%EndProlog\n%%BeginSetup\n", o);
   WriteSetup();
   Out.bPrologDone = 1;
   CheckOutput();
+}
+
+// What closes the document: the last sheet, the trailer with the page
+// count, and the Ctrl-D that ends the job on a serial line.
+void DoTrailer() {
+  CloseSheets();
+  FILE* o = Out.OutputFP;
+  fputs("%%Trailer\n", o);
+  if (Cfg.bPSTiming) fputs("(End of ZEBO job) prtime\n", o);
+  fprintf(o, "EndZEBODoc\nZEBOJob restore\n%%%%Pages: %lu\n%%%%EOF\n",
+          static_cast<unsigned long>(Job.SheetNo));
+  if (Cfg.bControlD) fputc(4, o);
 }
 
 // Flushing shows a failure that is still in the buffer, and gives errno the
@@ -188,4 +269,5 @@ void CloseOutput() {
     err = errno;
   }
   if (failed) WriteFailed(err ? err : EIO);
+  if (!CloseSpooler()) MyExit(1, 0);
 }

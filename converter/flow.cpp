@@ -128,9 +128,7 @@ void FileLoop(int argc, char** argv) {
     }
   }
   if (Out.bPrologDone) {
-    if (Cfg.bPSTiming) fputs("(End of ZEBO job) prtime\n", Out.OutputFP);
-    fputs("%%Trailer\nEndZEBODoc\nZEBOJob restore\n%%EOF\n", Out.OutputFP);
-    if (Cfg.bControlD) fputc(4, Out.OutputFP);
+    DoTrailer();
     CloseOutput();
     DeleteInputs();  // only now is every printed input safe in the output
   }
@@ -154,6 +152,7 @@ int ZeboMain(int argc, char** argv) {
     MyExit(Job.bRunFailed ? 1 : 0, 0);
   } catch (const ZeboExit& e) {
     ReleaseSortState();  // never leave the temporary sort file behind
+    if (e.level != 0) AbandonSpooler();
     if (Out.Display) fflush(Out.Display);
     return e.level;
   }

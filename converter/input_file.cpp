@@ -56,15 +56,26 @@ void ReadFailed(const char* name, int err) {
   Job.bRunFailed = 1;
 }
 
-// A read error is kept in ReadErr for CheckFile to report.
-void StreamFile(FILE* fp) {
+// The copy is a page section of its own, nested as a document: tools that
+// read the page structure skip its comments, and its last line ends before
+// the comment that follows it. A read error is kept in ReadErr for
+// CheckFile to report.
+void StreamFile(FILE* fp, const char* name) {
+  CloseSheets();
+  FILE* o = Out.OutputFP;
+  fprintf(o, "%%%%Page: - %lu\n%%%%BeginDocument: %s\n", static_cast<unsigned long>(++Job.SheetNo),
+          DscWord(name).c_str());
   size_t n;
+  char last = '\n';
   do {
     n = fread(Out.StreamBuf, 1, 4096, fp);
-    fwrite(Out.StreamBuf, 1, n, Out.OutputFP);
+    fwrite(Out.StreamBuf, 1, n, o);
+    if (n) last = Out.StreamBuf[n - 1];
   } while (n == 4096);
   if (ferror(fp)) Job.ReadErr = errno ? errno : EIO;
   fclose(fp);
+  if (last != '\n') fputc('\n', o);
+  fputs("%%EndDocument\n", o);
 }
 
 uint16_t CheckFile(FILE* fp, const char* name) {
@@ -100,7 +111,7 @@ uint16_t CheckFile(FILE* fp, const char* name) {
       case 'O':
       case 'o':
         SayInfo("Output unchanged...");
-        StreamFile(fp);
+        StreamFile(fp, name);
         if (Job.ReadErr)
           ReadFailed(name, Job.ReadErr);
         else
@@ -117,7 +128,7 @@ uint16_t CheckFile(FILE* fp, const char* name) {
 }
 
 void ProcessFile(const char* name) {
-  if (!Out.bPrologDone) DoProlog();
+  if (!Out.bPrologDone) DoProlog(name ? name : "stdin");
   ResetFileState();
   if (name) {
     size_t len = strlen(name);
@@ -193,7 +204,7 @@ void ProcessFile(const char* name) {
     else
       ReversePages();
   }
-  StringOut("EndDoc\n");
+  EndFileSheets();
   CheckOutput();
   if (!Cfg.bQuiet) {
     if (Cfg.bPrint2nd || Cfg.bRanging)

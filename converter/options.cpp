@@ -1,5 +1,7 @@
 // Option recognition and dispatch: one argument "-xx[value]" applied to the
 // settings. Character 3 a minus sign selects the option's minus form.
+#include <strings.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -49,6 +51,7 @@ void CopyValue(char* field, size_t size, const char* value, const char* argum) {
 }
 
 void SetPaper(const PaperRow& row) {
+  Cfg.PInfo.PaperIndex = static_cast<uint8_t>(&row - PaperStats);
   Cfg.PInfo.PaperH = row.height;
   Cfg.PInfo.PaperW = row.width;
   snprintf(Cfg.PInfo.PaperName, sizeof Cfg.PInfo.PaperName, "%s", row.name);
@@ -458,7 +461,7 @@ void MinusForm(ArgIndex option) {
       Cfg.bSwap = 0;
       break;
     case OptSz:
-      SetPaper(PaperStats[0]);
+      SetDefaultPaper();
       break;
     case OptTb:
       Cfg.bSpaceTabs = 0;  // tabs pass through; TabSpace is kept
@@ -481,6 +484,17 @@ void MinusForm(ArgIndex option) {
 }
 
 }  // namespace
+
+// The paper the system names (PAPERSIZE, else /etc/papersize), when it is
+// one of the table's, matched without regard to case; else row 0.
+void SetDefaultPaper() {
+  char name[64];
+  const PaperRow* found = &PaperStats[0];
+  if (SystemPaperName(name, sizeof name))
+    for (const PaperRow& row : PaperStats)
+      if (strcasecmp(name, row.name) == 0 || strcasecmp(name, row.sysname) == 0) found = &row;
+  SetPaper(*found);
+}
 
 void ProcessArg(char* argum) {
   const ArgIndex option = FindOption(argum);

@@ -1,6 +1,7 @@
 // Page framing: each page and second column begins with DoPage, physical
 // pages open with StartPage and close with EndPage. All of it goes through
-// StringOut so that reverse order can move whole pages.
+// StringOut so that reverse order can move whole pages. A page that takes
+// the first slot of a sheet opens the sheet's page section.
 #include <cstring>
 
 #include "platform.h"
@@ -28,14 +29,20 @@ void StartPage() {
   Job.bStartPageIssued = 1;
   char* buf = Out.MiscBuf;
   if (Cfg.bPrintInv) {
+    // The sheets are known only when the pages are written back in reverse
+    // order: the write-out puts the page comments in. The slow method's
+    // marker carries the page number for it, before the count it seeks by.
     if (Job.bMemSort) {
       AddPage();
     } else if (Cfg.bNewRev) {
       AddPageOffset();
     } else {
-      snprintf(buf, 1024, "%s %u\n", "--SP", Job.PagesPrinted);
+      snprintf(buf, 1024, "%s %u %u\n", "--SP", Job.PageNo_PS, Job.PagesPrinted);
       StringOut(buf);
     }
+  } else {
+    size_t n = SheetComment(Job.PageNo_PS, buf, 1024);
+    if (n) StringOutN(buf, n);
   }
   if (Cfg.bPSTiming) {
     // The name may be long; the call is written in pieces.
@@ -44,8 +51,6 @@ void StartPage() {
     StringOut(Job.FNamePS);
     StringOut(") prtime\n");
   }
-  snprintf(buf, 1024, "%s %u %u\n", "%%Page:", Job.PageNo_Doc, Job.PageNo_PS);
-  StringOut(buf);
   if (Cfg.bManualFeed || (Cfg.bManualFeedPage1 && Job.PageNo_PS == 1)) StringOut("MB\n");
   if (Cfg.bTray) {
     bool second = Cfg.TraySwPage != 0 && Cfg.TraySwPage < Job.PagesPrinted;
@@ -85,6 +90,7 @@ void EndPage() {
   StringOut("EndPage\n");
   if (Cfg.bManualFeed || (Cfg.bManualFeedPage1 && Job.PageNo_PS == 2)) StringOut("ME\n");
   if (Cfg.bPrintInv && !Job.bMemSort && !Cfg.bNewRev) StringOut("--EP\n");
+  if (!Cfg.bPrintInv) SheetPageEnds();
 }
 
 void DoPage() {
@@ -102,9 +108,9 @@ void DoPage() {
     // the first.
     Job.XLine = static_cast<uint16_t>(Job.XLine + Geo.Width + p.Left + p.Right);
     if (Job.bPrintPage) {
+      // The second column is on the same sheet: no page comment of its own.
       char* buf = Out.MiscBuf;
-      snprintf(buf, 1024, "%s %u %u\n/LeftMarg %d def\n", "%%Page:", Job.PageNo_Doc, Job.PageNo_PS,
-               Job.XLine);
+      snprintf(buf, 1024, "/LeftMarg %d def\n", Job.XLine);
       StringOut(buf);
       if (Cfg.bBoxPage && !BoxedByBanner()) StringOut("BoxPage\n");
       if (Cfg.bShade) StringOut("ShadePage\n");

@@ -90,6 +90,14 @@ bool IsMarker(const char* buf, size_t n, bool line_start, const char* marker) {
   return line_start && n >= 4 && memcmp(buf, marker, 4) == 0;
 }
 
+// A page going back into the document opens a page section when it takes
+// the first slot of a sheet; label is its page number.
+void BeginPageOut(uint32_t label) {
+  char buf[64];
+  size_t n = SheetComment(label, buf, sizeof buf);
+  if (n) fwrite(buf, 1, n, Out.OutputFP);
+}
+
 }  // namespace
 
 void GetSortMemory(int64_t SourceSize) {
@@ -135,7 +143,7 @@ bool GrowSortBlock(size_t len) {
 }
 
 void AddPage() {
-  pm* node = new (std::nothrow) pm{Job.BlockPoint, Job.PPtrM_curr};
+  pm* node = new (std::nothrow) pm{Job.BlockPoint, Job.PPtrM_curr, Job.PageNo_PS};
   if (!node) {
     Say("%sCouldn't get memory at page %u for linked list.\n%sTry printing in sections with -v or "
         "use the -if argument.\n",
@@ -147,7 +155,7 @@ void AddPage() {
 }
 
 void AddPageOffset() {
-  pf* node = new (std::nothrow) pf{Job.TotalFileBytes, Job.PPtrF_curr};
+  pf* node = new (std::nothrow) pf{Job.TotalFileBytes, Job.PPtrF_curr, Job.PageNo_PS};
   if (!node) {
     Say("%sCouldn't get memory at page %u for linked list.\n%sTry printing in sections with -v or "
         "use the -io argument.\n",
@@ -168,7 +176,9 @@ void MemReverse() {
     pm* prev = head->prevpageptr;
     ShowReversing(display--);
     SpinProp();
+    BeginPageOut(prev->pageno);
     fwrite(prev->pageptr, 1, static_cast<size_t>(head->pageptr - prev->pageptr), Out.OutputFP);
+    SheetPageEnds();
     delete head;
     Job.PPtrM_curr = prev;
   }
@@ -237,6 +247,7 @@ void RevPagesN() {
     SpinProp();
     if (fseeko(SortFP, static_cast<off_t>(prev->offset), SEEK_SET) != 0)
       SortFileFailed("Could not read", errno);
+    BeginPageOut(prev->pageno);
     for (uint64_t left = head->offset - prev->offset; left > 0;) {
       size_t n = static_cast<size_t>(std::min<uint64_t>(left, size));
       errno = 0;
@@ -244,6 +255,7 @@ void RevPagesN() {
       fwrite(buf.get(), 1, n, Out.OutputFP);
       left -= n;
     }
+    SheetPageEnds();
     delete head;
     Job.PPtrF_curr = prev;
   }
@@ -263,12 +275,14 @@ void RevPagesO() {
       Job.PageCount = GetLastNum(buf);
       if (Job.PageCount == Job.PagesLeft) break;
     }
+    BeginPageOut(static_cast<uint32_t>(strtoul(buf + 4, nullptr, 10)));  // "--SP page count"
     for (;;) {
       size_t n = NextPiece(buf, at_line_start, line_start);
       if (IsMarker(buf, n, line_start, "--EP")) break;
       fwrite(buf, 1, n, Out.OutputFP);
       SpinProp();
     }
+    SheetPageEnds();
     if (fseeko(SortFP, 0, SEEK_SET) != 0) SortFileFailed("Could not read", errno);
     at_line_start = true;
     ShowReversing(Job.PagesLeft);

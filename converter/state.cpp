@@ -38,6 +38,7 @@ void SetDefaults() {
   strcpy(Cfg.Font[0], "Courier-Bold");
 
   if (Out.OutputFP != stdout) strcpy(Cfg.OName, "LPT2");
+  SetDefaultPaper();
 }
 
 void ResetProgram() {

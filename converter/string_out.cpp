@@ -119,6 +119,19 @@ std::string DscText(const char* text) {
   return line;
 }
 
+// One DSC text field: as it is when it holds no blank, else in parentheses
+// with the escapes of a PostScript string.
+std::string DscWord(const char* text) {
+  std::string word = DscText(text);
+  if (!word.empty() && word.find_first_of(" ()\\") == std::string::npos) return word;
+  std::string quoted = "(";
+  for (char c : word) {
+    if (c == '(' || c == ')' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + ")";
+}
+
 void ConvertText(std::string& text) {
   size_t n = strlen(text.c_str());
   text.resize(4 * n + 1);

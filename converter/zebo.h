@@ -29,6 +29,7 @@ struct PaperInfo {
   uint16_t PaperH = 16840;
   uint16_t PaperW = 11840;
   char ScaleUp[4] = ".7";
+  uint8_t PaperIndex = 0;  // its row in the paper table: media size and names
   uint16_t Left = 0, Right = 0, Top = 0, Bot = 0;
   uint16_t LeftPM = 720, RightPM = 440, TopPM = 720, BotPM = 720;
   uint16_t LeftLM = 440, RightLM = 440, TopLM = 720, BotLM = 440;
@@ -44,14 +45,17 @@ struct pr {
   pr* NextRange;
 };
 
-// Page list nodes of reverse order: stacks, newest page first.
+// Page list nodes of reverse order: stacks, newest page first. The page
+// number labels the page's sheet when the page comes to begin one.
 struct pm {
   char* pageptr;
   pm* prevpageptr;
+  uint32_t pageno;
 };
 struct pf {
   uint64_t offset;
   pf* prevpageptr;
+  uint32_t pageno;
 };
 
 // The found-file record of the file search: the current input.
@@ -177,6 +181,10 @@ struct JobState {
   char SwapText[6] = "";
   Flag bMailBold = 0, bMailBoldNextLine = 0;
   std::string Banner;
+  // The normal banner's width in its font (thousandths of the font size),
+  // and the length and width of the name it begins with.
+  uint32_t BannerWidth = 0, BannerNameWidth = 0;
+  size_t BannerNameLen = 0;
   char FileDateString[24] = "", FileTimeString[24] = "";
 
   // Reverse order; sizes and offsets are 64-bit so no page or file is too big.
@@ -188,6 +196,14 @@ struct JobState {
   pm* PPtrM_curr = nullptr;
   pf* PPtrF_curr = nullptr;
   uint32_t PagesLeft = 0, PageCount = 0;
+
+  // Sheets (what one showpage prints) in the order the pages reach the
+  // document, over all files: the slot the next page takes on the current
+  // sheet and whether an odd number of duplex sides has been printed, as
+  // the printer will count them, and the sheets begun so far.
+  uint32_t SheetNo = 0;
+  uint16_t SheetSlot = 1;
+  Flag bOddSide = 0;
 
   FoundFile FndFile = {};
 
@@ -251,7 +267,7 @@ void SetDefaults();
 void ResetProgram();  // back to the start state of a fresh process (tests use it)
 void ProcessFile(const char* name);
 uint16_t CheckFile(FILE* fp, const char* name);
-void StreamFile(FILE* fp);
+void StreamFile(FILE* fp, const char* name);
 void ReadFailed(const char* name, int err);  // reports it; the run ends with status 1
 
 // File identity: the output is never an input, and -dl deletes only the
@@ -285,15 +301,23 @@ void StringOutN(const char* text, size_t len);
 // A text from outside (user, host, file name, option text) as it may stand
 // in a DSC comment: one line, control characters replaced.
 std::string DscText(const char* text);
+std::string DscWord(const char* text);  // DscText as one field, in parentheses when it must be
 
 // Document header, geometry, pages, banners, fonts
-void DoProlog();
+void DoProlog(const char* title);  // title: the first input's name
+void DoTrailer();
 void CheckOutput();  // a failed write on the document output ends the run
 void CloseOutput();
 void GetReady();
 void DoPage();
 void StartPage();
 void EndPage();
+
+// Page sections, one per sheet
+size_t SheetComment(uint32_t label, char* buf, size_t size);
+void SheetPageEnds();
+void EndFileSheets();
+void CloseSheets();
 void GetCurrentDate();
 void MakeBanner();
 void InsertBanner();
@@ -303,6 +327,7 @@ uint16_t LoadFontCode(const char* code);  // LoadFonts on a code of any length, 
 
 // Options and argument sources
 void ProcessArg(char* argum);
+void SetDefaultPaper();  // the system's paper when it names one of ours, else A4
 [[noreturn]] void BadArg(const char* argum);
 // The number as written (negative ones too); beyond any setting it is held
 // at a value that no setting accepts. Callers refuse what does not fit.

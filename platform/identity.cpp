@@ -15,8 +15,9 @@ namespace {
 // Copies a value cut to the field; an empty value counts as none.
 bool CopyValue(const char* v, char* field, size_t size) {
   if (!v || !*v) return false;
-  strncpy(field, v, size - 1);
-  field[size - 1] = '\0';
+  size_t n = strnlen(v, size - 1);
+  memcpy(field, v, n);
+  field[n] = '\0';
   return true;
 }
 

@@ -49,6 +49,22 @@ void ResetFileSearch();
 // User identity into Cfg.UserID and Cfg.Host.
 void GetName();
 
+// The paper the system names, as libpaper finds it: the PAPERSIZE
+// variable, else the first word of the file PAPERCONF names or of
+// /etc/papersize. False when none is named.
+bool SystemPaperName(char* name, size_t size);
+
+// The document output by name: a DOS printer device (LPT1, LPT2, LPT3, PRN,
+// in any case) starts the print spooler, lp or else lpr, "|command" starts
+// the command, each reading the document on its standard input; any other
+// name is a file opened for writing. nullptr with errno set on failure.
+FILE* OpenOutput(const char* name);
+// After the output is closed: waits for the spooler; false, after a message,
+// when it failed. True when there is none.
+bool CloseSpooler();
+// A run that fails stops its spooler before it can print part of a document.
+void AbandonSpooler();
+
 // Console: the number of rows, one key without echo (EOF when no key can
 // come any more).
 uint16_t ConsoleRows();

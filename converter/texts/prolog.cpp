@@ -31,14 +31,13 @@ $ZEBO begin
 /EndZEBODoc { FP end } bind def
 /OSP false def
 % Prints what is left of the current sheet: a partly filled 2-up or 4-up
-% sheet (a printed side in duplex), then, when an odd number of sides has
-% been printed in duplex, an empty back side, so the next file starts on a
-% new sheet.
+% sheet, then, when OSP is set, an empty back side. The converter counts
+% the duplex sides and sets OSP in the back side's own page section, so no
+% page depends on the pages printed before it.
 /FP {
   CurPg 1 gt {
     svpg restore showpage
     /CurPg 1 def
-    DupMode { /OSP OSP not def } if
   } if
   OSP { showpage /OSP false def } if
 } bind def
@@ -82,6 +81,18 @@ end
   end
 } bind def
 /F { $fd exch get setfont } bind def
+% encoding [unicode ...] GlyphUnicodes dict -- the GlyphNames2Unicode entry
+% of a font's FontInfo: each glyph name of the encoding with the Unicode
+% value of its code. PDF writers read it to give the text back; printers
+% ignore it.
+/GlyphUnicodes {
+  256 dict begin
+  0 1 255 {
+    2 index 1 index get
+    dup /.notdef eq { pop pop } { exch 2 index exch get def } ifelse
+  } for
+  pop pop currentdict end
+} bind def
 % slot size /FontName ... n SetUpFonts
 /SetUpFonts {
   dup array /$fd exch def
@@ -110,7 +121,6 @@ end
   CurPg PgsUp eq {
     /CurPg 1 def
     svpg restore showpage
-    DupMode { /OSP OSP not def } if
   } {
     /CurPg CurPg 1 add def
   } ifelse
@@ -296,10 +306,11 @@ R"PS(
   /ft3 /Helvetica-Bold findfont 600 scalefont def
 } bind def
 % Scratch variables of BOX and Gaudy, kept out of $ZEBO.
-/gaudydict 24 dict def
+/gaudydict 32 dict def
 % [lines] size font boxgray textgray x y width height BOX
-% (x, y) is the top left corner; the lines are centred in the box. Text gray
-% 1 shows white letters outlined in black.
+% (x, y) is the top left corner; the lines are centred in the box, and one
+% wider than the box less 2 points each side is made smaller to fit. Text
+% gray 1 shows white letters outlined in black.
 /BOX {
   gaudydict begin
   /bh exch def /bw exch def /by exch def /bx exch def
@@ -311,13 +322,39 @@ R"PS(
   bfont setfont
   /base by bh blines length bsize mul sub 2 div sub bsize .85 mul sub def
   blines {
-    dup stringwidth pop 2 div neg bx bw 2 div add add base moveto
+    /bl exch def
+    /blw bl stringwidth pop def
+    gsave
+    bx bw 2 div add base translate
+    blw bw 80 sub gt { bw 80 sub blw div dup scale } if
+    blw 2 div neg 0 moveto
     tgray 1 eq
-      { dup gsave 1 setgray show grestore false charpath 0 setgray stroke }
-      { tgray setgray show } ifelse
+      { bl gsave 1 setgray show grestore bl false charpath 0 setgray stroke }
+      { tgray setgray bl show } ifelse
+    grestore
     /base base bsize sub def
   } forall
   0 setgray
+  end
+} bind def
+% (name) font room FitName (name) -- the name, or "..." and as much of its
+% end as fits the room in that font, so that a long path keeps its file name.
+/FitName {
+  gaudydict begin
+  /room exch def setfont /nm exch def
+  nm stringwidth pop room gt {
+    /w (...) stringwidth pop def
+    /k nm length def
+    {
+      k 0 eq { exit } if
+      nm k 1 sub 1 getinterval stringwidth pop w add
+      dup room gt { pop exit } if
+      /w exch def /k k 1 sub def
+    } loop
+    nm length k sub 3 add string
+    dup 0 (...) putinterval
+    dup 3 nm k nm length k sub getinterval putinterval
+  } { nm } ifelse
   end
 } bind def
 % (comment) (file) [(date)(time)] (page) swap top Gaudy
@@ -330,7 +367,7 @@ R"PS(
   /rx LeftMarg PWidth add 1440 sub def
   dt 12 ft1 .7 0 swapped { rx } { lx } ifelse top 1440 720 BOX
   [ pg ] 30 ft3 .7 1 swapped { lx } { rx } ifelse top 1440 720 BOX
-  [ fn ] 14 ft2 .94 0 LeftMarg 1440 add top 360 sub PWidth 2880 sub 360 BOX
+  [ fn ft2 PWidth 2960 sub FitName ] 14 ft2 .94 0 LeftMarg 1440 add top 360 sub PWidth 2880 sub 360 BOX
   [ cm ] 14 ft2 1 0 LeftMarg 1440 add top PWidth 2880 sub 360 BOX
   /ybot top 720 sub def
   PBox {

@@ -23,12 +23,27 @@ struct FontEntry {
 constexpr int FontCount = 36;
 extern const FontEntry FontList[FontCount];
 
+// The widths of a bold font in thousandths of its size: the printable ASCII
+// characters (32 to 126), and the widest glyph any other byte can show.
+struct FontWidths {
+  const char* FontName;
+  uint16_t widest;
+  uint16_t ascii[95];
+};
+constexpr int BannerFontCount = 19;  // the head fonts of FontList but Courier's
+extern const FontWidths BannerFonts[BannerFontCount];
+
 struct PaperRow {
   const char* shortname;
   const char* name;
   const char* trayname;
   uint16_t height, width;
   const char* scale;
+  // The medium as the document asks for it: its size in points (the page
+  // layout above uses its own figures) and its PageSize keyword in PPD files.
+  uint16_t mediaheight, mediawidth;
+  const char* keyword;
+  const char* sysname;  // the name PAPERSIZE and /etc/papersize give it (libpaper's)
 };
 constexpr int PaperCount = 7;
 extern const PaperRow PaperStats[PaperCount];

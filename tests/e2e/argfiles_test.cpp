@@ -284,12 +284,12 @@ TEST(PreparationFile, SearchedLikeTheArgumentFile) {
     std::vector<std::string> env;
     std::string first;  // what the document begins with
   } cases[] = {
-      {{}, {env}, "%% from ZEBOPPF\n%!PS-Adobe-1.0\n"},
-      {{}, {}, "%% from the current directory\n%!PS-Adobe-1.0\n"},
-      {{"-ppmine.ppf"}, {env}, "%% named\n%!PS-Adobe-1.0\n"},
-      {{"-pp-"}, {env}, "%!PS-Adobe-1.0\n"},
-      {{"-pp"}, {env}, "%!PS-Adobe-1.0\n"},
-      {{"-pp-", "-pp$"}, {env}, "%% from ZEBOPPF\n%!PS-Adobe-1.0\n"},
+      {{}, {env}, "%% from ZEBOPPF\n%!PS-Adobe-3.0\n"},
+      {{}, {}, "%% from the current directory\n%!PS-Adobe-3.0\n"},
+      {{"-ppmine.ppf"}, {env}, "%% named\n%!PS-Adobe-3.0\n"},
+      {{"-pp-"}, {env}, "%!PS-Adobe-3.0\n"},
+      {{"-pp"}, {env}, "%!PS-Adobe-3.0\n"},
+      {{"-pp-", "-pp$"}, {env}, "%% from ZEBOPPF\n%!PS-Adobe-3.0\n"},
   };
   for (const auto& c : cases) {
     RunResult r = z.Run(c.args, c.env);

@@ -5,6 +5,7 @@
 #include <sys/time.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <sstream>
 #include <string>
@@ -59,7 +60,7 @@ std::vector<Box> Boxes(const std::string& doc) {
 class Rendered {
  public:
   Rendered(const std::string& doc, int page) {
-    GsRaster r = GsGray(doc, page, 72);
+    GsGrayPage r = GsGray(doc, page, 72);
     w_ = r.width;
     h_ = r.height;
     px_ = r.pixels;
@@ -126,6 +127,99 @@ TEST(Banner, ReplacementNameAndWatermarkGetTheIdentification) {
   EXPECT_TRUE(gs.ok) << gs.output;
   EXPECT_EQ(gs.pages, 2);
   EXPECT_NE(Squeeze(GsText(r.out)).find("Report (tester@testhost) Page: 1"), std::string::npos);
+}
+
+// A path of 130 characters to an empty file, last written on 7 March 1995
+// at 09:05:03 UTC: its one page holds only the banner.
+const std::string kLongPath =
+    "projects/2026/quarterly-report/finance-and-accounting/regional-offices/"
+    "north-east-region/drafts/final/2026/summary-of-the-year.txt";
+
+struct LongPathDir : WorkDir {
+  LongPathDir() {
+    std::string file = path + "/" + kLongPath;
+    std::string mkdir = "mkdir -p '" + file.substr(0, file.rfind('/')) + "'";
+    EXPECT_EQ(system(mkdir.c_str()), 0);
+    WriteFileBytes(file, "");
+    struct timeval times[2] = {{794567103, 0}, {794567103, 0}};
+    EXPECT_EQ(utimes(file.c_str(), times), 0);
+  }
+};
+
+// A name too long for the banner is shortened to the room it has: "..." and
+// the end of the name, so that the date, the time and the page number print
+// inside the text width (A4: 36 to 570 points, in landscape 22 to 820 up
+// the sheet), with less than a character to spare. The room is measured in
+// the banner font's own widths: Courier-Bold, Times-Bold, Helvetica-Bold.
+TEST(Banner, LongNameKeepsItsEndAndTheDatePrints) {
+  LongPathDir dir;
+  struct {
+    std::vector<std::string> options;
+    bool landscape;
+    const char* fields;  // what must follow the end of the name
+  } cases[] = {
+      {{}, false, "               1995/03/07   09:05:03   Page: 1)B"},
+      {{"-foTR"}, false, "               1995/03/07   09:05:03   Page: 1)B"},
+      {{"-foH", "-ro"}, true, "               1995/03/07   09:05:03   Page: 1)B"},
+      {{"-fn" + std::string(120, 'n') + ".txt"}, false, "       Page: 1)B"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options.empty() ? "Courier-Bold" : c.options[0].substr(0, 8));
+    std::vector<std::string> args = c.options;
+    args.push_back(kLongPath);
+    RunResult r = RunZebo(args, RunOptions().Cwd(dir.path));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string end = c.fields[7] == 'P' ? "nnnnnnn.txt" : "summary-of-the-year.txt";
+    size_t line = r.out.find(" (...");
+    ASSERT_NE(line, std::string::npos) << r.out.substr(r.out.find("2 F\n"), 300);
+    size_t fields = r.out.find(end + c.fields, line);
+    EXPECT_NE(fields, std::string::npos) << r.out.substr(line, 200);
+    EXPECT_EQ(r.out.find('\n', line), fields + end.size() + strlen(c.fields) - 1 + 1);
+    GsResult gs = RunGs(r.out);
+    EXPECT_TRUE(gs.ok) << gs.output;
+    std::vector<Box> page = Boxes(r.out);
+    ASSERT_EQ(page.size(), 1u);
+    double right = c.landscape ? page[0].ury : page[0].urx;
+    double left = c.landscape ? page[0].lly : page[0].llx;
+    double margin = c.landscape ? 22 : 36, width = c.landscape ? 798 : 534;
+    EXPECT_GE(left, margin - 0.5);
+    EXPECT_LE(right, margin + width + 0.5);
+    EXPECT_GT(right, margin + width - 10) << "shortened to the room, not more";
+    EXPECT_NE(Squeeze(GsText(r.out)).find("Page: 1"), std::string::npos);
+  }
+}
+
+// The gaudy banner fits its boxes with the name's own font (Times-Roman)
+// in PostScript: the long name keeps its end behind "..."; a comment too
+// wide for its box and a page number too wide for its box are made smaller.
+// Nothing prints outside the banner's width.
+TEST(GaudyBannerPlace, LongNameAndPageNumberStayInTheirBoxes) {
+  LongPathDir dir;
+  RunResult r = RunZebo({"-ga" + std::string(120, 'c'), kLongPath}, RunOptions().Cwd(dir.path));
+  ASSERT_EQ(r.status, 0) << r.err;
+  GsResult gs = RunGs(r.out);
+  EXPECT_TRUE(gs.ok) << gs.output;
+  std::vector<Box> page = Boxes(r.out);
+  ASSERT_EQ(page.size(), 1u);
+  EXPECT_NEAR(page[0].llx, 35.9, 0.2);
+  EXPECT_NEAR(page[0].urx, 570.1, 0.2);
+  std::string text = GsText(r.out);
+  size_t name = text.find("...");
+  ASSERT_NE(name, std::string::npos) << text;
+  EXPECT_LT(text.find("/2026/summary-of-the-year.txt", name), text.find('\n', name)) << text;
+  EXPECT_EQ(text.find("projects/"), std::string::npos) << text;
+  EXPECT_NE(text.find("1995/03/07"), std::string::npos) << text;
+
+  // Page 100,000 of a file of one-line pages.
+  std::string lines;
+  for (int i = 1; i <= 100000; ++i) lines += "x\n";
+  WriteFileBytes(dir.path + "/many.txt", lines);
+  r = RunZebo({"-ga", "-lp1", "-pr100000", "many.txt"}, RunOptions().Cwd(dir.path));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("(100000) false 16120 Gaudy"), std::string::npos);
+  page = Boxes(r.out);
+  ASSERT_EQ(page.size(), 1u);
+  EXPECT_NEAR(page[0].urx, 570.1, 0.2) << "the page number inside its box";
 }
 
 // The gaudy banner in its layouts. Every document runs; the Gaudy calls and

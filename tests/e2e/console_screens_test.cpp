@@ -70,7 +70,8 @@ PtyResult RunOnPty(const std::vector<std::string>& args, const PtyOptions& o, co
   struct winsize ws = {o.rows, o.cols, 0, 0};
   if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) return r;
   std::vector<std::string> env = {"PATH=/usr/bin:/bin", "USER=tester", "HOSTNAME=testhost",
-                                  "TZ=UTC", "SOURCE_DATE_EPOCH=795002096", "LC_ALL=" + o.locale};
+                                  "TZ=UTC", "SOURCE_DATE_EPOCH=795002096", "LC_ALL=" + o.locale,
+                                  "CUPS_SERVER=/nonexistent/cups.sock"};
   pid_t pid = fork();
   if (pid == 0) {
     setsid();
@@ -275,14 +276,14 @@ const std::string Utf8Top = [] {
 
 TEST_F(ConsoleRun, SummaryOnAUtf8TerminalShowsTheSameGlyphs) {
   WriteFileBytes(dir_ + "/caf\xC3\xA9.txt", "hello\n");
-  PtyResult r = RunOnPty({"caf\xC3\xA9.txt"}, PtyOptions().Locale("C.UTF-8"), dir_);
+  PtyResult r = RunOnPty({"-ofout.ps", "caf\xC3\xA9.txt"}, PtyOptions().Locale("C.UTF-8"), dir_);
   EXPECT_EQ(r.status, 0) << r.screen;
   const std::string& s = r.screen;
   EXPECT_NE(s.find("\u2554\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2557\n"), std::string::npos) << s;
   EXPECT_NE(s.find("\u2551V8.10   \u2551\n"), std::string::npos);
   EXPECT_NE(s.find("\u2666"), std::string::npos) << "the diamond";
   EXPECT_NE(s.find(Utf8Top + " Page Size/Orientation/Mode.\t\u2551\u25BA a4, Portrait.\n"), std::string::npos);
-  EXPECT_NE(s.find(" Output PostScript filename.\t\u2551\u25BA LPT2\n" + Utf8Bottom), std::string::npos);
+  EXPECT_NE(s.find(" Output PostScript filename.\t\u2551\u25BA out.ps\n" + Utf8Bottom), std::string::npos);
   EXPECT_NE(s.find("Input filename \u2550\u25BA caf\xC3\xA9.txt "), std::string::npos)
       << "the arrow translated, the UTF-8 file name as it is";
   EXPECT_NE(s.find("\n" + Times(80, "\u2500")), std::string::npos) << "the single line after the file";
@@ -319,7 +320,7 @@ TEST_F(ConsoleRun, ConsoleBytesFollowTheLocale) {
     EXPECT_EQ(bad.out, "ZEBO V8.10:Invalid argument " + c.arrow + " \"-x" + c.e_acute +
                            "\"\n\nZEBO V8.10:Enter \"zebo -he\" for help.\n");
 
-    PtyResult t = RunOnPty({"caf\xC3\xA9.txt"}, PtyOptions().Locale(c.locale), dir_);
+    PtyResult t = RunOnPty({"-ofout.ps", "caf\xC3\xA9.txt"}, PtyOptions().Locale(c.locale), dir_);
     EXPECT_EQ(t.status, 0);
     EXPECT_NE(t.screen.find(" Page Size/Orientation/Mode.\t" + c.bar + " a4, Portrait.\n"), std::string::npos) << t.screen;
     EXPECT_NE(t.screen.find("Input filename " + c.arrow + " " + c.name + " "), std::string::npos);
@@ -334,11 +335,11 @@ TEST_F(ConsoleRun, ConsoleBytesFollowTheLocale) {
 
 TEST_F(ConsoleRun, AWideTerminalWrapsTheBordersAt80Columns) {
   WriteFileBytes(dir_ + "/a.txt", "hello\n");
-  PtyResult wide = RunOnPty({"a.txt"}, PtyOptions().Cols(120).Locale("C.UTF-8"), dir_);
+  PtyResult wide = RunOnPty({"-ofout.ps", "a.txt"}, PtyOptions().Cols(120).Locale("C.UTF-8"), dir_);
   EXPECT_NE(wide.screen.find(Utf8Top + "\n Page Size"), std::string::npos) << wide.screen;
   EXPECT_NE(wide.screen.find("\u255E\u2550\nInput filename"), std::string::npos);
   // An 80-column terminal wraps by itself: the bytes are left as they are.
-  PtyResult exact = RunOnPty({"a.txt"}, PtyOptions().Cols(80).Locale("C.UTF-8"), dir_);
+  PtyResult exact = RunOnPty({"-ofout.ps", "a.txt"}, PtyOptions().Cols(80).Locale("C.UTF-8"), dir_);
   EXPECT_NE(exact.screen.find(Utf8Top + " Page Size"), std::string::npos) << exact.screen;
 }
 

@@ -30,20 +30,23 @@ RunResult Convert(const std::vector<std::string>& options, const std::string& te
 TEST(Document, DefaultDocumentPrints) {
   RunResult r = Convert({}, Numbered(150));
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out.rfind("%!PS-Adobe-1.0\n%%Creator: ZEBO V8.10:[tester@testhost]\n"
-                        "%%CreationDate: Sun Mar 12 09:54:56 1995\n%%Title: ZEBO Document\n",
+  EXPECT_EQ(r.out.rfind("%!PS-Adobe-3.0\n%%Title: in.txt\n%%Creator: ZEBO V8.10:[tester@testhost]\n"
+                        "%%CreationDate: Sun Mar 12 09:54:56 1995\n%%Pages: (atend)\n",
                         0),
             0u);
   size_t setup = r.out.find("%%BeginSetup\n");
   ASSERT_NE(setup, std::string::npos);
   EXPECT_EQ(r.out.substr(setup, r.out.find("%%EndSetup\n") - setup),
-            "%%BeginSetup\nEuropean /ZEBOCourier-Bold /Courier-Bold ReEncodeSmall\n"
+            "%%BeginSetup\n%%BeginFeature: *PageSize A4\n"
+            "/setpagedevice where { pop 1 dict dup /PageSize [595 842] put setpagedevice } if\n"
+            "%%EndFeature\nEuropean /ZEBOCourier-Bold /Courier-Bold ReEncodeSmall\n"
             "/TMStr () def\nfalse DM\n/DanishFix false def\n/PrintCZ true def\n"
             "/LandMode false def\n/PgsUp 1 def\n/CurPg 1 def\n/Scale .7 def\n"
             "/PgHeight 16840 def\n/PgWidth 11840 def\n/TMFSize 80 def\n3 TMFSize /Helvetica\n"
             "2 200 /ZEBOCourier-Bold\n1 200 /ZEBOCourier-Bold\n0 200 /IBMPCFont\n"
             "4 SetUpFonts\n/Flush true def\n");
-  const std::string end = "EndPage\nEndDoc\n%%Trailer\nEndZEBODoc\nZEBOJob restore\n%%EOF\n";
+  const std::string end =
+      "EndPage\nEndDoc\n%%Trailer\nEndZEBODoc\nZEBOJob restore\n%%Pages: 3\n%%EOF\n";
   EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end);
   GsResult gs = RunGs(r.out);
   EXPECT_TRUE(gs.ok) << gs.output;
@@ -172,14 +175,14 @@ TEST(Document, PreparationFileAheadOfTheDocument) {
   WriteFileBytes(dir.path + "/zebo.ppf", "%!\n(prepared) = flush\n");
   RunResult r = RunZebo({"-cd", "in.txt"}, RunOptions().Cwd(dir.path));
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out.rfind("%!\n(prepared) = flush\n\x04\n%!PS-Adobe-1.0\n", 0), 0u);
+  EXPECT_EQ(r.out.rfind("%!\n(prepared) = flush\n\x04\n%!PS-Adobe-3.0\n", 0), 0u);
   EXPECT_EQ(r.out.substr(r.out.size() - 7), "%%EOF\n\x04");
   GsResult gs = RunGs(r.out);
   EXPECT_TRUE(gs.ok) << gs.output;
   EXPECT_NE(gs.output.find("prepared\n"), std::string::npos);
 
   RunResult none = RunZebo({"-pp-", "in.txt"}, RunOptions().Cwd(dir.path));
-  EXPECT_EQ(none.out.rfind("%!PS-Adobe-1.0\n", 0), 0u);
+  EXPECT_EQ(none.out.rfind("%!PS-Adobe-3.0\n", 0), 0u);
   RunResult missing = RunZebo({"-ppmissing.ppf", "in.txt"}, RunOptions().Cwd(dir.path));
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("ZEBO V8.10:Cannot open the Printer Preparation File missing.ppf: No "

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dsc.h"
 #include "ghostscript.h"
 #include "run.h"
 
@@ -56,7 +57,10 @@ TEST(PostScriptInput, InteractiveAnswers) {
               std::string::npos);
     EXPECT_NE(r.err.find(std::string(kPrompt) + c.outcome), std::string::npos) << r.err;
     bool copied = c.outcome.rfind("Output", 0) == 0;
-    EXPECT_EQ(r.out.find("EndDoc\n" + ps + "%%Page: 1 1\n") != std::string::npos, copied);
+    EXPECT_EQ(r.out.find("EndDoc\n%%Page: - 2\n%%BeginDocument: b.ps\n" + ps +
+                         "%%EndDocument\n%%Page: 1 3\n") != std::string::npos,
+              copied);
+    EXPECT_EQ(DscFaults(ParseDsc(r.out)), "");
     EXPECT_EQ(r.out.find("(%!PS-Adobe-3.0)B\n") != std::string::npos, c.pages == 3)
         << "converted as text";
     GsResult gs = RunGs(r.out);
@@ -70,7 +74,9 @@ TEST(PostScriptInput, PresetAnswerCopiesUnchanged) {
   RunResult r = RunZebo({"-dfo", "-qu", "a.txt", "b.ps", "c.txt"}, RunOptions().Cwd(dir.path));
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string ps = ReadFileBytes(FixturePath("document/already.ps"));
-  EXPECT_NE(r.out.find("\nEndPage\nEndDoc\n" + ps + "%%Page: 1 1\n"), std::string::npos);
+  EXPECT_NE(r.out.find("\nEndPage\nEndDoc\n%%Page: - 2\n%%BeginDocument: b.ps\n" + ps +
+                       "%%EndDocument\n%%Page: 1 3\n"),
+            std::string::npos);
   EXPECT_EQ(r.err.find(kPrompt), std::string::npos) << "no question asked";
   EXPECT_NE(r.err.find("a.txt - 1 pages\n"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("\aFile 'b.ps' is already PostScript.\nOutput unchanged...Done.\n"),
@@ -85,6 +91,37 @@ TEST(PostScriptInput, PresetAnswerCopiesUnchanged) {
   EXPECT_EQ(gs.pages, 2);
 }
 
+// A copied file is a page section of its own, nested as a document. One
+// that lacks its last line end still ends before the comment after it; a
+// 2-up sheet left open (no flush) is printed first, so the copy never runs
+// inside a scaled sheet. psselect takes the copy alone.
+TEST(PostScriptInput, CopyIsAPageSectionOfItsOwn) {
+  WorkDir dir;
+  WriteFileBytes(dir.path + "/a.txt", "first file\n");
+  WriteFileBytes(dir.path + "/b.ps",
+                 "%!PS\n%%Pages: 1\n%%Page: 1 1\n/Helvetica findfont 20 scalefont setfont\n"
+                 "72 72 moveto (copied) show showpage\n%%Trailer\n%%EOF");
+  WriteFileBytes(dir.path + "/c.txt", "third file\n");
+  RunResult r = RunZebo({"-dfo", "-up2", "-nf", "a.txt", "b.ps", "c.txt"}, RunOptions().Cwd(dir.path));
+  ASSERT_EQ(r.status, 0) << r.err;
+  DscDocument dsc = ParseDsc(r.out);
+  ASSERT_EQ(DscFaults(dsc), "");
+  ASSERT_EQ(dsc.pages.size(), 3u);
+  EXPECT_EQ(dsc.pages[1].label, "-");
+  EXPECT_NE(r.out.find("EndDoc\nFP\n%%Page: - 2\n%%BeginDocument: b.ps\n%!PS\n"),
+            std::string::npos);
+  EXPECT_NE(r.out.find("%%EOF\n%%EndDocument\n%%Page: 1 3\n"), std::string::npos);
+  GsResult gs = RunGs(r.out);
+  EXPECT_TRUE(gs.ok) << gs.output;
+  EXPECT_EQ(gs.pages, 3);
+  WriteFileBytes(dir.path + "/in.ps", r.out);
+  RunResult sel = RunProgram(ToolPath("psselect"), {"-q", "-p2", "in.ps", "out.ps"}, RunOptions().Cwd(dir.path));
+  ASSERT_EQ(sel.status, 0) << sel.err;
+  std::string copy = ReadFileBytes(dir.path + "/out.ps");
+  EXPECT_EQ(RunGs(copy).pages, 1);
+  EXPECT_NE(GsText(copy).find("copied"), std::string::npos);
+}
+
 TEST(PostScriptInput, OnlyPostScriptInputsSkipped) {
   WorkDir dir;
   WriteFileBytes(dir.path + "/one.ps", "%!PS\nshowpage\n");
@@ -93,7 +130,7 @@ TEST(PostScriptInput, OnlyPostScriptInputsSkipped) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Count(r.err, "is already PostScript."), 2u);
   EXPECT_EQ(r.out.find("%%Page:"), std::string::npos);
-  EXPECT_NE(r.out.find("%%EndSetup\n%%Trailer\nEndZEBODoc\nZEBOJob restore\n%%EOF\n"),
+  EXPECT_NE(r.out.find("%%EndSetup\n%%Trailer\nEndZEBODoc\nZEBOJob restore\n%%Pages: 0\n%%EOF\n"),
             std::string::npos);
   GsResult gs = RunGs(r.out);
   EXPECT_TRUE(gs.ok) << gs.output;

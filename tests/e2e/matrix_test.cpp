@@ -1,6 +1,7 @@
 // Every option in its value form and its minus form, and seeded random
-// combinations of options, on a set of fixtures: each document must run in
-// Ghostscript without error and print the pages its own framing promises.
+// combinations of options, on a set of fixtures: each document must keep
+// the page structure tools rely on, run in Ghostscript without error and
+// print the pages its own framing promises, one page section a sheet.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dsc.h"
 #include "ghostscript.h"
 #include "run.h"
 #include "texts.h"
@@ -89,11 +91,12 @@ void CheckRun(const std::vector<std::string>& options, const std::string& fixtur
     return;
   }
   ASSERT_EQ(r.status, 0) << what << "\n" << r.err;
-  ASSERT_EQ(r.out.rfind("%!PS-Adobe-1.0\n", r.out.find("%!PS")), r.out.find("%!PS")) << what;
-  ASSERT_NE(r.out.find("%%EOF\n"), std::string::npos) << what;
+  DscDocument dsc = ParseDsc(r.out);
+  EXPECT_EQ(DscFaults(dsc), "") << what;
   GsResult gs = RunGs(r.out);
   EXPECT_TRUE(gs.ok) << what << "\n" << gs.output.substr(0, 2000);
   EXPECT_EQ(gs.pages, ExpectedSheets(r.out)) << what;
+  EXPECT_EQ(gs.pages, static_cast<int>(dsc.pages.size())) << what << ": one page section a sheet";
 }
 
 // The forms of every option in the table, in table order.

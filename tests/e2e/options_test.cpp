@@ -71,7 +71,8 @@ const Effect Effects[] = {
       "/PgHeight 11840 def\n/PgWidth 16840 def\n"},
      {}, 1},
     {"TwoColumnsLandscape", {"-2cr", "-lp5"}, Lines(8),
-     {"/LandMode true def\n", "0 140 /IBMPCFont\n", "%%Page: 2 1\n/LeftMarg 8860 def\n"}, {}, 1},
+     {"/LandMode true def\n", "0 140 /IBMPCFont\n", "EndPage\n", "\n/LeftMarg 8860 def\n"},
+     {"%%Page: 2"}, 1},
     {"TwoUp", {"-up2"}, Pages(3), {"/PgsUp 2 def\n/CurPg 1 def\n/Scale .7 def\n"}, {}, 2},
     {"TwoUpLetter", {"-szlt", "-up2"}, Pages(2), {"/PgsUp 2 def\n/CurPg 1 def\n/Scale .65 def\n"}, {}, 1},
     {"FourUp", {"-up4"}, Pages(5), {"/PgsUp 4 def\n/CurPg 1 def\n/Scale .49 def\n"}, {}, 2},
@@ -106,9 +107,9 @@ const Effect Effects[] = {
     {"Wrap", {"-ll10"}, "0123456789ABCDEF\n", {"(0123456789)B\n", "(ABCDEF)B\n"}, {}, 1},
     {"TabStops", {"-tb4"}, "a\tb\n", {"(a   b)B\n"}, {}, 1},
     {"TabsPassedOn", {"-tb-"}, "a\tb\n", {"(a\\011b)B\n"}, {}, 1},
-    {"PageRange", {"-pr2"}, Pages(3), {"%%Page: 2 2\n"}, {"%%Page: 1 1", "%%Page: 3 3"}, 1},
-    {"OddPages", {"-apo"}, Pages(3), {"%%Page: 1 1\n", "%%Page: 3 3\n"}, {"%%Page: 2 2"}, 2},
-    {"Reverse", {"-in"}, Pages(2), {"%%Page: 2 2\n"}, {"--SP", "--EP"}, 2},
+    {"PageRange", {"-pr2"}, Pages(3), {"%%Page: 2 1\n"}, {"%%Page: 1 ", "%%Page: 3 "}, 1},
+    {"OddPages", {"-apo"}, Pages(3), {"%%Page: 1 1\n", "%%Page: 3 2\n"}, {"%%Page: 2 "}, 2},
+    {"Reverse", {"-in"}, Pages(2), {"%%Page: 2 1\n", "%%Page: 1 2\n"}, {"--SP", "--EP"}, 2},
     {"SwapMargins", {"-smo"}, Pages(2), {"/LeftMarg 440 def\n", "/LeftMarg 720 def\n"}, {}, 2},
     {"DanishFix", {"-dk"}, "Hello\n", {"/DanishFix true def\n", "2 200 /IBMPCFont\n"}, {}, 1},
     {"ControlZNotPrinted", {"-cz"}, "Hello\n", {"/PrintCZ false def\n"}, {}, 1},
@@ -117,7 +118,7 @@ const Effect Effects[] = {
     {"ManPage", {"-mo1"}, "Hello\n", {"0 200 /ZEBOCourier\n", "(Hello)W\n"}, {"/IBMPCFont"}, 1},
     {"MailMode", {"-mo2"}, "From: me\nSubject: x\n\nbody\n", {"1 F\n", "0 200 /ZEBOCourier\n"}, {}, 1},
     {"ErrorHandler", {"-eh"}, "Hello\n", {"(ZEBO Extended Error Handler ) print flush\n", "\n6173 { serverdict /exitserver get exec }"}, {}, 1},
-    {"PostScriptCopiedUnchanged", {"-dfo"}, "%!PS-Adobe\n% hand-made\n", {"%!PS-Adobe\n% hand-made\n"}, {"%%Page:"}, 0, true},
+    {"PostScriptCopiedUnchanged", {"-dfo"}, "%!PS-Adobe\n% hand-made\n", {"%%Page: - 1\n%%BeginDocument: in.txt\n%!PS-Adobe\n% hand-made\n%%EndDocument\n"}, {"%%Page: 1"}, 0, true},
     {"PostScriptSkipped", {"-dfS"}, "%!PS-Adobe\n% hand-made\n", {"%%Trailer\n"}, {"hand-made", "%%Page:"}, 0, true},
     {"PostScriptConverted", {"-dfp"}, "%!PS-Adobe\n% hand-made\n", {"(% hand-made)B\n"}, {}, 1, true},
 };
@@ -129,7 +130,7 @@ TEST(OptionRun, ControlDBeforeAndAfterTheJob) {
   WorkDir dir;
   RunResult r = RunZebo({"-cd"}, RunOptions().StdinData("Hello\n").Cwd(dir.path));
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out.rfind("\x04\n%!PS-Adobe-1.0\n", 0), 0u) << r.out.substr(0, 40);
+  EXPECT_EQ(r.out.rfind("\x04\n%!PS-Adobe-3.0\n", 0), 0u) << r.out.substr(0, 40);
   ASSERT_GE(r.out.size(), 7u);
   EXPECT_EQ(r.out.substr(r.out.size() - 7), "%%EOF\n\x04");
   GsResult gs = RunGs(r.out);
@@ -184,14 +185,14 @@ TEST(OptionRun, OutputFileOnlyAfterTheRedirectionIsCancelled) {
   // Standard output is redirected in these runs: -of alone is ignored.
   RunResult r = RunZebo({"-ofout.ps"}, RunOptions().StdinData("Hello\n").Cwd(dir.path));
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out.rfind("%!PS-Adobe-1.0\n", 0), 0u);
+  EXPECT_EQ(r.out.rfind("%!PS-Adobe-3.0\n", 0), 0u);
   EXPECT_FALSE(FileExists(dir.path + "/out.ps"));
 
   r = RunZebo({"-of-", "-ofout.ps"}, RunOptions().StdinData("Hello\n").Cwd(dir.path));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
   std::string doc = ReadFileBytes(dir.path + "/out.ps");
-  EXPECT_EQ(doc.rfind("%!PS-Adobe-1.0\n", 0), 0u);
+  EXPECT_EQ(doc.rfind("%!PS-Adobe-3.0\n", 0), 0u);
   EXPECT_TRUE(RunGs(doc).ok);
 }
 
@@ -349,7 +350,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OptionRun, LongestArgumentIsAccepted) {
   WorkDir dir;
   const std::string name(136, 'n');
-  RunResult r = RunZebo({"-fn" + name}, RunOptions().StdinData("Hello\n").Cwd(dir.path));
+  // Legal paper in landscape has the room for it in the banner.
+  RunResult r = RunZebo({"-fn" + name, "-szlg", "-ro"}, RunOptions().StdinData("Hello\n").Cwd(dir.path));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("(" + name + "       Page: 1)B\n"), std::string::npos);
 }
@@ -360,7 +362,7 @@ TEST(OptionRun, EscapedBannerTextIsPrintedInFull) {
   const std::string name(100, '\xC4');
   std::string escaped;
   for (int i = 0; i < 100; ++i) escaped += "\\304";
-  RunResult r = RunZebo({"-fn" + name}, RunOptions().StdinData("Hello\n").Cwd(dir.path));
+  RunResult r = RunZebo({"-fn" + name, "-szlg", "-ro"}, RunOptions().StdinData("Hello\n").Cwd(dir.path));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("(" + escaped + "       Page: 1)B\n"), std::string::npos);
   GsResult gs = RunGs(r.out);

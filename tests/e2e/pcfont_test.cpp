@@ -35,7 +35,7 @@ std::string Bool(bool b) { return b ? "true" : "false"; }
 // prolog with the re-encoding procedures, $ZEBO closed and opened again, the
 // font, then the two switches of the setup that the font reads.
 std::string FontDocument(bool danish, bool print_cz, const std::string& before_prolog = "") {
-  return "%!PS-Adobe-1.0\n" + before_prolog + Join(Prolog) + Join(ReEncEuro) +
+  return "%!PS-Adobe-3.0\n" + before_prolog + Join(Prolog) + Join(ReEncEuro) +
          "end\nStartZEBODoc\n" + Join(IBMPCFont) + "/DanishFix " + Bool(danish) +
          " def /PrintCZ " + Bool(print_cz) + " def\n";
 }
@@ -330,7 +330,7 @@ struct Gray {
 
 // The first page of the document, rendered without anti-aliasing.
 Gray RenderGray(const std::string& document, int dpi) {
-  GsRaster r = GsGray(document, 1, dpi, false);
+  GsGrayPage r = GsGray(document, 1, dpi);
   Gray g;
   g.width = r.width;
   g.height = r.height;

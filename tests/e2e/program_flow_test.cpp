@@ -9,9 +9,11 @@ namespace {
 TEST(ProgramFlow, StandardInputConvertedToStandardOutput) {
   RunResult r = RunZebo({}, RunOptions().StdinData("Hello\n"));
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out.rfind("%!PS-Adobe-1.0\n", 0), 0u) << r.out.substr(0, 200);
+  EXPECT_EQ(r.out.rfind("%!PS-Adobe-3.0\n", 0), 0u) << r.out.substr(0, 200);
   EXPECT_NE(r.out.find("\n15600 (Hello)B\n"), std::string::npos);
-  EXPECT_NE(r.out.find("%%Trailer\nEndZEBODoc\nZEBOJob restore\n%%EOF\n"), std::string::npos);
+  EXPECT_NE(r.out.find("%!PS-Adobe-3.0\n%%Title: stdin\n"), std::string::npos);
+  EXPECT_NE(r.out.find("%%Trailer\nEndZEBODoc\nZEBOJob restore\n%%Pages: 1\n%%EOF\n"),
+            std::string::npos);
   EXPECT_EQ(r.err.find("%!PS"), std::string::npos) << "messages and document never mix";
 }
 

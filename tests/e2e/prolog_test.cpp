@@ -52,7 +52,7 @@ struct Opts {
 
 std::string Document(const Opts& o, const std::string& pages, const std::string& before = "") {
   std::string d = before;
-  d += "%!PS-Adobe-1.0\n%%Creator: ZEBO V8.10:[tester@testhost]\n"
+  d += "%!PS-Adobe-3.0\n%%Creator: ZEBO V8.10:[tester@testhost]\n"
        "%%CreationDate: Sun Mar 12 09:54:56 1995\n%%Title: ZEBO Document\n%%EndComments\n"
        "save /ZEBOJob exch def\n";
   if (o.timing) d += Text(PSTiming);
@@ -161,7 +161,7 @@ struct Gray {
 };
 
 Gray Render(const std::string& doc, int page, double dpi) {
-  GsRaster r = GsGray(doc, page, static_cast<int>(dpi));
+  GsGrayPage r = GsGray(doc, page, static_cast<int>(dpi));
   Gray g;
   g.dpi = dpi;
   g.w = r.width;
@@ -376,13 +376,12 @@ TEST(PrologTest, SheetsAreFlushedAtFileAndDocumentEnd) {
       {4, "false", false, {6}, 2},     // EndZEBODoc prints the last sheet
       {2, "false", true, {3}, 2},
       {1, "false", true, {1, 1}, 2},
-      // Duplex: an odd side count gets an empty back side at the file end.
-      {1, "true true", true, {1, 1}, 4},
-      {1, "true true", true, {2, 1}, 4},
-      {1, "true true", false, {1, 1}, 2},
-      {2, "false true", true, {1}, 2},
-      {2, "false true", true, {3, 1}, 4},
-      {4, "false true", true, {6, 4}, 4},
+      // Duplex: the printer counts no sides of its own (the converter writes
+      // the empty back sides as page sections, below), so every page section
+      // prints the same wherever it stands.
+      {1, "true true", true, {1, 1}, 2},
+      {2, "false true", true, {3, 1}, 3},
+      {4, "false true", true, {6, 4}, 3},
   };
   for (const Case& c : cases) {
     std::string what = std::to_string(c.up) + "-up DM " + c.dm + (c.flush ? " flush" : "");
@@ -412,13 +411,15 @@ TEST(PrologTest, SheetsAreFlushedAtFileAndDocumentEnd) {
     }
   }
   // 2-up duplex, files of 3 and 1 pages: side 2 holds page 3 alone, side 3
-  // the next file's page in the first slot, side 4 is the empty back.
+  // the next file's page in the first slot, side 4 is the empty back side
+  // as the converter writes it: OSP set, then FP.
   Opts o;
   o.pgsUp = 2;
   o.dm = "false true";
   std::string pages;
   for (int n = 1; n <= 3; ++n) pages += Page(n, kPortrait, "BoxPage\n", "", "");
   pages += "EndDoc\n" + Page(1, kPortrait, "BoxPage\n", "", "") + "EndDoc\n";
+  pages += "%%Page: - 4\n/OSP true def FP\n";
   std::vector<Box> b = Bboxes(Document(o, pages));
   ASSERT_EQ(b.size(), 4u);
   ExpectInSlot(b[1], kBottom, "side 2");

@@ -2,6 +2,7 @@
 // printed, the count reported, and the early end of an input.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,10 +26,8 @@ std::string TenPages(const std::string& tag) {
 std::vector<int> PrintedPages(const std::string& doc) {
   std::vector<int> pages;
   for (size_t at = doc.find("\n%%Page: "); at != std::string::npos;
-       at = doc.find("\n%%Page: ", at + 1)) {
-    size_t blank = doc.find(' ', at + 9);
-    pages.push_back(std::stoi(doc.substr(blank + 1)));
-  }
+       at = doc.find("\n%%Page: ", at + 1))
+    pages.push_back(std::stoi(doc.substr(at + 9)));  // the label
   return pages;
 }
 
@@ -273,22 +272,23 @@ TEST(PageSelection, MoreThan65535Pages) {
   std::string lines;
   for (int i = 1; i <= total; ++i) lines += std::to_string(i) + "\n";
   WriteFileBytes(dir.path + "/big.txt", lines);
-  auto run = [&](std::vector<std::string> args) {
+  // The console is a log but for the one run whose summary is looked at: a
+  // terminal gets a progress line for each page.
+  auto run = [&](std::vector<std::string> args, bool terminal = false) {
     args.insert(args.begin(), {"-lp1", "-nb"});
     args.push_back("big.txt");
-    RunResult r = RunZebo(args, RunOptions().Cwd(dir.path).MessagesTerminal());
+    RunResult r = RunZebo(args, RunOptions().Cwd(dir.path).MessagesTerminal(terminal));
     EXPECT_EQ(r.status, 0) << r.err.substr(0, 300);
     r.err = WithoutPropeller(r.err);
     return r;
   };
   // The line numbers on the pages, in document order: the first text line
-  // after the body font is chosen.
+  // after the body font is chosen, one per page ended.
   auto printed = [](const std::string& doc) {
     std::vector<int> numbers;
-    for (const std::string& page : PageTexts(doc)) {
-      size_t at = page.find(" (", page.find("\n0 F\n"));
-      numbers.push_back(at == std::string::npos ? 0 : std::stoi(page.substr(at + 2)));
-    }
+    for (size_t at = doc.find("\n0 F\n"); at != std::string::npos; at = doc.find("\n0 F\n", at + 1))
+      numbers.push_back(atoi(doc.c_str() + doc.find(" (", at) + 2));
+    EXPECT_EQ(Count(doc, "\nEndPage\n"), static_cast<int>(numbers.size()));
     return numbers;
   };
   auto from_to = [](int first, int last, int step) {
@@ -299,13 +299,13 @@ TEST(PageSelection, MoreThan65535Pages) {
 
   RunResult all = run({"-pr1-$"});
   EXPECT_EQ(printed(all.out), from_to(1, total, 1));
-  EXPECT_NE(all.err.find("processed - 65540 pages printed."), std::string::npos);
+  EXPECT_NE(all.err.find("big.txt - 65540 pages"), std::string::npos) << all.err;
 
-  RunResult from3 = run({"-pr3-$"});
+  RunResult from3 = run({"-pr3-$"}, true);
   EXPECT_EQ(printed(from3.out), from_to(3, total, 1));
   EXPECT_NE(from3.err.find("processed - 65538 pages printed."), std::string::npos);
 
-  RunResult odd = run({"-apo", "-qu"});
+  RunResult odd = run({"-apo"});
   EXPECT_EQ(printed(odd.out), from_to(1, total - 1, 2));
   EXPECT_NE(odd.err.find("big.txt - 65540 pages"), std::string::npos) << odd.err;
 

@@ -17,10 +17,14 @@
 namespace {
 
 // A document cut into its parts: the header up to the setup's end, the
-// pages of each input file (each ending with "EndPage\n"), the trailer.
+// pages of each input file (each ending with "EndPage\n", its page comment
+// taken off and its label kept), the trailer.
+struct Page {
+  std::string label, text;
+};
 struct Parts {
   std::string head, tail;
-  std::vector<std::vector<std::string>> files;
+  std::vector<std::vector<Page>> files;
 };
 
 Parts Split(const std::string& doc) {
@@ -34,11 +38,17 @@ Parts Split(const std::string& doc) {
   for (size_t at = body; at < trailer;) {
     size_t end = doc.find("EndDoc\n", at);
     if (end == std::string::npos || end > trailer) end = trailer;
-    std::vector<std::string> pages;
+    std::vector<Page> pages;
     for (size_t page = at; page < end;) {
       size_t close = doc.find("EndPage\n", page);
       size_t stop = close == std::string::npos || close >= end ? end : close + 8;
-      pages.push_back(doc.substr(page, stop - page));
+      Page entry{"", doc.substr(page, stop - page)};
+      if (entry.text.rfind("%%Page: ", 0) == 0) {
+        size_t eol = entry.text.find('\n');
+        entry.label = entry.text.substr(8, entry.text.find(' ', 8) - 8);
+        entry.text.erase(0, eol + 1);
+      }
+      pages.push_back(entry);
       page = stop;
     }
     p.files.push_back(pages);
@@ -48,11 +58,14 @@ Parts Split(const std::string& doc) {
 }
 
 // The document the reversed run must write: each file's pages last first,
-// each followed by its "EndDoc".
+// each followed by its "EndDoc", each page opening a page section with its
+// own label and the next ordinal.
 std::string Reversed(const Parts& normal) {
   std::string doc = normal.head;
+  int ordinal = 0;
   for (const auto& pages : normal.files) {
-    for (auto page = pages.rbegin(); page != pages.rend(); ++page) doc += *page;
+    for (auto page = pages.rbegin(); page != pages.rend(); ++page)
+      doc += "%%Page: " + page->label + " " + std::to_string(++ordinal) + "\n" + page->text;
     doc += "EndDoc\n";
   }
   return doc + normal.tail;

@@ -13,15 +13,8 @@ namespace {
 // The input's printable characters in order, as UTF-8, without blanks.
 std::string Letters(const std::string& latin1) {
   std::string out;
-  for (unsigned char c : latin1) {
-    if (c <= ' ') continue;
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  for (char c : Latin1ToUtf8(latin1))
+    if (static_cast<unsigned char>(c) > ' ') out += c;
   return out;
 }
 

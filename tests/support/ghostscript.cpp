@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "run.h"
 
@@ -38,12 +37,12 @@ std::string Capture(const std::string& cmd, int* status) {
   return out;
 }
 
-// The document in a file of a fresh directory, which goes with it.
-struct DocFile {
-  WorkDir dir;
-  std::string path = dir.path + "/doc.ps";
-  explicit DocFile(const std::string& document) { WriteFileBytes(path, document); }
-};
+std::string WriteDoc(const std::string& document, std::string* dir) {
+  *dir = MakeTempDir();
+  std::string path = *dir + "/doc.ps";
+  WriteFileBytes(path, document);
+  return path;
+}
 
 }  // namespace
 
@@ -64,10 +63,25 @@ void RequireGs() {
 
 namespace {
 
+// Renders page `page` (1-based) of the document at `dpi` on the device into
+// the file `out_path`.
+bool RenderPage(const std::string& document, const char* device, int page, int dpi,
+                const std::string& out_path) {
+  RequireGs();
+  std::string dir, path = WriteDoc(document, &dir);
+  int status = 0;
+  std::string p = std::to_string(page);
+  Capture(std::string("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=") + device + " -r" + std::to_string(dpi) +
+              " -dFirstPage=" + p + " -dLastPage=" + p + " -sOutputFile='" + out_path + "' " +
+              Prelude() + "'" + path + "' </dev/null",
+          &status);
+  RemoveTree(dir);
+  return status == 0 && FileExists(out_path);
+}
+
 GsResult RunGsWith(const std::string& document, const std::string& prelude) {
   RequireGs();
-  DocFile doc(document);
-  const std::string& path = doc.path;
+  std::string dir, path = WriteDoc(document, &dir);
   int status = 0;
   GsResult r;
   r.output = Capture(
@@ -76,6 +90,7 @@ GsResult RunGsWith(const std::string& document, const std::string& prelude) {
   r.ok = status == 0 && r.output.find("Error:") == std::string::npos;
   for (size_t pos = 0; (pos = r.output.find("ZEBO-PAGE\n", pos)) != std::string::npos; pos += 10)
     ++r.pages;
+  RemoveTree(dir);
   return r;
 }
 
@@ -89,11 +104,12 @@ GsResult RunGsAsIs(const std::string& document) {
 
 std::string GsText(const std::string& document) {
   RequireGs();
-  DocFile doc(document);
+  std::string dir, path = WriteDoc(document, &dir);
   int status = 0;
   std::string text = Capture("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=txtwrite -sOutputFile=- " +
-                                 Prelude() + "'" + doc.path + "' </dev/null",
+                                 Prelude() + "'" + path + "' </dev/null",
                              &status);
+  RemoveTree(dir);
   // The prelude's page lines are not text of the document.
   std::string clean;
   size_t start = 0;
@@ -108,24 +124,17 @@ std::string GsText(const std::string& document) {
 }
 
 bool GsPng(const std::string& document, int page, const std::string& png_path, int dpi) {
-  RequireGs();
-  DocFile doc(document);
-  int status = 0;
-  std::string p = std::to_string(page);
-  Capture("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=png16m -r" + std::to_string(dpi) +
-              " -dFirstPage=" + p + " -dLastPage=" + p + " -sOutputFile='" + png_path + "' " +
-              Prelude() + "'" + doc.path + "' </dev/null",
-          &status);
-  return status == 0 && FileExists(png_path);
+  return RenderPage(document, "png16m", page, dpi, png_path);
 }
 
 std::string GsBbox(const std::string& document) {
   RequireGs();
-  DocFile doc(document);
+  std::string dir, path = WriteDoc(document, &dir);
   int status = 0;
   std::string out = Capture("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=bbox " + Prelude() + "'" +
-                                doc.path + "' </dev/null",
+                                path + "' </dev/null",
                             &status);
+  RemoveTree(dir);
   std::string boxes;
   size_t start = 0;
   const std::string key = "%%HiResBoundingBox: ";
@@ -137,42 +146,88 @@ std::string GsBbox(const std::string& document) {
   return boxes;
 }
 
-GsRaster GsGray(const std::string& document, int page, int dpi, bool prelude) {
+GsRendered GsRenderEach(const std::vector<std::string>& documents, int dpi, int copies) {
   RequireGs();
-  DocFile doc(document);
-  std::string p = std::to_string(page), pgm_path = doc.dir.path + "/page.pgm";
-  int status = 0;
-  Capture("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pgmraw -r" + std::to_string(dpi) +
-              " -dFirstPage=" + p + " -dLastPage=" + p + " -sOutputFile='" + pgm_path + "' " +
-              (prelude ? Support("printer_prelude.ps") : std::string()) + "'" + doc.path +
-              "' </dev/null",
-          &status);
-  GsRaster raster;
-  if (status != 0) return raster;
-  // "P5", width, height and the maximum value, with "#" comment lines
-  // between, and one white space character before the pixels.
-  std::string pgm = ReadFileBytes(pgm_path);
-  std::vector<std::string> fields;
-  size_t pos = 0;
-  while (fields.size() < 4 && pos < pgm.size()) {
-    if (pgm[pos] == '#') {
-      pos = pgm.find('\n', pos);
-      if (pos == std::string::npos) return raster;
-    } else if (!isspace(static_cast<unsigned char>(pgm[pos]))) {
-      size_t end = pos;
-      while (end < pgm.size() && !isspace(static_cast<unsigned char>(pgm[end]))) ++end;
-      fields.push_back(pgm.substr(pos, end - pos));
-      pos = end;
-      continue;
-    }
-    ++pos;
+  GsRendered r;
+  std::string dir = MakeTempDir();
+  std::string cmd = "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pgmraw -r" + std::to_string(dpi) +
+                    " -sOutputFile='" + dir + "/p%05d.pgm' " + Prelude();
+  for (size_t j = 0; j < documents.size(); ++j) {
+    std::string path = dir + "/d" + std::to_string(j) + ".ps";
+    WriteFileBytes(path, documents[j]);
+    if (j) cmd += " -c '(ZEBO-JOB\\n) print flush'";
+    cmd += " -f '" + path + "'";
   }
-  ++pos;
-  if (fields.size() != 4 || fields[0] != "P5" || fields[3] != "255") return raster;
-  int w = atoi(fields[1].c_str()), h = atoi(fields[2].c_str());
-  if (w <= 0 || h <= 0 || pgm.size() < pos + static_cast<size_t>(w) * h) return raster;
-  raster.width = w;
-  raster.height = h;
-  raster.pixels = pgm.substr(pos, static_cast<size_t>(w) * h);
-  return raster;
+  int status = 0;
+  r.output = Capture(cmd + " </dev/null", &status);
+  r.ok = status == 0 && r.output.find("Error:") == std::string::npos;
+  // Pages counted by the prelude, documents parted by the job lines.
+  std::vector<int> counts(1, 0);
+  size_t start = 0;
+  while (start < r.output.size()) {
+    size_t end = r.output.find('\n', start);
+    if (end == std::string::npos) end = r.output.size();
+    std::string line = r.output.substr(start, end - start);
+    if (line == "ZEBO-PAGE") ++counts.back();
+    if (line == "ZEBO-JOB") counts.push_back(0);
+    start = end + 1;
+  }
+  int file = 1;
+  for (int count : counts) {
+    r.pages.emplace_back();
+    for (int k = 0; k < count * copies; ++k, ++file) {
+      char name[32];
+      snprintf(name, sizeof name, "/p%05d.pgm", file);
+      r.pages.back().push_back(ReadFileBytes(dir + name));
+    }
+  }
+  RemoveTree(dir);
+  return r;
+}
+
+bool GsPdf(const std::string& document, const std::string& pdf_path, const std::string& options) {
+  RequireGs();
+  std::string dir, path = WriteDoc(document, &dir);
+  int status = 0;
+  Capture("ps2pdf " + options + " '" + path + "' '" + pdf_path + "' </dev/null", &status);
+  RemoveTree(dir);
+  return status == 0 && FileExists(pdf_path);
+}
+
+GsGrayPage GsGray(const std::string& document, int page, int dpi) {
+  RequireGs();
+  std::string dir = MakeTempDir(), pgm = dir + "/page.pgm";
+  bool rendered = RenderPage(document, "pgmraw", page, dpi, pgm);
+  GsGrayPage out;
+  std::string bytes = FileExists(pgm) ? ReadFileBytes(pgm) : "";
+  RemoveTree(dir);
+  // "P5", width, height and 255, with "#" comments between, one white
+  // space byte, then the pixels.
+  size_t pos = 2;
+  int fields[3] = {0, 0, 0};
+  for (int& field : fields) {
+    while (pos < bytes.size() && (isspace(static_cast<unsigned char>(bytes[pos])) || bytes[pos] == '#'))
+      pos = bytes[pos] == '#' ? bytes.find('\n', pos) : pos + 1;
+    while (pos < bytes.size() && isdigit(static_cast<unsigned char>(bytes[pos])))
+      field = field * 10 + (bytes[pos++] - '0');
+  }
+  size_t size = size_t(fields[0]) * fields[1];
+  if (rendered && bytes.compare(0, 2, "P5") == 0 && fields[2] == 255 && pos < bytes.size() &&
+      size <= bytes.size() - pos - 1) {
+    out.width = fields[0];
+    out.height = fields[1];
+    out.pixels = bytes.substr(pos + 1, size);
+  }
+  return out;
+}
+
+std::string PdfText(const std::string& document) {
+  RequireGs();
+  std::string dir, path = WriteDoc(document, &dir);
+  int status = 0;
+  Capture("ps2pdf '" + path + "' '" + dir + "/doc.pdf' </dev/null", &status);
+  std::string text;
+  if (status == 0) text = Capture("pdftotext -raw -enc UTF-8 '" + dir + "/doc.pdf' - </dev/null", &status);
+  RemoveTree(dir);
+  return status == 0 ? text : "";
 }

@@ -2,6 +2,7 @@
 // its text, render a page. Each helper first calls RequireGs.
 #pragma once
 #include <string>
+#include <vector>
 
 // Ends the current test as skipped, with one reason, when Ghostscript is not
 // installed; returns when it is.
@@ -31,12 +32,29 @@ bool GsPng(const std::string& document, int page, const std::string& png_path, i
 // page (the bbox device's HiResBoundingBox lines).
 std::string GsBbox(const std::string& document);
 
-// A page rendered in 8-bit gray without anti-aliasing (0 black, 255 white),
-// `width` pixels a row, row 0 at the top; empty when it could not be made.
-struct GsRaster {
+// Runs the documents one after another in one Ghostscript process (after
+// the prelude) and renders their pages as gray images at `dpi`. pages[j]
+// holds the images of document j in order, `copies` for each showpage
+// (a document that sets #copies prints each page that often).
+struct GsRendered {
+  bool ok = false;                             // exit status 0 and no "Error:"
+  std::string output;                          // everything Ghostscript printed
+  std::vector<std::vector<std::string>> pages;  // image bytes (PGM) by document
+};
+GsRendered GsRenderEach(const std::vector<std::string>& documents, int dpi, int copies = 1);
+
+// ps2pdf of the document into pdf_path; `options` go to Ghostscript (for
+// example "-sPAPERSIZE=letter" for a viewer whose default paper is Letter).
+bool GsPdf(const std::string& document, const std::string& pdf_path,
+           const std::string& options = "");
+
+// A page rendered in 8-bit gray (0 black, 255 white), row by row from the top.
+struct GsGrayPage {
   int width = 0, height = 0;
   std::string pixels;
 };
-// Page `page` (1-based) of the document at `dpi`, after the printer prelude
-// unless `prelude` is false.
-GsRaster GsGray(const std::string& document, int page, int dpi, bool prelude = true);
+GsGrayPage GsGray(const std::string& document, int page, int dpi);
+
+// The text of the document as a PDF reader finds it: ps2pdf, then
+// pdftotext in content order (-raw), as UTF-8.
+std::string PdfText(const std::string& document);

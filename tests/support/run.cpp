@@ -113,7 +113,9 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   std::vector<std::string> env;
   if (!options.bare_env)
     env = {"PATH=/usr/local/bin:/usr/bin:/bin", "USER=tester", "HOSTNAME=testhost", "LC_ALL=C",
-           "TZ=UTC", "SOURCE_DATE_EPOCH=795002096", "TMPDIR=" + tmp};
+           "TZ=UTC", "SOURCE_DATE_EPOCH=795002096", "TMPDIR=" + tmp, "PAPERSIZE=a4",
+           // No test reaches the system's print spooler by mistake.
+           "CUPS_SERVER=/nonexistent/cups.sock"};
   for (const auto& e : options.env) {
     std::string name = e.substr(0, e.find('='));
     for (auto it = env.begin(); it != env.end();)
@@ -156,12 +158,17 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     close(fo);
     close(fe);
     if (err_master >= 0) close(err_master);
-    if (options.file_size_limit > 0) {
-      // A full disk as any user can have it: writes past the limit fail.
-      struct rlimit rl = {static_cast<rlim_t>(options.file_size_limit),
-                          static_cast<rlim_t>(options.file_size_limit)};
-      signal(SIGXFSZ, SIG_IGN);
-      if (setrlimit(RLIMIT_FSIZE, &rl) != 0) _exit(125);
+    {
+      // A program that reads its own output, or loops, must fail its test,
+      // not fill the disk or hang the suite: no file beyond 1 GiB (or the
+      // test's own limit, a full disk as any user can have it) and no more
+      // than two minutes of processor time.
+      rlim_t size = options.file_size_limit > 0 ? static_cast<rlim_t>(options.file_size_limit)
+                                                : rlim_t{1} << 30;
+      struct rlimit fsize = {size, size};
+      struct rlimit cpu = {120, 120};
+      if (options.file_size_limit > 0) signal(SIGXFSZ, SIG_IGN);
+      if (setrlimit(RLIMIT_FSIZE, &fsize) != 0 || setrlimit(RLIMIT_CPU, &cpu) != 0) _exit(125);
     }
     for (int fd : options.closed_fds) close(fd);
     std::vector<char*> argv, envp;
@@ -202,4 +209,23 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
 
 RunResult RunZebo(const std::vector<std::string>& args, const RunOptions& options) {
   return RunProgram(ZEBO_BIN, args, options);
+}
+
+std::string ToolPath(const std::string& name) {
+  for (const char* dir : {"/usr/local/bin/", "/usr/bin/", "/bin/"})
+    if (FileExists(dir + name)) return dir + name;
+  return name;
+}
+
+std::string Latin1ToUtf8(const std::string& latin1) {
+  std::string out;
+  for (unsigned char c : latin1) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
 }

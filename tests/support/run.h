@@ -18,7 +18,9 @@ struct RunOptions {
   // only the document: the messages are those of a terminal, not of a log.
   bool messages_terminal = false;
   bool bare_env = false;            // nothing pinned: only `env` (as env -i)
-  long file_size_limit = 0;         // RLIMIT_FSIZE in bytes (SIGXFSZ ignored) when above 0
+  // RLIMIT_FSIZE in bytes (SIGXFSZ ignored) when above 0; otherwise every
+  // run is held to files of 1 GiB and two minutes of processor time.
+  long file_size_limit = 0;
   std::vector<int> closed_fds;      // standard descriptors closed before the program starts
   bool stdout_pipe_closed = false;  // standard output is a pipe whose reader has gone
 
@@ -60,16 +62,24 @@ bool FileExists(const std::string& path);
 
 // Runs `program` with `args`. The environment holds PATH, USER=tester,
 // HOSTNAME=testhost, LC_ALL=C, SOURCE_DATE_EPOCH=795002096 (1995-03-12
-// 09:54:56 UTC, TZ=UTC) and TMPDIR, a directory of the run's own, changed by
-// options.env. The working directory it makes (none given) goes with the
-// result; the rest of what it makes goes before it returns.
+// 09:54:56 UTC, TZ=UTC), PAPERSIZE=a4, TMPDIR, a directory of the run's own,
+// and a CUPS_SERVER that does not exist, changed by options.env. The working
+// directory it makes (none given) goes with the result; the rest of what it
+// makes goes before it returns.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      const RunOptions& options = {});
+
+// The path of a program installed on the machine (psselect, pdfinfo), found
+// on the pinned PATH; the bare name when it is not there.
+std::string ToolPath(const std::string& name);
 
 // RunProgram for the converter built alongside the tests.
 RunResult RunZebo(const std::vector<std::string>& args, const RunOptions& options = {});
 
 std::string FixturePath(const std::string& name);
+
+// Latin-1 text as UTF-8.
+std::string Latin1ToUtf8(const std::string& latin1);
 
 // How often needle stands in hay (occurrences may overlap).
 int Count(const std::string& hay, const std::string& needle);

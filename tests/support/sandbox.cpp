@@ -19,6 +19,7 @@ Sandbox::Sandbox() {
   Out.Display = console_;
   Out.OutputFP = page_;
   Out.FileOut = page_;
+  setenv("PAPERSIZE", "a4", 1);  // the same default paper on every machine
   SetDefaults();
   ResetLine();
 }

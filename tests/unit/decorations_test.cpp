@@ -98,7 +98,7 @@ TEST(LineNumbers, LinesOfUnselectedPagesAreNumbered) {
   Cfg.EvenOrOdd = 0;  // even pages only
   std::string out = sb.Lines("a\nb\nc\nd\ne\nf\ng\nh\ni\nj\n");
   EXPECT_EQ(out.find("0001"), std::string::npos) << out;
-  EXPECT_NE(out.find("%%Page: 2 2\n"), std::string::npos);
+  EXPECT_NE(out.find("%%Page: 2 1\n"), std::string::npos) << "page 2 on the first sheet";
   EXPECT_NE(out.find("15600 (0004 d)B\n15390 (0005 e)B\n15180 (0006 f)B\n"), std::string::npos)
       << out;
   EXPECT_NE(out.find("15600 (0010 j)B\n"), std::string::npos) << out;
@@ -258,8 +258,8 @@ TEST(MailHeaders, FontSwitchesAreWrittenOnUnselectedPages) {
   // Page 1 writes no lines but its switches; page 2 opens in the font the
   // switches left.
   EXPECT_EQ(out.find("envelope"), std::string::npos);
-  ASSERT_NE(out.find("%%Page: 2 2"), std::string::npos);
-  EXPECT_EQ(out.substr(0, out.find("%%Page: 2 2")), "1 F\n0 F\n");
+  ASSERT_NE(out.find("%%Page: 2 1"), std::string::npos);
+  EXPECT_EQ(out.substr(0, out.find("%%Page: 2 1")), "1 F\n0 F\n");
   EXPECT_EQ(Follow(out), (std::vector<Shown>{{"From: x", true}, {"next", false}}));
 }
 

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "run.h"
 #include "sandbox.h"
@@ -33,7 +34,7 @@ void Pin() {
 std::string WriteProlog(Sandbox& sb) {
   GetReady();
   sb.OutputToFile();
-  DoProlog();
+  DoProlog("in.txt");
   return sb.OutputFile();
 }
 
@@ -45,16 +46,29 @@ std::string SetupSection(const std::string& doc) {
   return doc.substr(begin, end - begin);
 }
 
+// The header comments of a document with the default settings, and the
+// prolog's first line.
 const std::string kHeader =
-    "%!PS-Adobe-1.0\n%%Creator: ZEBO V8.10:[tester@testhost]\n"
-    "%%CreationDate: Sun Mar 12 09:54:56 1995\n%%Title: ZEBO Document\n%%EndComments\n"
-    "save /ZEBOJob exch def\n";
+    "%!PS-Adobe-3.0\n%%Title: in.txt\n%%Creator: ZEBO V8.10:[tester@testhost]\n"
+    "%%CreationDate: Sun Mar 12 09:54:56 1995\n%%Pages: (atend)\n%%BoundingBox: 0 0 595 842\n"
+    "%%DocumentMedia: a4 595 842 0 () ()\n%%Orientation: Portrait\n%%LanguageLevel: 1\n"
+    "%%DocumentNeededResources: font Courier-Bold\n%%+ font Helvetica\n%%+ font Courier\n"
+    "%%+ font Symbol\n%%+ font Times-Roman\n"
+    "%%DocumentSuppliedResources: procset ZEBO 8.10 0\n%%+ font IBMPCFont\n%%EndComments\n"
+    "%%BeginProlog\nsave /ZEBOJob exch def\n";
 
-TEST(DoProlog, DefaultSetupIsEighteenLines) {
+// The paper request that opens the setup, for A4.
+const std::string kPaperA4 =
+    "%%BeginFeature: *PageSize A4\n"
+    "/setpagedevice where { pop 1 dict dup /PageSize [595 842] put setpagedevice } if\n"
+    "%%EndFeature\n";
+
+TEST(DoProlog, DefaultSetupIsThePaperAndEighteenLines) {
   Sandbox sb;
   Pin();
   std::string doc = WriteProlog(sb);
   EXPECT_EQ(SetupSection(doc),
+            kPaperA4 +
             "European /ZEBOCourier-Bold /Courier-Bold ReEncodeSmall\n"
             "/TMStr () def\n"
             "false DM\n"
@@ -84,8 +98,9 @@ TEST(DoProlog, HeaderAndPrologTextsInOrder) {
     Pin();
     std::string doc = WriteProlog(sb);
     EXPECT_EQ(doc.substr(0, doc.find("%%BeginSetup\n")),
-              kHeader + Text(Prolog) + Text(ReEncEuro) + "end\nStartZEBODoc\n" + Text(IBMPCFont) +
-                  "%%EndProlog\n");
+              kHeader + "%%BeginResource: procset ZEBO 8.10 0\n" + Text(Prolog) + Text(ReEncEuro) +
+                  "end\n%%EndResource\nStartZEBODoc\n%%BeginResource: font IBMPCFont\n" +
+                  Text(IBMPCFont) + "%%EndResource\n%%EndProlog\n");
   }
   {
     Sandbox sb;
@@ -95,9 +110,78 @@ TEST(DoProlog, HeaderAndPrologTextsInOrder) {
     Cfg.bIBMPCFont = 0;
     strcpy(Cfg.Font[1], "Courier");
     std::string doc = WriteProlog(sb);
-    EXPECT_EQ(doc.substr(0, doc.find("%%BeginSetup\n")),
-              kHeader + Text(PSTiming) + Text(Prolog) + Text(ReEncISO) + Text(Gaudy) +
-                  "end\nStartZEBODoc\n(End of Prolog) prtime\n%%EndProlog\n");
+    size_t prolog = doc.find("%%BeginProlog\n");
+    EXPECT_EQ(doc.substr(prolog, doc.find("%%BeginSetup\n") - prolog),
+              "%%BeginProlog\nsave /ZEBOJob exch def\n" + Text(PSTiming) +
+                  "%%BeginResource: procset ZEBO 8.10 0\n" + Text(Prolog) + Text(ReEncISO) +
+                  Text(Gaudy) + "end\n%%EndResource\nStartZEBODoc\n(End of Prolog) prtime\n"
+                  "%%EndProlog\n");
+  }
+}
+
+// The header comments that follow the settings: orientation as the sheet
+// reads, the paper, the printer's fonts the document uses, the resources
+// it carries, and outside texts kept to one line.
+TEST(DoProlog, HeaderCommentsFollowTheSettings) {
+  struct {
+    const char* name;
+    std::function<void()> set;
+    std::vector<std::string> present;
+    const char* title;
+  } cases[] = {
+      {"landscape", [] { Cfg.bLandscape = 1; }, {"%%Orientation: Landscape\n"}, "in.txt"},
+      {"2-up turns the pages", [] { Cfg.PagesUp = 2; }, {"%%Orientation: Landscape\n"}, "in.txt"},
+      {"2-up of landscape pages stands upright",
+       [] { Cfg.PagesUp = 2, Cfg.bLandscape = 1; }, {"%%Orientation: Portrait\n"}, "in.txt"},
+      {"4-up keeps the orientation", [] { Cfg.PagesUp = 4; }, {"%%Orientation: Portrait\n"},
+       "in.txt"},
+      {"letter",
+       [] {
+         char sz[] = "-szlt";
+         ProcessArg(sz);
+       },
+       {"%%BoundingBox: 0 0 612 792\n%%DocumentMedia: letter 612 792 0 () ()\n",
+        "%%BeginFeature: *PageSize Letter\n"
+        "/setpagedevice where { pop 1 dict dup /PageSize [612 792] put setpagedevice } if\n"},
+       "in.txt"},
+      {"DL envelope",
+       [] {
+         char sz[] = "-szd1";
+         ProcessArg(sz);
+       },
+       {"%%BoundingBox: 0 0 312 624\n%%DocumentMedia: d1envelope 312 624 0 () ()\n",
+        "*PageSize EnvDL\n"},
+       "in.txt"},
+      {"resident fonts of the gaudy banner and the watermark",
+       [] {
+         Cfg.bIBMPCFont = 0;
+         strcpy(Cfg.Font[1], "Courier");
+         Cfg.bGaudyMode = 1;
+         Cfg.bBackText = 1;
+         Cfg.BackText = "W";
+       },
+       {"%%DocumentNeededResources: font Courier\n%%+ font Courier-Bold\n%%+ font Helvetica\n"
+        "%%+ font Times-Roman\n%%+ font Times-Bold\n%%+ font Helvetica-Bold\n"
+        "%%DocumentSuppliedResources: procset ZEBO 8.10 0\n%%EndComments\n"},
+       "in.txt"},
+      {"both fonts the PC font",
+       [] { strcpy(Cfg.Font[0], "IBMPCFont"); },
+       {"%%DocumentNeededResources: font Helvetica\n%%+ font Courier\n"}, "in.txt"},
+      {"outside texts on one line",
+       [] { setenv("USER", "a\rb", 1); },
+       {"%%Title: x?y.txt\n%%Creator: ZEBO V8.10:[a?b@testhost]\n"}, "x\ny.txt"},
+  };
+  for (const auto& c : cases) {
+    Sandbox sb;
+    Pin();
+    c.set();
+    GetReady();
+    sb.OutputToFile();
+    DoProlog(c.title);
+    std::string doc = sb.OutputFile();
+    for (const std::string& text : c.present)
+      EXPECT_NE(doc.find(text), std::string::npos) << c.name << ": " << text << "\n"
+                                                   << doc.substr(0, doc.find("%%BeginProlog"));
   }
 }
 
@@ -126,6 +210,7 @@ TEST(DoProlog, EverySetupLineInOrder) {
   Cfg.bPSTiming = 1;
   std::string doc = WriteProlog(sb);
   EXPECT_EQ(SetupSection(doc),
+            kPaperA4 +
             "ISOLatin1Encoding /ZEBOCourier-Bold /Courier-Bold NewEncode\n"
             "ISOLatin1Encoding /ZEBOCourier /Courier NewEncode\n"
             "ISOLatin1Encoding /ZEBOTimes-Roman /Times-Roman NewEncode\n"
@@ -267,7 +352,7 @@ TEST(DoProlog, PreparationFileErrorHandlerAndCtrlDComeFirst) {
   Cfg.PrinterPassword = 1234;
   GetReady();
   sb.OutputToFile();
-  DoProlog();
+  DoProlog("in.txt");
   unsetenv("ZEBOPPF");
   std::string doc = sb.OutputFile();
   std::string handler =
@@ -309,7 +394,7 @@ TEST(DoProlog, PreparationFileChoices) {
     strcpy(Cfg.PPFName, "/nonexistent/printer.ppf");
     GetReady();
     sb.OutputToFile();
-    EXPECT_EQ(ExitLevel([] { DoProlog(); }), 1);
+    EXPECT_EQ(ExitLevel([] { DoProlog("in.txt"); }), 1);
     EXPECT_EQ(sb.Console(),
               "ZEBO V8.10:Cannot open the Printer Preparation File /nonexistent/printer.ppf: No "
               "such file or directory\n"
@@ -323,7 +408,7 @@ TEST(DoProlog, OutputThatCannotBeOpenedEndsTheRun) {
   Pin();
   GetReady();
   sb.OutputToFile("/nonexistent/dir/out.ps");
-  EXPECT_EQ(ExitLevel([] { DoProlog(); }), 1);
+  EXPECT_EQ(ExitLevel([] { DoProlog("in.txt"); }), 1);
   EXPECT_EQ(sb.Console(), "ZEBO V8.10:Can not open \xCD\x10 /nonexistent/dir/out.ps for output: No such file or directory\n");
 }
 
@@ -336,7 +421,7 @@ TEST(DoProlog, OutputToStandardOutputIsNotOpened) {
   FILE* saved = Out.OutputFP;
   Out.OutputFP = stdout;
   testing::internal::CaptureStdout();
-  DoProlog();
+  DoProlog("in.txt");
   std::string written = testing::internal::GetCapturedStdout();
   Out.OutputFP = saved;
   EXPECT_EQ(written.rfind(kHeader, 0), 0u);
@@ -348,7 +433,7 @@ TEST(DoProlog, CreationDateOfATimeThatCannotBeBrokenDown) {
   Pin();
   Out.Elapsedtime = INT64_C(1) << 62;
   std::string doc = WriteProlog(sb);
-  EXPECT_NE(doc.find("\n%%CreationDate: Thu Jan  1 00:00:00 1970\n%%Title:"), std::string::npos)
+  EXPECT_NE(doc.find("\n%%CreationDate: Thu Jan  1 00:00:00 1970\n%%Pages:"), std::string::npos)
       << doc.substr(0, 200);
 }
 

@@ -1,7 +1,9 @@
 // Font codes to the body and bold font names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "sandbox.h"
@@ -126,6 +128,22 @@ TEST(LoadFonts, TotalQuietHidesNoError) {
   Cfg.bNoDisplay = 1;
   EXPECT_EQ(Load("nope"), 1);
   EXPECT_EQ(sb.Console(), Invalid("NOPE"));
+}
+
+// The banner is set in the bold font that goes with a code; every such font
+// has its widths, unless it is 600 wide throughout (Courier's, the PC font).
+TEST(BannerFonts, EveryBoldFontHasItsWidths) {
+  std::set<std::string> needed;
+  for (const FontEntry& f : FontList) {
+    std::string head = FontList[f.HeadFontNum].FontName;
+    if (head.rfind("Courier", 0) != 0 && head != "IBMPCFont") needed.insert(head);
+  }
+  std::set<std::string> rows;
+  for (const FontWidths& w : BannerFonts) {
+    rows.insert(w.FontName);
+    EXPECT_GE(w.widest, *std::max_element(w.ascii, w.ascii + 95)) << w.FontName;
+  }
+  EXPECT_EQ(rows, needed);
 }
 
 }  // namespace

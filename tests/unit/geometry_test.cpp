@@ -11,12 +11,12 @@
 namespace {
 
 // Lines that fit in the first column: the text lines written before the
-// second column or the second page begins.
+// second column (its left margin) or the second page begins.
 int LinesOnFirstPage(Sandbox& sb) {
   std::string in;
   for (int i = 0; i < 200; ++i) in += "x\n";
   std::string out = sb.Lines(in);
-  out = out.substr(0, std::min(out.find("EndPage\n"), out.find("%%Page:")));
+  out = out.substr(0, std::min(out.find("EndPage\n"), out.find("/LeftMarg ")));
   int n = 0;
   for (size_t p = 0; (p = out.find("(x)B\n", p)) != std::string::npos; ++p) ++n;
   return n;

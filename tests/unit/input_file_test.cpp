@@ -89,8 +89,8 @@ TEST(CheckFile, PresetAnswers) {
   } cases[] = {
       {'S', 0, "Skipping...\n", ""},
       {'s', 0, "Skipping...\n", ""},
-      {'O', 0, "Output unchanged...Done.\n", ps},
-      {'o', 0, "Output unchanged...Done.\n", ps},
+      {'O', 0, "Output unchanged...Done.\n", "%%Page: - 1\n%%BeginDocument: a.ps\n" + ps + "%%EndDocument\n"},
+      {'o', 0, "Output unchanged...Done.\n", "%%Page: - 1\n%%BeginDocument: a.ps\n" + ps + "%%EndDocument\n"},
       {'P', 1, "Processing...\n", ""},
       {'p', 1, "Processing...\n", ""},
   };
@@ -111,7 +111,8 @@ TEST(CheckFile, PresetAnswers) {
 }
 
 // A PostScript input copied unchanged sits between the previous input's
-// EndDoc and the next input's first page, whatever its size.
+// EndDoc and the next input's first page, whatever its size, as a page
+// section of its own nested as a document, its last line ended.
 TEST(ProcessFile, PostScriptCopiedBetweenInputs) {
   for (size_t size : {size_t(8192), size_t(5000), size_t(2)}) {
     Sandbox sb;
@@ -123,9 +124,12 @@ TEST(ProcessFile, PostScriptCopiedBetweenInputs) {
     std::string a = Process(sb, Input(sb, "a.txt", "first\n"));
     std::string copied = Process(sb, Input(sb, "b.ps", ps));
     std::string c = Process(sb, Input(sb, "c.txt", "third\n"));
-    EXPECT_EQ(copied, ps) << size;
+    const std::string path = sb.TempDir() + "/b.ps";
+    EXPECT_TRUE(copied == "%%Page: - 2\n%%BeginDocument: " + path + "\n" + ps +
+                              (ps.back() == '\n' ? "" : "\n") + "%%EndDocument\n")
+        << size;
     EXPECT_EQ(a.substr(a.size() - 15), "EndPage\nEndDoc\n");
-    EXPECT_EQ(c.rfind("%%Page: 1 1\n", 0), 0u);
+    EXPECT_EQ(c.rfind("%%Page: 1 3\n", 0), 0u) << "the third page section";
     std::string console = sb.Console();
     EXPECT_EQ(console.find("b.ps \xCD"), std::string::npos) << "no Input filename line";
     EXPECT_NE(console.find("\aFile '" + sb.TempDir() + "/b.ps' is already PostScript.\n"
@@ -296,7 +300,8 @@ TEST(ProcessFile, ReadErrorEndsTheInputAndFailsTheRun) {
       << sb.Console();
   std::string doc = sb.OutputFile();
   // Nothing after the cut line: the file's part and the document are ended.
-  const std::string end = " (" + part + ")B\nEndPage\nEndDoc\n%%Trailer\nEndZEBODoc\nZEBOJob restore\n%%EOF\n";
+  const std::string end = " (" + part + ")B\nEndPage\nEndDoc\n%%Trailer\nEndZEBODoc\nZEBOJob restore\n" +
+                          "%%Pages: " + std::to_string(Count(doc, "\n%%Page: ")) + "\n%%EOF\n";
   ASSERT_GT(doc.size(), end.size());
   EXPECT_EQ(doc.substr(doc.size() - end.size()), end);
   EXPECT_NE(doc.find(" (" + whole + ")B\n"), std::string::npos);
@@ -328,7 +333,7 @@ TEST(ProcessFile, InputThatCannotBeOpened) {
   EXPECT_EQ(Job.bRunFailed, 1);
   EXPECT_EQ(Out.bPrologDone, 1) << "the first input opens the document whatever becomes of it";
   std::string doc = sb.OutputFile();
-  EXPECT_EQ(doc.rfind("%!PS-Adobe-1.0\n", 0), 0u);
+  EXPECT_EQ(doc.rfind("%!PS-Adobe-3.0\n%%Title: /nonexistent/input.txt\n", 0), 0u);
   EXPECT_EQ(doc.find("%%Page:"), std::string::npos);
   EXPECT_EQ(doc.find("\nEndDoc\n"), std::string::npos);
 }
@@ -345,7 +350,7 @@ TEST(ProcessFile, NothingOfAFileCarriesIntoTheNext) {
   GetReady();
   Process(sb, Input(sb, "a.txt", "a\nb\nleft behind\nd\n"));
   std::string second = Process(sb, Input(sb, "b.txt", "x\n"));
-  EXPECT_NE(second.find("%%Page: 1 1\n"), std::string::npos);
+  EXPECT_NE(second.find("%%Page: 1 2\n"), std::string::npos) << "its own page 1, sheet 2";
   EXPECT_NE(second.find("\n15920 (x)B\n"), std::string::npos) << second;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -92,65 +93,72 @@ std::string Section(const std::string& doc, const std::string& comment) {
   return doc.substr(at, next == std::string::npos ? std::string::npos : next + 1 - at);
 }
 
+// Every optional line of a page, in order. The page comment comes before
+// everything the sheet needs; in reverse order the write-out puts it in,
+// and the slow method frames the page with its markers instead.
 TEST(PageEmission, PrintedPageWithEveryOptionalLine) {
-  Sandbox sb;
-  Pin();
-  Cfg.bPSTiming = 1;
-  Cfg.bManualFeed = 1;
-  Cfg.bTray = 1;
-  Cfg.Tray1 = 1;
-  Cfg.bBoxPage = 1;
-  Cfg.bShade = 1;
-  Cfg.bBackText = 1;
-  Cfg.BackText = "DRAFT";
-  Cfg.bPrintName = 1;
-  Cfg.bPrintInv = 1;  // the slow file sort marks the pages
-  GetReady();
-  strcpy(Job.FNamePS, "notes.txt");
-  Job.FndFile.fyear = 1995, Job.FndFile.fmonth = 3, Job.FndFile.fday = 12;
-  Job.FndFile.fhour = 9, Job.FndFile.fmins = 54, Job.FndFile.fsecs = 56;
-  MakeBanner();
-  Job.XLine = Cfg.PInfo.Left;
-  DoPage();
-  Feed("Hello\n");
-  EndPage();
-  EXPECT_EQ(sb.Page(),
-            "--SP 1\n"
-            "(Start Page 1 of notes.txt) prtime\n"
-            "%%Page: 1 1\n"
-            "MB\n"
-            "1 SPT\n"
-            "/LeftMarg 720 def\n"
-            "/YDec 210 def\n"
-            "/THeight 15600 def\n"
-            "/BotLine 720 def\n"
-            "/TWidth 10680 def\n"
-            "/PWidth 10680 def\n"
-            "StartPage\n"
-            "BoxPage\n"
-            "ShadePage\n"
-            "WM\n"
-            "2 F\n"
-            "15920 (notes.txt               1995/03/12   09:54:56   Page: 1)B\n"
-            "TM\n"
-            "0 F\n"
-            "15600 (Hello)B\n"
-            "EndPage\n"
-            "ME\n"
-            "--EP\n");
-  EXPECT_EQ(Job.PagesPrinted, 1);
-  EXPECT_EQ(Job.bStartPageIssued, 0);
+  const std::string page =
+      "(Start Page 1 of notes.txt) prtime\n"
+      "MB\n"
+      "1 SPT\n"
+      "/LeftMarg 720 def\n"
+      "/YDec 210 def\n"
+      "/THeight 15600 def\n"
+      "/BotLine 720 def\n"
+      "/TWidth 10680 def\n"
+      "/PWidth 10680 def\n"
+      "StartPage\n"
+      "BoxPage\n"
+      "ShadePage\n"
+      "WM\n"
+      "2 F\n"
+      "15920 (notes.txt               1995/03/12   09:54:56   Page: 1)B\n"
+      "TM\n"
+      "0 F\n"
+      "15600 (Hello)B\n"
+      "EndPage\n"
+      "ME\n";
+  for (Flag reverse : {0, 1}) {
+    Sandbox sb;
+    Pin();
+    Cfg.bPSTiming = 1;
+    Cfg.bManualFeed = 1;
+    Cfg.bTray = 1;
+    Cfg.Tray1 = 1;
+    Cfg.bBoxPage = 1;
+    Cfg.bShade = 1;
+    Cfg.bBackText = 1;
+    Cfg.BackText = "DRAFT";
+    Cfg.bPrintName = 1;
+    Cfg.bPrintInv = reverse;  // the slow file sort
+    GetReady();
+    strcpy(Job.FNamePS, "notes.txt");
+    Job.FndFile.fyear = 1995, Job.FndFile.fmonth = 3, Job.FndFile.fday = 12;
+    Job.FndFile.fhour = 9, Job.FndFile.fmins = 54, Job.FndFile.fsecs = 56;
+    MakeBanner();
+    Job.XLine = Cfg.PInfo.Left;
+    DoPage();
+    Feed("Hello\n");
+    EndPage();
+    if (reverse)
+      EXPECT_EQ(sb.Page(), "--SP 1 1\n" + page + "--EP\n");
+    else
+      EXPECT_EQ(sb.Page(), "%%Page: 1 1\n" + page);
+    EXPECT_EQ(Job.PagesPrinted, 1);
+    EXPECT_EQ(Job.bStartPageIssued, 0);
+  }
 }
 
 TEST(PageEmission, PlainPageAndEmptyInput) {
   const std::string page =
-      "%%Page: 1 1\n/LeftMarg 720 def\n/YDec 210 def\n/THeight 15920 def\n/BotLine 720 def\n"
+      "/LeftMarg 720 def\n/YDec 210 def\n/THeight 15920 def\n/BotLine 720 def\n"
       "/TWidth 10680 def\n/PWidth 10680 def\nStartPage\n0 F\n";
   Sandbox sb;
   Cfg.bBannerOn = 0;
   GetReady();
-  EXPECT_EQ(Convert(sb, "Hello\n"), page + "15920 (Hello)B\nEndPage\nEndDoc\n");
-  EXPECT_EQ(Convert(sb, ""), page + "EndPage\nEndDoc\n") << "an empty input still gets one page";
+  EXPECT_EQ(Convert(sb, "Hello\n"), "%%Page: 1 1\n" + page + "15920 (Hello)B\nEndPage\nEndDoc\n");
+  EXPECT_EQ(Convert(sb, ""), "%%Page: 1 2\n" + page + "EndPage\nEndDoc\n")
+      << "an empty input still gets one page, the document's second sheet";
   EXPECT_EQ(Job.PageNo_PS, 1);
   EXPECT_EQ(Job.PagesPrinted, 1);
 }
@@ -168,20 +176,22 @@ TEST(PageEmission, FiveColumnsOnThreePages) {
   GetReady();
   std::string doc = Convert(sb, Numbered(10));
   EXPECT_EQ(LinesWith(doc, "%%Page:"),
-            (std::vector<std::string>{"%%Page: 1 1", "%%Page: 2 1", "%%Page: 3 2", "%%Page: 4 2",
-                                      "%%Page: 5 3"}));
+            (std::vector<std::string>{"%%Page: 1 1", "%%Page: 2 2", "%%Page: 3 3"}))
+      << "one comment a page, none for a second column";
   EXPECT_EQ(LinesWith(doc, "/LeftMarg"),
             (std::vector<std::string>{"/LeftMarg 720 def", "/LeftMarg 6640 def",
                                       "/LeftMarg 720 def", "/LeftMarg 6640 def",
                                       "/LeftMarg 720 def"}));
   EXPECT_EQ(LinesWith(doc, "EndPage").size(), 3u);
   EXPECT_EQ(LinesWith(doc, "StartPage").size(), 3u);
-  // The second column: its comment and margin, box and shading, its lines
-  // from the top again; no banner, watermark or tag.
-  EXPECT_EQ(Section(doc, "%%Page: 2 1"),
-            "%%Page: 2 1\n/LeftMarg 6640 def\nBoxPage\nShadePage\n15732 (line 3)B\n"
-            "15585 (line 4)B\nEndPage\n");
+  // The second column: its margin, box and shading, its lines from the top
+  // again; no banner, watermark or tag.
   std::string first = Section(doc, "%%Page: 1 1");
+  const std::string second =
+      "\n/LeftMarg 6640 def\nBoxPage\nShadePage\n15732 (line 3)B\n15585 (line 4)B\nEndPage\n";
+  ASSERT_GT(first.size(), second.size());
+  EXPECT_EQ(first.substr(first.size() - second.size()), second);
+  EXPECT_EQ(first.find("EndPage"), first.size() - 8);
   EXPECT_NE(first.find("\nWM\n"), std::string::npos);
   EXPECT_NE(first.find("\nTM\n"), std::string::npos);
   EXPECT_NE(first.find("\n2 F\n"), std::string::npos);
@@ -248,7 +258,10 @@ TEST(PageEmission, PageSelectionSkipsWithoutFraming) {
   for (int file = 1; file <= 2; ++file) {
     std::string doc = Convert(sb, Numbered(5));
     SCOPED_TRACE(file);
-    EXPECT_EQ(LinesWith(doc, "%%Page:"), (std::vector<std::string>{"%%Page: 2 2", "%%Page: 3 3"}));
+    // Labelled with their page numbers; the sheets count on over the files.
+    EXPECT_EQ(LinesWith(doc, "%%Page:"),
+              (std::vector<std::string>{"%%Page: 2 " + std::to_string(2 * file - 1),
+                                        "%%Page: 3 " + std::to_string(2 * file)}));
     EXPECT_EQ(LinesWith(doc, "15920 ("),
               (std::vector<std::string>{"15920 (line 2)B", "15920 (line 3)B"}));
     EXPECT_EQ(LinesWith(doc, "EndPage").size(), 2u);
@@ -271,7 +284,7 @@ TEST(PageEmission, OddPagesOnly) {
   GetReady();
   std::string doc = Convert(sb, Numbered(6));
   EXPECT_EQ(LinesWith(doc, "%%Page:"),
-            (std::vector<std::string>{"%%Page: 1 1", "%%Page: 3 3", "%%Page: 5 5"}));
+            (std::vector<std::string>{"%%Page: 1 1", "%%Page: 3 2", "%%Page: 5 3"}));
   EXPECT_EQ(Job.PagesPrinted, 3);
 }
 
@@ -286,7 +299,7 @@ TEST(PageEmission, ManualFeedOfTheFirstPage) {
   EXPECT_EQ(LinesWith(one, "ME").size(), 0u) << "page 1 never ends because page 2 begins";
   std::string three = Convert(sb, Numbered(3));
   EXPECT_EQ(LinesWith(three, "MB").size(), 1u);
-  EXPECT_NE(three.find("(line 1)B\nEndPage\nME\n%%Page: 2 2\n/LeftMarg"), std::string::npos);
+  EXPECT_NE(three.find("(line 1)B\nEndPage\nME\n%%Page: 2 3\n/LeftMarg"), std::string::npos);
 }
 
 TEST(PageEmission, TraySwitchAfterPrintedPages) {
@@ -332,7 +345,8 @@ TEST(PageEmission, GaudyBannerOnFirstPagesOnly) {
   GetReady();
   for (int file = 1; file <= 2; ++file) {
     std::string doc = Convert(sb, Numbered(2));
-    std::string first = Section(doc, "%%Page: 1 1"), second = Section(doc, "%%Page: 2 2");
+    std::string first = Section(doc, "%%Page: 1 " + std::to_string(2 * file - 1));
+    std::string second = Section(doc, "%%Page: 2 " + std::to_string(2 * file));
     SCOPED_TRACE(file);
     EXPECT_NE(first.find("/THeight 15160 def\n"), std::string::npos) << first;
     EXPECT_NE(first.find(" Gaudy\n0 F\n15160 (line 1)B\n"), std::string::npos) << first;
@@ -353,6 +367,59 @@ TEST(PageEmission, BoxWithGaudyModeButNoBanner) {
   GetReady();
   std::string doc = Convert(sb, Numbered(2));
   EXPECT_EQ(LinesWith(doc, "BoxPage").size(), 2u) << doc;
+}
+
+// One page section a sheet: 2-up and 4-up sheets open where their first
+// slot is filled, labelled with that page's number, counted over all files
+// in the order the pages reach the document; the empty back side of duplex
+// printing is a section of its own; a sheet left open at the end of the
+// document is printed in its own section.
+TEST(PageEmission, OnePageSectionASheet) {
+  struct {
+    const char* name;
+    std::function<void()> set;
+    std::vector<int> files;          // pages of each file
+    std::vector<std::string> lines;  // page comments and the lines that print sheets outside EndPage
+    std::string closing;             // what the end of the document adds
+  } cases[] = {
+      {"2-up", [] { Cfg.PagesUp = 2; }, {5}, {"%%Page: 1 1", "%%Page: 3 2", "%%Page: 5 3"}, ""},
+      {"4-up, flushed at each file's end", [] { Cfg.PagesUp = 4; }, {6, 1},
+       {"%%Page: 1 1", "%%Page: 5 2", "%%Page: 1 3"}, ""},
+      {"2-up, a sheet across two files", [] { Cfg.PagesUp = 2, Cfg.bFlushPage = 0; }, {3, 2},
+       {"%%Page: 1 1", "%%Page: 3 2", "%%Page: 2 3"}, "FP\n"},
+      {"duplex: an empty back side after an odd count",
+       [] { Cfg.bDuplex = 1; }, {1, 2},
+       {"%%Page: 1 1", "%%Page: - 2", "/OSP true def FP", "%%Page: 1 3", "%%Page: 2 4"}, ""},
+      {"duplex 2-up", [] { Cfg.bDuplex = 1, Cfg.PagesUp = 2; }, {3, 1},
+       {"%%Page: 1 1", "%%Page: 3 2", "%%Page: 1 3", "%%Page: - 4", "/OSP true def FP"}, ""},
+      {"duplex without flush: the back side at the document's end",
+       [] { Cfg.bDuplex = 1, Cfg.bFlushPage = 0; }, {1, 2},
+       {"%%Page: 1 1", "%%Page: 1 2", "%%Page: 2 3"}, "%%Page: - 4\n/OSP true def FP\n"},
+      {"reverse order in memory, 2-up", [] { Cfg.bPrintInv = Cfg.bMemSortAllow = Cfg.bNewRev = 1, Cfg.PagesUp = 2; },
+       {5}, {"%%Page: 5 1", "%%Page: 3 2", "%%Page: 1 3"}, ""},
+      {"reverse order, fast file, 4-up", [] { Cfg.bPrintInv = Cfg.bNewRev = 1, Cfg.bMemSortAllow = 0, Cfg.PagesUp = 4; },
+       {6}, {"%%Page: 6 1", "%%Page: 2 2"}, ""},
+      {"reverse order, slow file, 2-up, without flush",
+       [] { Cfg.bPrintInv = 1, Cfg.bNewRev = Cfg.bMemSortAllow = 0, Cfg.PagesUp = 2, Cfg.bFlushPage = 0; },
+       {3, 2}, {"%%Page: 3 1", "%%Page: 1 2", "%%Page: 1 3"}, "FP\n"},
+  };
+  for (const auto& c : cases) {
+    Sandbox sb;
+    c.set();
+    Cfg.LinesPerPage = 1;
+    Cfg.bBannerOn = 0;
+    GetReady();
+    std::string doc;
+    for (size_t f = 0; f < c.files.size(); ++f)
+      doc += Convert(sb, Numbered(c.files[f]), "in" + std::to_string(f) + ".txt");
+    std::vector<std::string> lines;
+    for (const std::string& line : LinesWith(doc, ""))
+      if (line.rfind("%%Page:", 0) == 0 || line.find("FP") != std::string::npos) lines.push_back(line);
+    EXPECT_EQ(lines, c.lines) << c.name;
+    size_t start = sb.Page().size();
+    CloseSheets();
+    EXPECT_EQ(sb.Page().substr(start), c.closing) << c.name;
+  }
 }
 
 // A mail header block that runs over a page break goes on in bold.

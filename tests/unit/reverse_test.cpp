@@ -79,6 +79,7 @@ TEST(MemReverse, BlockGrowsAndPagesComeOutLastFirst) {
   std::string pages[4];
   for (int i = 0; i < 4; ++i) {
     Job.PagesPrinted++;
+    Job.PageNo_PS = static_cast<uint16_t>(i + 1);
     AddPage();
     pages[i] = "page " + std::to_string(i + 1) + "\n" + std::string(9000 + i, 'a' + i) + "\n";
     StringOut(pages[i].c_str());
@@ -86,7 +87,9 @@ TEST(MemReverse, BlockGrowsAndPagesComeOutLastFirst) {
   EXPECT_GT(Job.MemReq, 30000) << "grown";
   Job.PageNo_PS = 4;
   MemReverse();
-  EXPECT_EQ(sb.Page(), pages[3] + pages[2] + pages[1] + pages[0]);
+  // Each page opens its sheet's section, labelled with its number.
+  EXPECT_EQ(sb.Page(), "%%Page: 4 1\n" + pages[3] + "%%Page: 3 2\n" + pages[2] + "%%Page: 2 3\n" +
+                           pages[1] + "%%Page: 1 4\n" + pages[0]);
   EXPECT_EQ(Job.bMemSort, 0);
   EXPECT_EQ(Job.Block, nullptr);
   EXPECT_EQ(Job.PPtrM_curr, nullptr);
@@ -113,8 +116,8 @@ TEST(MemReverse, ForeignBlockIsNotGrown) {
 void SlowPages(int count, bool last_end_marker) {
   for (int i = 1; i <= count; ++i) {
     Job.PagesPrinted++;
-    std::string page = "--SP " + std::to_string(Job.PagesPrinted) + "\npage " +
-                       std::to_string(i) + "\nEndPage\n";
+    std::string page = "--SP " + std::to_string(i) + " " + std::to_string(Job.PagesPrinted) +
+                       "\npage " + std::to_string(i) + "\nEndPage\n";
     StringOut(page.c_str());
     if (i < count || last_end_marker) StringOut("--EP\n");
   }
@@ -159,17 +162,21 @@ TEST(ReversePages, BothFileMethodsRestoreTheOutputAndRemoveTheFile) {
     OpenSortFile();
     for (int i = 1; i <= 3; ++i) {
       Job.PagesPrinted++;
+      Job.PageNo_PS = static_cast<uint16_t>(i);
       if (fast)
         AddPageOffset();
       else
-        StringOut(("--SP " + std::to_string(i) + "\n").c_str());
+        StringOut(("--SP " + std::to_string(i) + " " + std::to_string(i) + "\n").c_str());
       StringOut(("page " + std::to_string(i) + "\nEndPage\n").c_str());
       if (!fast) StringOut("--EP\n");
     }
     Job.PageNo_PS = 3;
     ReversePages();
     StringOut("EndDoc\n");
-    EXPECT_EQ(sb.Page(), "page 3\nEndPage\npage 2\nEndPage\npage 1\nEndPage\nEndDoc\n") << fast;
+    EXPECT_EQ(sb.Page(),
+              "%%Page: 3 1\npage 3\nEndPage\n%%Page: 2 2\npage 2\nEndPage\n%%Page: 1 3\npage 1\n"
+              "EndPage\nEndDoc\n")
+        << fast;
     EXPECT_TRUE(dir.Empty()) << fast;
     EXPECT_EQ(Job.PPtrF_curr, nullptr);
     std::string console = sb.Console();

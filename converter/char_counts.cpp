@@ -1,0 +1,69 @@
+// How often a text uses each character beyond ASCII: the scan that tells,
+// before the setup is written, which glyphs a document needs.
+#include <algorithm>
+#include <cstdlib>
+
+#include "bytescan.h"
+#include "platform.h"
+#include "unicode.h"
+#include "zebo.h"
+
+CharCounts::~CharCounts() {
+  for (uint32_t* p : page) free(p);
+}
+
+void CountChar(CharCounts& counts, uint32_t cp) {
+  uint32_t*& p = counts.page[cp >> 8];
+  if (!p) {
+    p = static_cast<uint32_t*>(calloc(256, sizeof(uint32_t)));
+    if (!p) {
+      Say("%sNot enough free memory available!\n", Out.VerString);
+      MyExit(1, 0);
+    }
+  }
+  if (p[cp & 0xFF]++ == 0) counts.used++;
+}
+
+uint32_t CharCount(const CharCounts& counts, uint32_t cp) {
+  if (cp >= 0x110000) return 0;
+  const uint32_t* p = counts.page[cp >> 8];
+  return p ? p[cp & 0xFF] : 0;
+}
+
+size_t CountUtf8(CharCounts& counts, const unsigned char* p, size_t n, bool last) {
+  size_t i = 0;
+  while (i < n) {
+    while (n - i >= 8 && !bytescan::AnyHigh(bytescan::Load8(p + i))) i += 8;
+    if (i == n) break;
+    if (p[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    // A lead byte whose sequence may go on in the next block waits for it.
+    if (!last && n - i < 4) {
+      unsigned c = p[i];
+      size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+      if (n - i < need) break;
+    }
+    size_t used;
+    int cp = Utf8Decode(p + i, n - i, &used);
+    if (cp >= 0) CountChar(counts, static_cast<uint32_t>(cp));
+    i += used;
+  }
+  return i;
+}
+
+std::vector<uint32_t> CharsByCount(const CharCounts& counts) {
+  std::vector<uint32_t> cps;
+  cps.reserve(counts.used);
+  for (size_t pg = 0; pg < CharCounts::kPages; ++pg) {
+    const uint32_t* p = counts.page[pg];
+    if (!p) continue;
+    for (uint32_t k = 0; k < 256; ++k)
+      if (p[k]) cps.push_back(static_cast<uint32_t>(pg << 8 | k));
+  }
+  std::stable_sort(cps.begin(), cps.end(), [&counts](uint32_t a, uint32_t b) {
+    return CharCount(counts, a) > CharCount(counts, b);
+  });
+  return cps;
+}

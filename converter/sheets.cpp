@@ -1,0 +1,69 @@
+// Page sections: one "%%Page:" comment per sheet, that is per showpage.
+// The printer fills the slots of a 2-up or 4-up sheet and prints it after
+// its last slot; the converter counts the same way, in the order the pages
+// reach the document (after reverse order), so it knows where each sheet
+// begins. Every section closes its own sheet, and the empty back side of
+// duplex printing is a section of its own that sets the printer's side
+// flag itself, so that any subset of sections prints in any order after
+// the prolog and setup.
+#include <cstdio>
+
+#include "zebo.h"
+
+namespace {
+
+void SheetPrinted() {
+  Job.SheetSlot = 1;
+  if (Cfg.bDuplex) Job.bOddSide ^= 1;
+}
+
+// After an odd number of duplex sides, an empty back side: FP prints it
+// once OSP says so.
+void BlankBackSide() {
+  if (!Job.bOddSide) return;
+  Job.bOddSide = 0;
+  char buf[64];
+  snprintf(buf, sizeof buf, "%%%%Page: - %lu\n/OSP true def FP\n",
+           static_cast<unsigned long>(++Job.SheetNo));
+  StringOut(buf);
+}
+
+}  // namespace
+
+// The comment that opens a sheet, when the next page takes its first slot;
+// the label is that page's number. Returns the length written into buf, 0
+// when the page goes onto the sheet already begun.
+size_t SheetComment(uint32_t label, char* buf, size_t size) {
+  if (Job.SheetSlot != 1) return 0;
+  int n = snprintf(buf, size, "%%%%Page: %lu %lu\n", static_cast<unsigned long>(label),
+                   static_cast<unsigned long>(++Job.SheetNo));
+  return n > 0 ? static_cast<size_t>(n) : 0;
+}
+
+// A page has ended (EndPage): the sheet is printed after its last slot.
+void SheetPageEnds() {
+  if (Job.SheetSlot < Cfg.PagesUp)
+    ++Job.SheetSlot;
+  else
+    SheetPrinted();
+}
+
+// The end of a file's pages. EndDoc prints a partly filled sheet when Flush
+// is set; the empty back side that then completes the sheet follows as a
+// section of its own.
+void EndFileSheets() {
+  StringOut("EndDoc\n");
+  if (!Cfg.bFlushPage) return;
+  if (Job.SheetSlot > 1) SheetPrinted();
+  BlankBackSide();
+}
+
+// Before the trailer, and before a copied PostScript file, which must not
+// run inside an open sheet: the last section prints its own sheet.
+void CloseSheets() {
+  if (Job.SheetSlot > 1) {
+    StringOut("FP\n");
+    SheetPrinted();
+  }
+  BlankBackSide();
+}

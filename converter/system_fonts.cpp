@@ -1,0 +1,206 @@
+// The system's own fonts: fontconfig finds a face that covers a character,
+// FreeType reads the glyph's outline, which is fitted into its cell.
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <cmath>
+
+#include "unicode.h"
+
+#define ZEBO_STR2(x) #x
+#define ZEBO_STR(x) ZEBO_STR2(x)
+
+const bool kHaveSystemFonts = true;
+
+const char* SystemFontsVersion() {
+  return "FreeType " ZEBO_STR(FREETYPE_MAJOR) "." ZEBO_STR(FREETYPE_MINOR) "." ZEBO_STR(
+      FREETYPE_PATCH) ", fontconfig " ZEBO_STR(FC_MAJOR) "." ZEBO_STR(FC_MINOR) "." ZEBO_STR(FC_REVISION);
+}
+
+struct FontSearch {
+  FcConfig* config = nullptr;  // the search's own, so that closing it frees everything
+  FcFontSet* set = nullptr;
+  std::vector<SystemFace> faces;
+  std::vector<FcCharSet*> charsets;  // owned by set
+  FT_Library library = nullptr;
+  std::vector<FT_Face> ft;  // opened when first read
+};
+
+FontSearch* OpenFontSearch(bool bold) {
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) return nullptr;
+  FcPattern* pat = FcPatternCreate();
+  FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>("monospace"));
+  FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ROMAN);
+  FcConfigSubstitute(config, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result;
+  FcFontSet* set = FcFontSort(config, pat, FcFalse, nullptr, &result);
+  FcPatternDestroy(pat);
+  if (!set) {
+    FcConfigDestroy(config);
+    return nullptr;
+  }
+
+  // In fontconfig's order, the outline faces that cover something the
+  // faces before them do not.
+  FontSearch* search = new FontSearch;
+  search->config = config;
+  search->set = set;
+  FcCharSet* covered = FcCharSetCreate();
+  for (int i = 0; i < set->nfont; ++i) {
+    FcPattern* font = set->fonts[i];
+    FcChar8* file = nullptr;
+    FcChar8* family = nullptr;
+    FcCharSet* chars = nullptr;
+    FcBool outline = FcFalse;
+    int index = 0, weight = FC_WEIGHT_REGULAR;
+    if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch ||
+        FcPatternGetCharSet(font, FC_CHARSET, 0, &chars) != FcResultMatch ||
+        FcPatternGetBool(font, FC_OUTLINE, 0, &outline) != FcResultMatch || !outline)
+      continue;
+    if (FcCharSetIsSubset(chars, covered)) continue;
+    FcCharSet* more = FcCharSetUnion(covered, chars);
+    FcCharSetDestroy(covered);
+    covered = more;
+    FcPatternGetInteger(font, FC_INDEX, 0, &index);
+    FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
+    FcPatternGetString(font, FC_FAMILY, 0, &family);
+    SystemFace face;
+    face.file = reinterpret_cast<const char*>(file);
+    face.index = index & 0xFFFF;  // the upper half names an instance of a variable font
+    face.family = family ? reinterpret_cast<const char*>(family) : "";
+    face.embolden = bold && weight < FC_WEIGHT_DEMIBOLD;
+    search->faces.push_back(face);
+    search->charsets.push_back(chars);
+  }
+  FcCharSetDestroy(covered);
+  if (search->faces.empty() || FT_Init_FreeType(&search->library) != 0) {
+    CloseFontSearch(search);
+    return nullptr;
+  }
+  search->ft.assign(search->faces.size(), nullptr);
+  return search;
+}
+
+void CloseFontSearch(FontSearch* search) {
+  if (!search) return;
+  for (FT_Face f : search->ft)
+    if (f) FT_Done_Face(f);
+  if (search->library) FT_Done_FreeType(search->library);
+  FcFontSetDestroy(search->set);
+  FcConfigDestroy(search->config);
+  delete search;
+}
+
+int CoveringFace(FontSearch* search, uint32_t cp) {
+  for (size_t i = 0; i < search->faces.size(); ++i)
+    if (FcCharSetHasChar(search->charsets[i], cp)) return static_cast<int>(i);
+  return -1;
+}
+
+const SystemFace& FaceOf(const FontSearch* search, int face) { return search->faces[face]; }
+
+namespace {
+
+// Font units to the cell: x' = x * sx + dx, y' = y * sy.
+struct Placing {
+  double sx, dx, sy;
+  double cx = 0, cy = 0;  // the current point, in font units
+  GlyphOutline* out;
+};
+
+void AddPoint(Placing* p, double x, double y) {
+  p->out->pts.push_back(static_cast<int32_t>(std::lround(x * p->sx + p->dx)));
+  p->out->pts.push_back(static_cast<int32_t>(std::lround(y * p->sy)));
+}
+
+int MoveTo(const FT_Vector* to, void* user) {
+  Placing* p = static_cast<Placing*>(user);
+  p->out->ops.push_back('m');
+  AddPoint(p, to->x, to->y);
+  p->cx = to->x, p->cy = to->y;
+  return 0;
+}
+
+int LineTo(const FT_Vector* to, void* user) {
+  Placing* p = static_cast<Placing*>(user);
+  p->out->ops.push_back('l');
+  AddPoint(p, to->x, to->y);
+  p->cx = to->x, p->cy = to->y;
+  return 0;
+}
+
+int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+  Placing* p = static_cast<Placing*>(user);
+  p->out->ops.push_back('c');
+  AddPoint(p, c1->x, c1->y);
+  AddPoint(p, c2->x, c2->y);
+  AddPoint(p, to->x, to->y);
+  p->cx = to->x, p->cy = to->y;
+  return 0;
+}
+
+// A quadratic curve is the cubic whose control points lie two thirds of
+// the way from each end to the quadratic's one control point.
+int ConicTo(const FT_Vector* q, const FT_Vector* to, void* user) {
+  Placing* p = static_cast<Placing*>(user);
+  p->out->ops.push_back('c');
+  AddPoint(p, p->cx + 2.0 / 3 * (q->x - p->cx), p->cy + 2.0 / 3 * (q->y - p->cy));
+  AddPoint(p, to->x + 2.0 / 3 * (q->x - to->x), to->y + 2.0 / 3 * (q->y - to->y));
+  AddPoint(p, to->x, to->y);
+  p->cx = to->x, p->cy = to->y;
+  return 0;
+}
+
+}  // namespace
+
+bool ReadGlyphOutline(FontSearch* search, int face, uint32_t cp, int columns, GlyphOutline* out) {
+  if (face < 0 || static_cast<size_t>(face) >= search->faces.size()) return false;
+  FT_Face& ft = search->ft[face];
+  const SystemFace& sf = search->faces[face];
+  if (!ft && FT_New_Face(search->library, sf.file.c_str(), sf.index, &ft) != 0) {
+    ft = nullptr;
+    return false;
+  }
+  if (!FT_IS_SCALABLE(ft) || ft->units_per_EM == 0) return false;
+  FT_UInt gid = FT_Get_Char_Index(ft, cp);
+  if (gid == 0 || FT_Load_Glyph(ft, gid, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
+      ft->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+    return false;
+  FT_Outline& outline = ft->glyph->outline;
+  double em = ft->units_per_EM;
+  double advance = static_cast<double>(ft->glyph->metrics.horiAdvance);
+  if (sf.embolden) {
+    // As FreeType's own synthetic bold: strokes a 24th of the em wider.
+    FT_Pos strength = ft->units_per_EM / 24;
+    FT_Outline_EmboldenXY(&outline, strength, strength);
+    advance += strength;
+  }
+  FT_BBox ink;
+  FT_Outline_Get_CBox(&outline, &ink);
+
+  double scale = 1000.0 / em, cell = 600.0 * columns;
+  Placing p{scale, 0, scale, 0, 0, out};
+  if (columns == 0) {
+    // A combining mark sits over the character before it: centred on the
+    // middle of that character's cell.
+    p.dx = -300 - (ink.xMin + ink.xMax) / 2.0 * scale;
+  } else {
+    double width = (advance > 0 ? advance : static_cast<double>(ink.xMax - ink.xMin)) * scale;
+    if (width > cell) p.sx = scale * cell / width, width = cell;
+    p.dx = (cell - width) / 2;
+    if (advance <= 0) p.dx -= ink.xMin * p.sx;
+  }
+
+  out->cp = cp;
+  out->columns = columns;
+  out->evenodd = (outline.flags & FT_OUTLINE_EVEN_ODD_FILL) != 0;
+  out->ops.clear();
+  out->pts.clear();
+  FT_Outline_Funcs funcs = {MoveTo, LineTo, ConicTo, CubicTo, 0, 0};
+  return FT_Outline_Decompose(&outline, &funcs, &p) == 0;
+}

@@ -1,0 +1,20 @@
+// A build without fontconfig and FreeType finds no system font: characters
+// that no resident font has print as "?".
+#include "unicode.h"
+
+const bool kHaveSystemFonts = false;
+
+const char* SystemFontsVersion() { return "no system fonts (built without FreeType and fontconfig)"; }
+
+struct FontSearch {};
+
+FontSearch* OpenFontSearch(bool) { return nullptr; }
+void CloseFontSearch(FontSearch*) {}
+int CoveringFace(FontSearch*, uint32_t) { return -1; }
+
+const SystemFace& FaceOf(const FontSearch*, int) {
+  static const SystemFace none;
+  return none;
+}
+
+bool ReadGlyphOutline(FontSearch*, int, uint32_t, int, GlyphOutline*) { return false; }

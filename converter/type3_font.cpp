@@ -1,0 +1,202 @@
+// Glyphs drawn from outlines, carried by the document as Type 3 fonts: one
+// procedure per glyph, defined once and shared by the fonts that show it.
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "unicode.h"
+
+namespace {
+
+// Integers are the bulk of a glyph procedure.
+void AppendInt(std::string* out, int32_t v) {
+  char buf[12];
+  out->append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+void AppendNumbers(std::string* out, std::initializer_list<int32_t> values) {
+  for (int32_t v : values) {
+    AppendInt(out, v);
+    out->push_back(' ');
+  }
+}
+
+struct Box {
+  int32_t llx = INT32_MAX, lly = INT32_MAX, urx = INT32_MIN, ury = INT32_MIN;
+  bool empty() const { return llx > urx; }
+};
+
+Box BoxOf(const GlyphOutline& g) {
+  Box b;
+  for (size_t i = 0; i + 1 < g.pts.size(); i += 2) {
+    b.llx = std::min(b.llx, g.pts[i]);
+    b.urx = std::max(b.urx, g.pts[i]);
+    b.lly = std::min(b.lly, g.pts[i + 1]);
+    b.ury = std::max(b.ury, g.pts[i + 1]);
+  }
+  return b;
+}
+
+// Font dictionary entries: the glyph procedures' short names and the rest.
+const char* const FontHead = R"PS(/FontType 3 def
+/FontMatrix [.001 0 0 .001 0 0] def
+/s {setcachedevice 0 0 moveto} bind def
+/m /rmoveto load def
+/l /rlineto load def
+/c /rcurveto load def
+/f /fill load def
+/e /eofill load def
+/BuildChar {exch begin Encoding exch get CharProcs exch get exec end} bind def
+)PS";
+
+}  // namespace
+
+void UnicodeGlyphName(uint32_t cp, char* buf) {
+  snprintf(buf, 8, cp < 0x10000 ? "uni%04X" : "u%05X", static_cast<unsigned>(cp & 0x1FFFFF));
+}
+
+void AppendGlyphProc(const GlyphOutline& g, std::string* out) {
+  // Written in place into room for the longest procedure the outline can
+  // make: each number (a difference of two 32-bit ones) at most 11
+  // characters and a blank, each operator 2.
+  constexpr size_t kNumber = 12;
+  size_t start = out->size();
+  out->resize(start + 2 + 6 * kNumber + 1 + g.pts.size() * kNumber + 2 * g.ops.size() + 3);
+  char* p = &(*out)[start];
+  auto put = [&p](int64_t v) {
+    p = std::to_chars(p, p + kNumber - 1, v).ptr;
+    *p++ = ' ';
+  };
+  *p++ = '{';
+  Box b = BoxOf(g);
+  if (b.empty()) b = Box{0, 0, 0, 0};
+  for (int32_t v : {600 * g.columns, 0, b.llx, b.lly, b.urx, b.ury}) put(v);
+  *p++ = 's';
+  // Every point relative to the one before: short numbers, and the
+  // rounding of each point is its own, so no error adds up.
+  int32_t x = 0, y = 0;
+  size_t k = 0;
+  for (char op : g.ops) {
+    size_t n = op == 'c' ? 3 : 1;
+    if (k + 2 * n > g.pts.size()) break;
+    if (op == 'l' && g.pts[k] == x && g.pts[k + 1] == y) {
+      k += 2;
+      continue;
+    }
+    *p++ = ' ';
+    for (size_t i = 0; i < n; ++i) {
+      put(int64_t{g.pts[k + 2 * i]} - x);
+      put(int64_t{g.pts[k + 2 * i + 1]} - y);
+    }
+    x = g.pts[k + 2 * n - 2];
+    y = g.pts[k + 2 * n - 1];
+    k += 2 * n;
+    *p++ = op;
+  }
+  if (!g.ops.empty()) {
+    *p++ = ' ';
+    *p++ = g.evenodd ? 'e' : 'f';
+  }
+  *p++ = '}';
+  out->resize(static_cast<size_t>(p - out->data()));
+}
+
+size_t Type3FontCount(size_t n) { return (n + kExtraCodes - 1) / kExtraCodes; }
+
+void Type3Begin(size_t n, std::string* out) {
+  // The dictionary stays on the operand stack until the first font takes it.
+  AppendInt(out, static_cast<int32_t>(n + 2));
+  *out += " dict dup begin\n/.notdef {600 0 0 0 0 0 s} def\n/space {600 0 0 0 0 0 s} def\n";
+}
+
+void Type3AddGlyph(const GlyphOutline& g, Type3Fonts* fonts, std::string* out) {
+  char name[8];
+  UnicodeGlyphName(g.cp, name);
+  out->push_back('/');
+  *out += name;
+  AppendGlyphProc(g, out);
+  *out += "def\n";
+  fonts->cps.push_back(g.cp);
+  Box b = BoxOf(g);
+  if (b.empty()) return;
+  fonts->llx = std::min(fonts->llx, b.llx);
+  fonts->lly = std::min(fonts->lly, b.lly);
+  fonts->urx = std::max(fonts->urx, b.urx);
+  fonts->ury = std::max(fonts->ury, b.ury);
+}
+
+void Type3End(const Type3Fonts& fonts, const char* prefix, std::string* out) {
+  *out += "end\n";
+  if (fonts.cps.empty()) {
+    *out += "pop\n";
+    return;
+  }
+  char name[8];
+  *out += "16 dict begin\n/CharProcs exch def\n";
+  *out += FontHead;
+  *out += "/FontName /";
+  *out += prefix;
+  *out += "0 def\n/FontBBox [";
+  AppendNumbers(out, {fonts.llx, fonts.lly, fonts.urx, fonts.ury});
+  out->back() = ']';
+  *out += " def\n/FontInfo 1 dict def\nFontInfo /GlyphNames2Unicode ";
+  AppendInt(out, static_cast<int32_t>(fonts.cps.size()));
+  *out += " dict dup begin\n";
+  for (uint32_t cp : fonts.cps) {
+    UnicodeGlyphName(cp, name);
+    out->push_back('/');
+    *out += name;
+    out->push_back(' ');
+    AppendInt(out, static_cast<int32_t>(cp));
+    *out += " def\n";
+  }
+  *out += "end put\n";
+  // The first font carries the procedures; the others copy it with an
+  // encoding of their own.
+  char names[kExtraCodes][8];
+  for (size_t font = 0; font < Type3FontCount(fonts.cps.size()); ++font) {
+    if (font) {
+      *out += "/";
+      *out += prefix;
+      *out += "0 findfont dup length dict begin\n{1 index /FID ne {def} {pop pop} ifelse} forall\n";
+      *out += "/FontName /";
+      *out += prefix;
+      AppendInt(out, static_cast<int32_t>(font));
+      *out += " def\n";
+    }
+    const char* vector[256] = {};
+    vector[32] = "space";
+    size_t first = font * kExtraCodes, n = std::min(kExtraCodes, fonts.cps.size() - first);
+    for (size_t i = 0; i < n; ++i) {
+      UnicodeGlyphName(fonts.cps[first + i], names[i]);
+      vector[ExtraCodes[i]] = names[i];
+    }
+    *out += "/Encoding ";
+    AppendEncodingArray(vector, out);
+    *out += " def\ncurrentdict end\n/";
+    *out += prefix;
+    AppendInt(out, static_cast<int32_t>(font));
+    *out += " exch definefont pop\n";
+  }
+}
+
+void Type3CacheRequest(size_t n, std::string* out) {
+  // A two-column glyph of a 10-point text at 600 dpi takes over a kilobyte
+  // of cache; 4 KB leaves room for larger sizes and resolutions.
+  size_t bytes = std::min<size_t>(n, 16384) * 4096;
+  *out += "/setcacheparams where {pop currentcacheparams 3 -1 roll ";
+  AppendInt(out, static_cast<int32_t>(bytes));
+  *out += " max 3 1 roll setcacheparams} if\n";
+}
+
+std::string Type3FontsText(const std::vector<GlyphOutline>& glyphs, const char* prefix) {
+  std::string out;
+  if (glyphs.empty()) return out;
+  Type3Fonts fonts;
+  Type3Begin(glyphs.size(), &out);
+  for (const GlyphOutline& g : glyphs) Type3AddGlyph(g, &fonts, &out);
+  Type3End(fonts, prefix, &out);
+  return out;
+}

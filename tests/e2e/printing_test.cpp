@@ -1,0 +1,189 @@
+// Printing: the DOS printer names and "|command" hand the document to the
+// print spooler. A private CUPS scheduler, with its own directories, socket
+// and a queue whose backend keeps each job in a file, receives it; the
+// system's spooler is never touched.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "ghostscript.h"
+#include "run.h"
+
+namespace {
+
+bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+
+// A CUPS scheduler of the test's own. Why() says why it could not start.
+class PrivateCups {
+ public:
+  PrivateCups() {
+    if (getuid() != 0) {
+      why_ = "the scheduler runs as root with its user set to lp";
+      return;
+    }
+    for (const char* tool : {"/usr/sbin/cupsd", "/usr/sbin/lpadmin", "/usr/bin/lp", "/usr/bin/lpr", "/usr/bin/lpstat"})
+      if (access(tool, X_OK) != 0) {
+        why_ = std::string(tool) + " is not installed (scripts/check installs CUPS)";
+        return;
+      }
+    if (!getpwnam("lp")) {
+      why_ = "there is no user lp";
+      return;
+    }
+    const std::string& d = dir_.path;
+    chmod(d.c_str(), 0755);  // the scheduler's user reaches its files
+    for (const char* sub : {"spool", "cache", "state", "tmp", "log", "jobs"}) mkdir((d + "/" + sub).c_str(), 0755);
+    chmod((d + "/jobs").c_str(), 0777);
+    WriteFileBytes(d + "/cupsd.conf", "Listen " + Socket() + "\nLogLevel debug\n"
+                                      "<Location />\n  Allow all\n</Location>\n"
+                                      "<Location /admin>\n  Allow all\n</Location>\n");
+    WriteFileBytes(d + "/cups-files.conf",
+                   "ServerRoot " + d + "\nRequestRoot " + d + "/spool\nCacheDir " + d + "/cache\nStateDir " + d +
+                       "/state\nTempDir " + d + "/tmp\nAccessLog " + d + "/log/access_log\nErrorLog " + d +
+                       "/log/error_log\nPageLog " + d + "/log/page_log\nUser lp\nGroup lp\nServerBin " + d + "/lib\n");
+    if (system(("cp -a /usr/lib/cups '" + d + "/lib'").c_str()) != 0) {
+      why_ = "cannot copy /usr/lib/cups";
+      return;
+    }
+    // Without arguments a backend names its device; with them it keeps the
+    // job (its sixth argument, or standard input) in a file of its number.
+    const std::string backend = d + "/lib/backend/zebotest";
+    WriteFileBytes(backend, "#!/bin/sh\n"
+                            "if [ $# -eq 0 ]; then echo 'direct zebotest \"Unknown\" \"zebo test queue\"'; exit 0; fi\n"
+                            "if [ -n \"$6\" ]; then cat \"$6\"; else cat; fi > \"" + d + "/jobs/job-$1\"\n");
+    chmod(backend.c_str(), 0755);
+    pid_ = fork();
+    if (pid_ == 0) {
+      int null = open("/dev/null", O_RDWR);
+      dup2(null, 0);
+      dup2(null, 1);
+      dup2(null, 2);
+      execl("/usr/sbin/cupsd", "cupsd", "-f", "-c", (d + "/cupsd.conf").c_str(), "-s",
+            (d + "/cups-files.conf").c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    for (int i = 0; i < 100 && !FileExists(Socket()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!FileExists(Socket())) {
+      why_ = "cupsd did not start: " + ReadFileBytes(d + "/log/error_log").substr(0, 400);
+      return;
+    }
+    RunResult add = Admin("lpadmin -p q -E -v zebotest:/ && lpadmin -d q");
+    if (add.status != 0) why_ = "lpadmin failed: " + add.err;
+  }
+  ~PrivateCups() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& Why() const { return why_; }
+  std::string Socket() const { return dir_.path + "/cups.sock"; }
+  std::string Env() const { return "CUPS_SERVER=" + Socket(); }
+  RunResult Admin(const std::string& command) const {
+    return RunProgram("/bin/sh", {"-c", command}, RunOptions().Env({Env(), "PATH=/usr/sbin:/usr/bin:/bin"}));
+  }
+  // The document of job n once the queue has finished it; empty when it
+  // does not come within ten seconds.
+  std::string Job(int n) const {
+    const std::string path = dir_.path + "/jobs/job-" + std::to_string(n);
+    for (int i = 0; i < 200; ++i) {
+      if (FileExists(path) && Admin("lpstat -o q").out.empty()) return ReadFileBytes(path);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return "";
+  }
+  // The end of the scheduler's log, for a failure's message.
+  std::string Log() const {
+    std::string log = ReadFileBytes(dir_.path + "/log/error_log");
+    return log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+  }
+  int Jobs() const {
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path + "/jobs")) n += entry.is_regular_file();
+    return n;
+  }
+
+ private:
+  WorkDir dir_;
+  pid_t pid_ = -1;
+  std::string why_;
+};
+
+TEST(Printing, PrinterNamesAndCommandsReachTheQueue) {
+  PrivateCups cups;
+  if (!cups.Why().empty()) GTEST_SKIP() << "no private CUPS scheduler: " << cups.Why();
+  WorkDir dir, lpr_only;
+  WriteFileBytes(dir.path + "/a.txt", "to the printer\n\fsecond page\n");
+  ASSERT_EQ(symlink("/usr/bin/lpr", (lpr_only.path + "/lpr").c_str()), 0);
+  RunResult file = RunZebo({"a.txt"}, RunOptions().Cwd(dir.path));
+  ASSERT_EQ(file.status, 0) << file.err;
+
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string path;
+  } cases[] = {
+      {"the default LPT2 goes to lp", {"-of-", "a.txt"}, "/usr/bin:/bin"},
+      {"PRN in small letters, lpr when there is no lp", {"-of-", "-ofprn", "a.txt"}, lpr_only.path},
+      {"a command", {"-of-", "-of|lp -d q", "a.txt"}, "/usr/bin:/bin"},
+  };
+  int job = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunResult r = RunZebo(c.args, RunOptions().Env({cups.Env(), "PATH=" + c.path}).Cwd(dir.path));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.err, "a.txt - 2 pages\n")) << r.err;
+    if (job == 0) {
+      EXPECT_TRUE(Has(r.err, "request id is q-1 ")) << "lp's report is a message";
+    }
+    std::string printed = cups.Job(++job);
+    EXPECT_TRUE(printed == file.out) << "the queue holds the document zebo writes to a file; job " << job
+                                     << " holds " << printed.size() << " bytes\n" << cups.Log();
+    EXPECT_EQ(RunGs(printed).pages, 2);
+  }
+  EXPECT_EQ(cups.Jobs(), job);
+
+  // A spooler that fails, and a run that fails once its spooler has begun:
+  // status 1, the messages, and no job.
+  RunResult down = RunZebo({"-of-", "a.txt"}, RunOptions().Env({"CUPS_SERVER=" + dir.path + "/no.sock"}).Cwd(dir.path));
+  EXPECT_EQ(down.status, 1);
+  EXPECT_TRUE(Has(down.err, "lp: ")) << "lp's own message: " << down.err;
+  EXPECT_TRUE(Has(down.err, "ZEBO V8.10:The print command \"lp\" failed with status 1: the document was not printed\n"))
+      << down.err;
+  RunResult half = RunZebo({"-of-", "-inf", "a.txt"}, RunOptions().Env({cups.Env(), "TMPDIR=/nonexistent"}).Cwd(dir.path));
+  EXPECT_EQ(half.status, 1);
+  EXPECT_TRUE(Has(half.err, "Can not create the temporary sort file")) << half.err;
+  RunResult after = RunZebo({"-of-", "a.txt"}, RunOptions().Env({cups.Env()}).Cwd(dir.path));
+  ASSERT_EQ(after.status, 0) << after.err;
+  EXPECT_TRUE(cups.Job(++job) == file.out) << "the next job is the next number: the half one never became one";
+  EXPECT_EQ(cups.Jobs(), job);
+}
+
+TEST(Printing, NoSpoolerOrAFailingCommandIsAnError) {
+  WorkDir dir, empty;
+  WriteFileBytes(dir.path + "/a.txt", "text\n");
+  RunResult none = RunZebo({"-of-", "-ofLpt1", "a.txt"}, RunOptions().Env({"PATH=" + empty.path}).Cwd(dir.path));
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err, "ZEBO V8.10:No print spooler: neither lp nor lpr is on the PATH\n"
+                      "ZEBO V8.10:Can not open => Lpt1 for output: No such file or directory\n");
+  RunResult failing = RunZebo({"-of-", "-of|cat >/dev/null; exit 3", "a.txt"}, RunOptions().Cwd(dir.path));
+  EXPECT_EQ(failing.status, 1);
+  EXPECT_TRUE(Has(failing.err, "The print command \"cat >/dev/null; exit 3\" failed with status 3")) << failing.err;
+  // What a command receives is the whole document.
+  RunResult piped = RunZebo({"-of-", "-of|cat >doc.ps", "a.txt"}, RunOptions().Cwd(dir.path));
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  std::string doc = ReadFileBytes(dir.path + "/doc.ps");
+  EXPECT_TRUE(Has(doc, "(text)B"));
+  EXPECT_TRUE(RunGs(doc).ok);
+}
+
+}  // namespace
