@@ -142,7 +142,16 @@ TEST(OptionRun, ErrorHandlerIsInstalledAheadOfTheDocument) {
   WorkDir dir;
   RunResult r = RunZebo({"-eh"}, RunOptions().StdinData("Hello\n").Cwd(dir.path));
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out.rfind("%!\n(ZEBO Extended Error Handler ) print flush\n", 0), 0u);
+  // A DSC job of its own, with the handler as its resource.
+  EXPECT_EQ(r.out.rfind("%!PS-Adobe-3.0 ExitServer\n%%Title: ZEBO Extended Error Handler\n", 0),
+            0u);
+  EXPECT_NE(r.out.find("\n%%EndComments\n(ZEBO Extended Error Handler ) print flush\n"),
+            std::string::npos);
+  size_t begin = r.out.find("%%BeginResource: procset ZEBOErrorHandler 8.10 0\nuserdict /$brkpage");
+  size_t end = r.out.find("%%EndResource\n} ifelse\n%!PS-Adobe-3.0\n");
+  ASSERT_NE(begin, std::string::npos);
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_LT(begin, end);
   GsResult gs = RunGs(r.out);
   EXPECT_NE(gs.output.find("ZEBO Extended Error Handler %%[ exitserver: permanent state may be changed ]%%\ninstalled.\n"), std::string::npos)
       << gs.output;

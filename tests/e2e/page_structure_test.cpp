@@ -140,6 +140,9 @@ const Layout kLayouts[] = {
     {"TwoFilesFourUp", {"-up4", "-lp25"}, {150, 150}},
     {"ThreeFilesDuplex", {"-dp"}, {60, 60, 60}},  // an empty back side after each
     {"Letter", {"-szlt", "-up2"}, {350}, "612 x 792"},
+    // The error handler's job and the Ctrl-Ds ahead of the document and
+    // after it, and the timing calls.
+    {"ErrorHandlerControlDTiming", {"-eh", "-cd", "-pt"}, {180}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Structure, Layouts, ::testing::ValuesIn(kLayouts),

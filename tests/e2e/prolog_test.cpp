@@ -890,7 +890,7 @@ TEST(PrologTest, TextsArePiecesEndingInLineFeeds) {
   while (Error_Handler[n]) ++n;
   EXPECT_EQ(n, 3);
   std::string job = ErrorHandlerJob(6173);
-  EXPECT_EQ(job.rfind("%!\n", 0), 0u);
+  EXPECT_EQ(job.rfind("%!PS-Adobe-3.0 ExitServer\n", 0), 0u);
   EXPECT_NE(job.find("\n6173 { statusdict /checkpassword get exec } stopped\n"), std::string::npos);
   EXPECT_NE(job.find("\n6173 { serverdict /exitserver get exec } stopped {\n"), std::string::npos);
 }
