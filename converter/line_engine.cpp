@@ -261,19 +261,13 @@ void HandleByte(int c) {
         StoreByte(c);
         break;
       }
-      {
-        // Tab stops count from the first column of the text. After a cut
-        // the expansion goes on from the restarted count to the next stop.
-        // When that stop lies beyond the line's end it would cut again and
-        // again, so a tab never runs past a second cut.
-        int cuts = 0;
-        do {
-          uint32_t before = Job.LinePos;
-          CheckEndLine();
-          StoreByte(' ');
-          if (Job.LinePos <= before && ++cuts == 2) break;
-        } while ((Job.LinePos - TextStart()) % Cfg.TabSpace != 0);
-      }
+      // Tab stops count from the first column of the text, where a cut
+      // restarts the count: a cut ends the expansion, and the blank that
+      // overflowed starts the continuation line.
+      do {
+        CheckEndLine();
+        StoreByte(' ');
+      } while ((Job.LinePos - TextStart()) % Cfg.TabSpace != 0);
       break;
     case 10:
       FlushLine(0);

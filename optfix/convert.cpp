@@ -1,3 +1,6 @@
+// optfix's conversion of one line: the SMART-mode test for a line that calls
+// zebo, the replacement of old arguments by new ones, and the output name
+// made from the input's.
 #include <cstring>
 
 #include "optfix.h"
@@ -23,32 +26,43 @@ bool IsZeboCall(const std::string& line) {
   return EndsWith(word.c_str(), len, "zebo") || EndsWith(word.c_str(), len, "zebod");
 }
 
-void ConvertArgs(std::string& line) {
+namespace {
+
+// The translation whose old argument stands at `at`, or null.
+const TT* MatchAt(const std::string& line, std::size_t at) {
+  for (const TT* t = TranTable; t->OldArg[0] != '\0'; ++t)
+    if (line.compare(at, std::strlen(t->OldArg), t->OldArg) == 0) return t;
+  return nullptr;
+}
+
+}  // namespace
+
+// One pass: each byte is looked at once and copied once, so a line of any
+// length converts in time proportional to it.
+std::string ConvertArgs(const std::string& line) {
+  std::string out;
+  out.reserve(line.size());
+  const std::size_t n = line.size();
   std::size_t i = 0;
-  while (i < line.size()) {
-    bool start = line[i] == '-' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '"');
+  while (i < n) {
+    char c = line[i];
     const TT* hit = nullptr;
-    if (start)
-      for (const TT* t = TranTable; t->OldArg[0] != '\0'; ++t)
-        if (line.compare(i, std::strlen(t->OldArg), t->OldArg) == 0) {
-          hit = t;
-          break;
-        }
+    if (c == '-' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '"')) hit = MatchAt(line, i);
     if (hit == nullptr) {
+      out += c;
       ++i;
       continue;
     }
-    std::size_t newLen = std::strlen(hit->NewArg);
-    line.replace(i, std::strlen(hit->OldArg), hit->NewArg, newLen);
+    out += hit->NewArg;
+    i += std::strlen(hit->OldArg);
     // The character right after the new argument cannot start another one.
-    i += newLen + 1;
+    if (i < n) out += line[i++];
   }
+  return out;
 }
 
 std::string ConvertLine(const std::string& line, bool dumb) {
-  std::string out = line;
-  if (dumb || IsZeboCall(out)) ConvertArgs(out);
-  return out;
+  return dumb || IsZeboCall(line) ? ConvertArgs(line) : line;
 }
 
 std::string DefaultOutputName(const std::string& infile) {

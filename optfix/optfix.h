@@ -32,8 +32,8 @@ void ShowUsage();
 // case, ends with "zebo" or "zebod". A line without a blank fails.
 bool IsZeboCall(const std::string& line);
 
-// Replaces, in place, every old-style argument of `line` by its new form.
-void ConvertArgs(std::string& line);
+// `line` with every old-style argument replaced by its new form.
+std::string ConvertArgs(const std::string& line);
 
 // One line as the program writes it: converted when `dumb` is set or the
 // line calls zebo, otherwise unchanged.

@@ -1,3 +1,6 @@
+// optfix's run: the command line, the input and the output file (replaced
+// only once complete), the overwrite question, the messages and the exit
+// status.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -264,7 +267,6 @@ int OptfixMain(int argc, char** argv) {
   char* buf = nullptr;
   size_t cap = 0;
   ssize_t n;
-  std::string line;
   int writeErr = 0;
   int readErr = 0;
   for (;;) {
@@ -274,8 +276,7 @@ int OptfixMain(int argc, char** argv) {
       if (ferror(in)) readErr = errno != 0 ? errno : EIO;
       break;
     }
-    line.assign(buf, static_cast<size_t>(n));
-    if (dumb || IsZeboCall(line)) ConvertArgs(line);
+    std::string line = ConvertLine(std::string(buf, static_cast<size_t>(n)), dumb);
     if (fwrite(line.data(), 1, line.size(), o.fp) != line.size()) {
       writeErr = errno != 0 ? errno : EIO;
       break;

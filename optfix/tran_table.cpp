@@ -1,3 +1,5 @@
+// The translation table from the old one-letter arguments to the current
+// ones, with compile-time checks of its order.
 #include "optfix.h"
 
 constexpr TT TranTable[kTranCount + 1] = {

@@ -22,6 +22,10 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${need[@]}"
 }
 
+# The build that scripts/run and scripts/check share in build/: both
+# configure it with these options, so neither undoes the other's cache.
+MAIN_BUILD_OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEBO_TESTS=ON)
+
 # configure_build DIR [cmake args...]: Ninja when it is there, else make.
 configure_build() {
   local dir=$1; shift

@@ -4,12 +4,19 @@
 // error, the offending command and the operand stack on a page. Where the
 // password or the way out of the server loop is refused, nothing is
 // installed and the document that follows prints as usual. The writer puts
-// the password between pieces 0 and 1 and between pieces 1 and 2.
+// the password between pieces 0 and 1 and between pieces 1 and 2. Its
+// comments make it a DSC job of the kind that leaves the server loop, with
+// the handler as its resource. It has no %%EOF: page tools read the file as
+// one document, and would take everything after that line for its trailer.
 
 #include "texts.h"
 
 const char* const Error_Handler[] = {
-R"PS(%!
+R"PS(%!PS-Adobe-3.0 ExitServer
+%%Title: ZEBO Extended Error Handler
+%%LanguageLevel: 1
+%%DocumentSuppliedResources: procset ZEBOErrorHandler )PS" ZEBO_VERSION R"PS( 0
+%%EndComments
 (ZEBO Extended Error Handler ) print flush
 % The handler stays only where the password is right and the printer lets
 % the job leave the server loop. Where either is refused it is left out, a
@@ -39,6 +46,7 @@ count 0 gt { dup /ZEBOEHRefused eq } { false } ifelse
 % exitserver leaves userdict on top on a printer; make sure of it.
 { currentdict userdict eq { exit } if end } loop
 
+%%BeginResource: procset ZEBOErrorHandler )PS" ZEBO_VERSION R"PS( 0
 userdict /$brkpage 64 dict put
 $brkpage begin
 /courier /Courier findfont 10 scalefont def
@@ -131,6 +139,7 @@ errordict /handleerror {
   end end end
 } dup 0 systemdict put dup 4 $brkpage put bind readonly put
 end
+%%EndResource
 } ifelse
 )PS",
     nullptr};

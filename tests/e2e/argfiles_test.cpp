@@ -23,7 +23,7 @@ struct Install {
   std::string program = origin.path + "/zebo";
   Install() { std::filesystem::copy_file(ZEBO_BIN, program); }
   RunResult Run(const std::vector<std::string>& args, std::vector<std::string> env = {}) {
-    return RunProgram(program, args, {.stdin_data = "Hello\n", .env = env, .cwd = cwd.path});
+    return RunProgram(program, args, RunOptions().StdinData("Hello\n").Env(env).Cwd(cwd.path));
   }
 };
 
@@ -263,7 +263,7 @@ TEST(ArgumentFiles, TrustAsAnOrdinaryUser) {
     WriteFileBytes(cfg, "-cp3\n");
     ASSERT_EQ(chown(cfg.c_str(), c.owner, c.owner), 0);
     RunResult r = RunProgram("/usr/bin/setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", z.program},
-                             {.stdin_data = "x\n", .cwd = z.cwd.path});
+                             RunOptions().StdinData("x\n").Cwd(z.cwd.path));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Has(r.out, "/#copies 3 def\n"), c.read) << "owner " << c.owner << ": " << r.err;
     EXPECT_EQ(Has(r.err, "Skipping zebo.cfg: it belongs to user 54321"), !c.read) << r.err;

@@ -26,21 +26,22 @@ std::string Squeeze(const std::string& s) {
 
 // A directory holding listing.txt (120 numbered lines: two pages with any
 // banner) last written on 7 March 1995 at 09:05:03 UTC; the runs have TZ=UTC.
-std::string ListingDir() {
-  std::string dir = MakeTempDir(), text;
-  for (int i = 1; i <= 120; ++i) text += "Line " + std::to_string(i) + " of the listing\n";
-  WriteFileBytes(dir + "/listing.txt", text);
-  struct tm t = {};
-  t.tm_year = 95;
-  t.tm_mon = 2;
-  t.tm_mday = 7;
-  t.tm_hour = 9;
-  t.tm_min = 5;
-  t.tm_sec = 3;
-  struct timeval times[2] = {{timegm(&t), 0}, {timegm(&t), 0}};
-  EXPECT_EQ(utimes((dir + "/listing.txt").c_str(), times), 0);
-  return dir;
-}
+struct ListingDir : WorkDir {
+  ListingDir() {
+    std::string text;
+    for (int i = 1; i <= 120; ++i) text += "Line " + std::to_string(i) + " of the listing\n";
+    WriteFileBytes(path + "/listing.txt", text);
+    struct tm t = {};
+    t.tm_year = 95;
+    t.tm_mon = 2;
+    t.tm_mday = 7;
+    t.tm_hour = 9;
+    t.tm_min = 5;
+    t.tm_sec = 3;
+    struct timeval times[2] = {{timegm(&t), 0}, {timegm(&t), 0}};
+    EXPECT_EQ(utimes((path + "/listing.txt").c_str(), times), 0);
+  }
+};
 
 struct Box {
   double llx = 0, lly = 0, urx = 0, ury = 0;
@@ -59,24 +60,10 @@ std::vector<Box> Boxes(const std::string& doc) {
 class Rendered {
  public:
   Rendered(const std::string& doc, int page) {
-    std::string dir = MakeTempDir();
-    WriteFileBytes(dir + "/doc.ps", doc);
-    std::string cmd = "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pgmraw -r72 -dFirstPage=" +
-                      std::to_string(page) + " -dLastPage=" + std::to_string(page) +
-                      " -sOutputFile='" + dir + "/p.pgm' '" + SOURCE_DIR +
-                      "/tests/support/printer_prelude.ps' '" + dir + "/doc.ps' >/dev/null 2>&1";
-    if (system(cmd.c_str()) != 0) return;
-    std::string pgm = ReadFileBytes(dir + "/p.pgm");
-    // The header: "P5", a comment line, then width, height and 255, each
-    // on a line of its own.
-    std::istringstream in(pgm);
-    std::string magic, line;
-    int maxval = 0;
-    std::getline(in, magic);
-    while (in.peek() == '#') std::getline(in, line);
-    in >> w_ >> h_ >> maxval;
-    in.get();
-    if (magic == "P5" && maxval == 255 && in) px_ = pgm.substr(static_cast<size_t>(in.tellg()));
+    GsGrayPage r = GsGray(doc, page, 72);
+    w_ = r.width;
+    h_ = r.height;
+    px_ = r.pixels;
   }
   bool ok() const { return w_ > 0 && px_.size() >= static_cast<size_t>(w_) * h_; }
   int At(double x, double y) const {
@@ -91,7 +78,7 @@ class Rendered {
 };
 
 TEST(Banner, StandardInputShowsTheStartOfTheRun) {
-  RunResult r = RunZebo({}, {.stdin_data = "hello\n"});
+  RunResult r = RunZebo({}, RunOptions().StdinData("hello\n"));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("\nStartPage\n2 F\n15920 (stdin               1995/03/12   09:54:56   "
                        "Page: 1)B\n0 F\n15600 (hello)B\n"),
@@ -102,13 +89,13 @@ TEST(Banner, StandardInputShowsTheStartOfTheRun) {
 }
 
 TEST(Banner, FileDateInTheThreeFormats) {
-  std::string dir = ListingDir();
+  ListingDir dir;
   struct {
     const char* option;
     const char* date;
   } cases[] = {{"-dt1", "1995/03/07"}, {"-dt2", "03/07/95"}, {"-dt3", "07/03/95"}, {"-dt-", "1995/03/07"}};
   for (const auto& c : cases) {
-    RunResult r = RunZebo({c.option, "listing.txt"}, {.cwd = dir});
+    RunResult r = RunZebo({c.option, "listing.txt"}, RunOptions().Cwd(dir.path));
     ASSERT_EQ(r.status, 0) << r.err;
     std::string line = std::string("15920 (listing.txt               ") + c.date +
                        "   09:05:03   Page: ";
@@ -119,8 +106,8 @@ TEST(Banner, FileDateInTheThreeFormats) {
 }
 
 TEST(Banner, NoBannerNoText) {
-  std::string dir = ListingDir();
-  RunResult r = RunZebo({"-nb", "listing.txt"}, {.cwd = dir});
+  ListingDir dir;
+  RunResult r = RunZebo({"-nb", "listing.txt"}, RunOptions().Cwd(dir.path));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.find("2 F\n"), std::string::npos);
   EXPECT_EQ(r.out.find("   Page: "), std::string::npos);
@@ -130,8 +117,9 @@ TEST(Banner, NoBannerNoText) {
 }
 
 TEST(Banner, ReplacementNameAndWatermarkGetTheIdentification) {
-  std::string dir = ListingDir();
-  RunResult r = RunZebo({"-fnReport (\"##id\")", "-wmDraft ##id", "listing.txt"}, {.cwd = dir});
+  ListingDir dir;
+  RunResult r =
+      RunZebo({"-fnReport (\"##id\")", "-wmDraft ##id", "listing.txt"}, RunOptions().Cwd(dir.path));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("15920 (Report \\(tester@testhost\\)       Page: 2)B\n"), std::string::npos);
   EXPECT_NE(r.out.find("/BackText (Draft tester@testhost) def"), std::string::npos);
@@ -147,16 +135,16 @@ const std::string kLongPath =
     "projects/2026/quarterly-report/finance-and-accounting/regional-offices/"
     "north-east-region/drafts/final/2026/summary-of-the-year.txt";
 
-std::string LongPathDir() {
-  std::string dir = MakeTempDir();
-  std::string path = dir + "/" + kLongPath;
-  std::string mkdir = "mkdir -p '" + path.substr(0, path.rfind('/')) + "'";
-  EXPECT_EQ(system(mkdir.c_str()), 0);
-  WriteFileBytes(path, "");
-  struct timeval times[2] = {{794567103, 0}, {794567103, 0}};
-  EXPECT_EQ(utimes(path.c_str(), times), 0);
-  return dir;
-}
+struct LongPathDir : WorkDir {
+  LongPathDir() {
+    std::string file = path + "/" + kLongPath;
+    std::string mkdir = "mkdir -p '" + file.substr(0, file.rfind('/')) + "'";
+    EXPECT_EQ(system(mkdir.c_str()), 0);
+    WriteFileBytes(file, "");
+    struct timeval times[2] = {{794567103, 0}, {794567103, 0}};
+    EXPECT_EQ(utimes(file.c_str(), times), 0);
+  }
+};
 
 // A name too long for the banner is shortened to the room it has: "..." and
 // the end of the name, so that the date, the time and the page number print
@@ -164,7 +152,7 @@ std::string LongPathDir() {
 // the sheet), with less than a character to spare. The room is measured in
 // the banner font's own widths: Courier-Bold, Times-Bold, Helvetica-Bold.
 TEST(Banner, LongNameKeepsItsEndAndTheDatePrints) {
-  std::string dir = LongPathDir();
+  LongPathDir dir;
   struct {
     std::vector<std::string> options;
     bool landscape;
@@ -179,7 +167,7 @@ TEST(Banner, LongNameKeepsItsEndAndTheDatePrints) {
     SCOPED_TRACE(c.options.empty() ? "Courier-Bold" : c.options[0].substr(0, 8));
     std::vector<std::string> args = c.options;
     args.push_back(kLongPath);
-    RunResult r = RunZebo(args, {.cwd = dir});
+    RunResult r = RunZebo(args, RunOptions().Cwd(dir.path));
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string end = c.fields[7] == 'P' ? "nnnnnnn.txt" : "summary-of-the-year.txt";
     size_t line = r.out.find(" (...");
@@ -206,8 +194,8 @@ TEST(Banner, LongNameKeepsItsEndAndTheDatePrints) {
 // wide for its box and a page number too wide for its box are made smaller.
 // Nothing prints outside the banner's width.
 TEST(GaudyBannerPlace, LongNameAndPageNumberStayInTheirBoxes) {
-  std::string dir = LongPathDir();
-  RunResult r = RunZebo({"-ga" + std::string(120, 'c'), kLongPath}, {.cwd = dir});
+  LongPathDir dir;
+  RunResult r = RunZebo({"-ga" + std::string(120, 'c'), kLongPath}, RunOptions().Cwd(dir.path));
   ASSERT_EQ(r.status, 0) << r.err;
   GsResult gs = RunGs(r.out);
   EXPECT_TRUE(gs.ok) << gs.output;
@@ -225,8 +213,8 @@ TEST(GaudyBannerPlace, LongNameAndPageNumberStayInTheirBoxes) {
   // Page 100,000 of a file of one-line pages.
   std::string lines;
   for (int i = 1; i <= 100000; ++i) lines += "x\n";
-  WriteFileBytes(dir + "/many.txt", lines);
-  r = RunZebo({"-ga", "-lp1", "-pr100000", "many.txt"}, {.cwd = dir});
+  WriteFileBytes(dir.path + "/many.txt", lines);
+  r = RunZebo({"-ga", "-lp1", "-pr100000", "many.txt"}, RunOptions().Cwd(dir.path));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("(100000) false 16120 Gaudy"), std::string::npos);
   page = Boxes(r.out);
@@ -253,10 +241,10 @@ class GaudyBanner : public ::testing::TestWithParam<GaudyCase> {};
 
 TEST_P(GaudyBanner, DrawsOnTheChosenPages) {
   const GaudyCase& c = GetParam();
-  std::string dir = ListingDir();
+  ListingDir dir;
   std::vector<std::string> args = c.args;
   for (int i = 0; i < c.files; ++i) args.push_back("listing.txt");
-  RunResult r = RunZebo(args, {.cwd = dir});
+  RunResult r = RunZebo(args, RunOptions().Cwd(dir.path));
   ASSERT_EQ(r.status, 0) << r.err;
   std::vector<std::string> calls;
   for (size_t p = r.out.find(kOperands); p != std::string::npos; p = r.out.find(kOperands, p + 1)) {
@@ -305,9 +293,9 @@ TEST(GaudyBannerPlace, TopEdgeAtTheTopMargin) {
   // Portrait: the banner's top edge is the top margin (36 points below the
   // paper's top edge), its left edge the text's left margin; the outline is
   // 0.2 points wide. With the box the frame reaches 2 points further out.
-  std::string dir = ListingDir();
-  RunResult plain = RunZebo({"-ga", "listing.txt"}, {.cwd = dir});
-  RunResult box = RunZebo({"-ga", "-bx", "listing.txt"}, {.cwd = dir});
+  ListingDir dir;
+  RunResult plain = RunZebo({"-ga", "listing.txt"}, RunOptions().Cwd(dir.path));
+  RunResult box = RunZebo({"-ga", "-bx", "listing.txt"}, RunOptions().Cwd(dir.path));
   std::vector<Box> p = Boxes(plain.out), b = Boxes(box.out);
   ASSERT_EQ(p.size(), 2u);
   ASSERT_EQ(b.size(), 2u);
@@ -321,7 +309,7 @@ TEST(GaudyBannerPlace, TopEdgeAtTheTopMargin) {
 
   // Landscape: the page is turned, so the banner's top edge is the sheet's
   // left side: 36 points in, and 22 on the swapped page.
-  RunResult land = RunZebo({"-ga", "-ro", "-sme", "listing.txt"}, {.cwd = dir});
+  RunResult land = RunZebo({"-ga", "-ro", "-sme", "listing.txt"}, RunOptions().Cwd(dir.path));
   std::vector<Box> l = Boxes(land.out);
   ASSERT_EQ(l.size(), 3u);
   EXPECT_NEAR(l[0].llx, 35.9, 0.2);
@@ -331,9 +319,9 @@ TEST(GaudyBannerPlace, TopEdgeAtTheTopMargin) {
 TEST(GaudyBannerPlace, ColumnRuleRunsDownTheMiddle) {
   // Two columns on A4 portrait: the rule stands at 36 + 534/2 = 303 points,
   // between the columns, from the bottom line up to the banner.
-  std::string dir = ListingDir();
-  RunResult two = RunZebo({"-ga", "-2c", "listing.txt"}, {.cwd = dir});
-  RunResult one = RunZebo({"-ga", "listing.txt"}, {.cwd = dir});
+  ListingDir dir;
+  RunResult two = RunZebo({"-ga", "-2c", "listing.txt"}, RunOptions().Cwd(dir.path));
+  RunResult one = RunZebo({"-ga", "listing.txt"}, RunOptions().Cwd(dir.path));
   Rendered r2(two.out, 1), r1(one.out, 1);
   ASSERT_TRUE(r2.ok());
   ASSERT_TRUE(r1.ok());

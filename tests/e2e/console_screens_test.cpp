@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,6 +31,13 @@ struct PtyOptions {
   bool controlling = true;      // the terminal is the program's controlling terminal
   bool hang_up_at_prompt = false;  // close the terminal at the first prompt instead of a key
   std::string out_file, err_file;  // standard output / error to these files instead
+
+  PtyOptions& Rows(unsigned short n) { rows = n; return *this; }
+  PtyOptions& Cols(unsigned short n) { cols = n; return *this; }
+  PtyOptions& Locale(std::string name) { locale = std::move(name); return *this; }
+  PtyOptions& Keys(std::vector<char> k) { keys = std::move(k); return *this; }
+  PtyOptions& Controlling(bool on) { controlling = on; return *this; }
+  PtyOptions& HangUpAtPrompt(bool on = true) { hang_up_at_prompt = on; return *this; }
 };
 
 struct PtyResult {
@@ -39,6 +45,7 @@ struct PtyResult {
   std::string screen;  // everything the terminal received, line ends as "\n"
   int prompts = 0;
   bool timed_out = false;
+  bool cooked_at_end = false;  // echo and line editing on once the program has ended
 };
 
 const char Prompt[] = "--More-- (q = Quit)";
@@ -117,7 +124,12 @@ PtyResult RunOnPty(const std::vector<std::string>& args, const PtyOptions& o, co
       ++answered;
     }
   }
-  if (open) close(master);
+  if (open) {
+    // The program has let go of the terminal: it must be as it found it.
+    struct termios t;
+    r.cooked_at_end = tcgetattr(master, &t) == 0 && (t.c_lflag & ECHO) && (t.c_lflag & ICANON);
+    close(master);
+  }
   int wstatus = 0;
   if (!r.timed_out) {
     // The program must end by itself soon after its terminal is gone.
@@ -156,25 +168,25 @@ std::string HelpPart(size_t from, size_t to) {
 class ConsoleRun : public ::testing::Test {
  protected:
   void SetUp() override { dir_ = MakeTempDir(); }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override { RemoveTree(dir_); }
   std::string dir_;
 };
 
 TEST_F(ConsoleRun, HelpToAFileIsTheHeadingAndTheHundredAndThreeLines) {
   std::string help = ReadFileBytes(FixturePath("console/help.txt"));
   ASSERT_EQ(HelpRows().size(), 105u);
-  RunResult r = RunZebo({"-he"}, {.cwd = dir_});
+  RunResult r = RunZebo({"-he"}, RunOptions().Cwd(dir_));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, help);
   EXPECT_EQ(r.err, "") << "no prompt and no hint";
   // Without any argument at a terminal the help comes too.
-  RunResult bare = RunZebo({}, {.stdin_terminal = true, .cwd = dir_});
+  RunResult bare = RunZebo({}, RunOptions().StdinTerminal().Cwd(dir_));
   EXPECT_EQ(bare.status, 1);
   EXPECT_EQ(bare.out, help);
 }
 
 TEST_F(ConsoleRun, FontListToAFile) {
-  RunResult r = RunZebo({"-ls"}, {.cwd = dir_});
+  RunResult r = RunZebo({"-ls"}, RunOptions().Cwd(dir_));
   EXPECT_EQ(r.status, 1);
   std::string want = "\nFontCode\tFont\n--------\t----\n\n";
   for (const FontEntry& f : FontList) want += std::string(f.FontIndex) + "\t\t" + f.FontName + "\n";
@@ -197,14 +209,15 @@ TEST_F(ConsoleRun, HelpPagerAtATerminal) {
       {{' ', 'x', 'q'}, 3, HelpPart(0, 10) + blank + HelpPart(10, 19) + blank + HelpPart(19, 28) + blank},
   };
   for (const Case& c : cases) {
-    PtyResult r = RunOnPty({"-he"}, {.rows = 10, .keys = c.keys}, dir_);
+    PtyResult r = RunOnPty({"-he"}, PtyOptions().Rows(10).Keys(c.keys), dir_);
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.prompts, c.prompts);
     EXPECT_EQ(r.screen, c.screen) << "keys " << std::string(c.keys.begin(), c.keys.end());
+    EXPECT_TRUE(r.cooked_at_end) << "echo is back on after each key";
   }
   // Any other key goes on to the end: 103 lines, 8 + 9 * 10 before the last page.
-  PtyResult all = RunOnPty({}, {.rows = 10, .keys = std::vector<char>(20, '\r')}, dir_);
+  PtyResult all = RunOnPty({}, PtyOptions().Rows(10).Keys(std::vector<char>(20, '\r')), dir_);
   EXPECT_EQ(all.status, 1);
   EXPECT_EQ(all.prompts, 11);
   EXPECT_EQ(Replace(all.screen, blank, ""), HelpPart(0, 105));
@@ -212,7 +225,7 @@ TEST_F(ConsoleRun, HelpPagerAtATerminal) {
 
 TEST_F(ConsoleRun, FontListPagerRepeatsTheHeadingOnEveryPage) {
   // 12 rows: a page holds 8 fonts under the four heading rows.
-  PtyResult r = RunOnPty({"-ls"}, {.rows = 12, .keys = {'n', 'q'}}, dir_);
+  PtyResult r = RunOnPty({"-ls"}, PtyOptions().Rows(12).Keys({'n', 'q'}), dir_);
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.prompts, 2);
@@ -227,7 +240,7 @@ TEST_F(ConsoleRun, FontListPagerRepeatsTheHeadingOnEveryPage) {
 TEST_F(ConsoleRun, PagerEndsWhenNoKeyCanComeAnyMore) {
   // The terminal is not the controlling one, so the key is read from
   // standard input, which ends when the terminal is closed.
-  PtyResult r = RunOnPty({"-he"}, {.rows = 10, .controlling = false, .hang_up_at_prompt = true}, dir_);
+  PtyResult r = RunOnPty({"-he"}, PtyOptions().Rows(10).Controlling(false).HangUpAtPrompt(), dir_);
   EXPECT_FALSE(r.timed_out) << "the pager must not wait or loop at the end of its input";
   EXPECT_EQ(r.status, 1);
 }
@@ -263,7 +276,7 @@ const std::string Utf8Top = [] {
 
 TEST_F(ConsoleRun, SummaryOnAUtf8TerminalShowsTheSameGlyphs) {
   WriteFileBytes(dir_ + "/caf\xC3\xA9.txt", "hello\n");
-  PtyResult r = RunOnPty({"-ofout.ps", "caf\xC3\xA9.txt"}, {.locale = "C.UTF-8"}, dir_);
+  PtyResult r = RunOnPty({"-ofout.ps", "caf\xC3\xA9.txt"}, PtyOptions().Locale("C.UTF-8"), dir_);
   EXPECT_EQ(r.status, 0) << r.screen;
   const std::string& s = r.screen;
   EXPECT_NE(s.find("\u2554\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2557\n"), std::string::npos) << s;
@@ -294,7 +307,8 @@ TEST_F(ConsoleRun, ConsoleBytesFollowTheLocale) {
     SCOPED_TRACE(c.locale);
     auto Piped = [&](const std::string& args) {
       std::string script = "set -o pipefail; \"$0\" " + args + " 2>&1 >doc.ps | cat";
-      return RunProgram("/bin/bash", {"-c", script, ZEBO_BIN}, {.env = {std::string("LC_ALL=") + c.locale}, .cwd = dir_});
+      return RunProgram("/bin/bash", {"-c", script, ZEBO_BIN},
+                        RunOptions().Env({std::string("LC_ALL=") + c.locale}).Cwd(dir_));
     };
     RunResult files = Piped("caf\xC3\xA9.txt '\xC3\xB1*'");
     EXPECT_EQ(files.status, 1) << "the pattern that matches nothing fails the run";
@@ -306,7 +320,7 @@ TEST_F(ConsoleRun, ConsoleBytesFollowTheLocale) {
     EXPECT_EQ(bad.out, "ZEBO V8.10:Invalid argument " + c.arrow + " \"-x" + c.e_acute +
                            "\"\n\nZEBO V8.10:Enter \"zebo -he\" for help.\n");
 
-    PtyResult t = RunOnPty({"-ofout.ps", "caf\xC3\xA9.txt"}, {.locale = c.locale}, dir_);
+    PtyResult t = RunOnPty({"-ofout.ps", "caf\xC3\xA9.txt"}, PtyOptions().Locale(c.locale), dir_);
     EXPECT_EQ(t.status, 0);
     EXPECT_NE(t.screen.find(" Page Size/Orientation/Mode.\t" + c.bar + " a4, Portrait.\n"), std::string::npos) << t.screen;
     EXPECT_NE(t.screen.find("Input filename " + c.arrow + " " + c.name + " "), std::string::npos);
@@ -321,11 +335,11 @@ TEST_F(ConsoleRun, ConsoleBytesFollowTheLocale) {
 
 TEST_F(ConsoleRun, AWideTerminalWrapsTheBordersAt80Columns) {
   WriteFileBytes(dir_ + "/a.txt", "hello\n");
-  PtyResult wide = RunOnPty({"-ofout.ps", "a.txt"}, {.cols = 120, .locale = "C.UTF-8"}, dir_);
+  PtyResult wide = RunOnPty({"-ofout.ps", "a.txt"}, PtyOptions().Cols(120).Locale("C.UTF-8"), dir_);
   EXPECT_NE(wide.screen.find(Utf8Top + "\n Page Size"), std::string::npos) << wide.screen;
   EXPECT_NE(wide.screen.find("\u255E\u2550\nInput filename"), std::string::npos);
   // An 80-column terminal wraps by itself: the bytes are left as they are.
-  PtyResult exact = RunOnPty({"-ofout.ps", "a.txt"}, {.cols = 80, .locale = "C.UTF-8"}, dir_);
+  PtyResult exact = RunOnPty({"-ofout.ps", "a.txt"}, PtyOptions().Cols(80).Locale("C.UTF-8"), dir_);
   EXPECT_NE(exact.screen.find(Utf8Top + " Page Size"), std::string::npos) << exact.screen;
 }
 
@@ -342,7 +356,7 @@ TEST_F(ConsoleRun, SettingsSummaryOfADefaultAndOfAFullRun) {
   std::string top = std::string(32, '=') + "+" + std::string(47, '=');
   std::string bottom = std::string(32, '=') + "+" + std::string(33, '=') + "+POSIX  Mode+=";
 
-  RunResult d = RunZebo({"a.txt"}, {.cwd = dir_, .messages_terminal = true});
+  RunResult d = RunZebo({"a.txt"}, RunOptions().Cwd(dir_).MessagesTerminal());
   EXPECT_EQ(d.status, 0) << d.err;
   std::string head = title + top + " Page Size/Orientation/Mode.\t" + B + " a4, Portrait.\n" +
                      " Page Style.................\t" + B + " 1 Column, 1-Up.\n" +
@@ -360,7 +374,7 @@ TEST_F(ConsoleRun, SettingsSummaryOfADefaultAndOfAFullRun) {
   RunResult f = RunZebo({"-2cr", "-dpt", "-in", "-mf", "-bx", "-g1", "-fo10.5", "-tr", "-sh", "-cp2",
                          "-tb4", "-wmDRAFT", "-ln", "-ty1,2,2", "-mal36", "-lp50", "-apo", "-sme",
                          "-pr3-4,1", "a.txt"},
-                        {.cwd = dir_, .messages_terminal = true});
+                        RunOptions().Cwd(dir_).MessagesTerminal());
   EXPECT_EQ(f.status, 0) << f.err;
   for (const std::string& line : {
            " Page Size/Orientation/Mode.\t" + B + " a4, Landscape, Duplex/Tumble.\n",
@@ -390,11 +404,11 @@ TEST_F(ConsoleRun, SettingsSummaryOfADefaultAndOfAFullRun) {
 
 TEST_F(ConsoleRun, QuietRunsShowNoSummary) {
   WriteFileBytes(dir_ + "/a.txt", "hello\n");
-  RunResult q = RunZebo({"-qu", "a.txt"}, {.cwd = dir_});
+  RunResult q = RunZebo({"-qu", "a.txt"}, RunOptions().Cwd(dir_));
   EXPECT_EQ(q.status, 0);
   EXPECT_EQ(q.err.find("Page Size"), std::string::npos);
   EXPECT_NE(q.err.find("a.txt - 1 pages\n"), std::string::npos) << q.err;
-  RunResult t = RunZebo({"-qut", "a.txt"}, {.cwd = dir_});
+  RunResult t = RunZebo({"-qut", "a.txt"}, RunOptions().Cwd(dir_));
   EXPECT_EQ(t.status, 0);
   EXPECT_EQ(t.err, "") << "total quiet: no propeller either";
 }
@@ -403,7 +417,7 @@ TEST_F(ConsoleRun, PropellerTurnsInOrderWhileAFileIsConverted) {
   std::string text;
   for (int i = 0; i < 300; ++i) text += "line " + std::to_string(i) + "\n";
   WriteFileBytes(dir_ + "/long.txt", text);
-  RunResult r = RunZebo({"long.txt"}, {.cwd = dir_, .messages_terminal = true});
+  RunResult r = RunZebo({"long.txt"}, RunOptions().Cwd(dir_).MessagesTerminal());
   EXPECT_EQ(r.status, 0);
   std::string turns;
   for (size_t at = r.err.find('\b'); at != std::string::npos; at = r.err.find('\b', at + 1))
@@ -413,7 +427,7 @@ TEST_F(ConsoleRun, PropellerTurnsInOrderWhileAFileIsConverted) {
   for (size_t i = 0; i < turns.size(); ++i) EXPECT_EQ(turns[i], cycle[i % 4]) << "turn " << i;
   EXPECT_TRUE(RunGs(r.out).ok);
   // A log gets neither the propeller nor the progress lines.
-  RunResult log = RunZebo({"-in", "long.txt"}, {.cwd = dir_});
+  RunResult log = RunZebo({"-in", "long.txt"}, RunOptions().Cwd(dir_));
   EXPECT_EQ(log.status, 0);
   EXPECT_EQ(log.err.find_first_of("\r\b"), std::string::npos) << log.err;
   EXPECT_EQ(log.err.find("Page Size"), std::string::npos);
@@ -430,7 +444,7 @@ TEST_F(ConsoleRun, ConsoleWritesAreBuffered) {
   WriteFileBytes(dir_ + "/long.txt", text);
   std::string trace = dir_ + "/trace";
   RunResult r = RunProgram("/usr/bin/strace", {"-qq", "-e", "trace=write", "-o", trace, ZEBO_BIN, "long.txt"},
-                           {.cwd = dir_, .messages_terminal = true});
+                           RunOptions().Cwd(dir_).MessagesTerminal());
   std::string calls = ReadFileBytes(trace);
   if (r.status != 0 || calls.empty()) GTEST_SKIP() << "strace cannot trace here: " << r.err.substr(0, 200);
   int pages = Count(r.err, "\rProcessing Page");
@@ -439,6 +453,32 @@ TEST_F(ConsoleRun, ConsoleWritesAreBuffered) {
   ASSERT_GT(pages, 10);
   EXPECT_GT(turns, 500);
   EXPECT_LE(writes, pages + 20) << pages << " pages, " << turns << " propeller turns";
+}
+
+// A host text (here a pattern that matches nothing) shows as it is only
+// when it is valid UTF-8; overlong forms, surrogates and code points beyond
+// U+10FFFF are bytes of code page 437 like any console text, shown as their
+// glyphs.
+TEST(ConsoleHostText, OnlyValidUtf8PassesAsItIs) {
+  struct Case {
+    const char* name;
+    const char* shown;
+  } cases[] = {
+      {"x\xC3\xA9", "x\xC3\xA9"},                    // U+00E9
+      {"x\xE0\xA0\x80", "x\xE0\xA0\x80"},              // U+0800, the first of three bytes
+      {"x\xED\x9F\xBF", "x\xED\x9F\xBF"},              // U+D7FF, below the surrogates
+      {"x\xF0\x90\x80\x80", "x\xF0\x90\x80\x80"},        // U+10000, the first of four bytes
+      {"x\xF4\x8F\xBF\xBF", "x\xF4\x8F\xBF\xBF"},        // U+10FFFF, the last
+      {"x\xE0\x80\xAF", "x\u03B1\u00C7\u00BB"},          // "/" in three bytes
+      {"x\xF0\x80\x80\xAF", "x\u2261\u00C7\u00C7\u00BB"},  // "/" in four bytes
+      {"x\xED\xA0\x80", "x\u03C6\u00E1\u00C7"},          // the surrogate U+D800
+      {"x\xF4\x90\x80\x80", "x\u2320\u00C9\u00C7\u00C7"},  // U+110000
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunZebo({"-qut", c.name}, RunOptions().Env({"LC_ALL=C.UTF-8"}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, std::string("ZEBO V8.10:No file matching \"") + c.shown + "\"\n") << c.name;
+  }
 }
 
 }  // namespace

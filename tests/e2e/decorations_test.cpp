@@ -16,11 +16,12 @@
 namespace {
 
 TEST(LineNumberRun, FieldWidensAtTenThousandForTheRestOfTheRun) {
-  std::string dir = MakeTempDir(), first;
+  WorkDir dir;
+  std::string first;
   for (int i = 1; i < 10000; ++i) first += "x\n";
-  WriteFileBytes(dir + "/first.txt", first + "abcdef\nabcdef\n");
-  WriteFileBytes(dir + "/second.txt", "abcdef\n");
-  RunResult r = RunZebo({"-ln", "-ll12", "first.txt", "second.txt"}, {.cwd = dir});
+  WriteFileBytes(dir.path + "/first.txt", first + "abcdef\nabcdef\n");
+  WriteFileBytes(dir.path + "/second.txt", "abcdef\n");
+  RunResult r = RunZebo({"-ln", "-ll12", "first.txt", "second.txt"}, RunOptions().Cwd(dir.path));
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string& doc = r.out;
   EXPECT_NE(doc.find(" (0001 x)B\n"), std::string::npos);
@@ -43,9 +44,9 @@ TEST(LineNumberRun, FieldWidensAtTenThousandForTheRestOfTheRun) {
 }
 
 TEST(LineNumberRun, UnselectedPagesAreNumberedToo) {
-  std::string dir = MakeTempDir();
-  WriteFileBytes(dir + "/t.txt", "a\nb\nc\nd\ne\nf\ng\n");
-  RunResult r = RunZebo({"-ln3", "-lp3", "-ape", "t.txt"}, {.cwd = dir});
+  WorkDir dir;
+  WriteFileBytes(dir.path + "/t.txt", "a\nb\nc\nd\ne\nf\ng\n");
+  RunResult r = RunZebo({"-ln3", "-lp3", "-ape", "t.txt"}, RunOptions().Cwd(dir.path));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.find(" (001 a)B"), std::string::npos);
   EXPECT_NE(r.out.find("\n15600 (004 d)B\n15390 (005 e)B\n15180 (006 f)B\nEndPage\n"),
@@ -56,9 +57,9 @@ TEST(LineNumberRun, UnselectedPagesAreNumberedToo) {
 }
 
 TEST(MailRun, HeaderBlockRunsOverAPageBreak) {
-  std::string dir = MakeTempDir();
-  WriteFileBytes(dir + "/mail.txt", ReadFileBytes(FixturePath("decorations/mail.txt")));
-  RunResult r = RunZebo({"-mo2", "-lp9", "mail.txt"}, {.cwd = dir});
+  WorkDir dir;
+  WriteFileBytes(dir.path + "/mail.txt", ReadFileBytes(FixturePath("decorations/mail.txt")));
+  RunResult r = RunZebo({"-mo2", "-lp9", "mail.txt"}, RunOptions().Cwd(dir.path));
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string& doc = r.out;
   // Page 2 begins inside the To: header: the page start's body font, then
@@ -93,13 +94,15 @@ struct Glyph {
 // on PostScript input txtwrite places the characters of a kshow as if the
 // procedure between them did not move the point.
 std::vector<Glyph> BodyGlyphs(const std::string& document) {
-  std::string dir = MakeTempDir(), path = dir + "/doc.ps";
+  RequireGs();
+  WorkDir dir;
+  std::string path = dir.path + "/doc.ps";
   WriteFileBytes(path, document);
-  std::string cmd = "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pdfwrite -sOutputFile='" + dir +
+  std::string cmd = "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pdfwrite -sOutputFile='" + dir.path +
                     "/doc.pdf' '" + std::string(SOURCE_DIR) + "/tests/support/printer_prelude.ps' '" +
                     path + "' </dev/null >/dev/null 2>&1 && "
                     "gs -q -dSAFER -dNOPAUSE -dBATCH -dLastPage=1 -sDEVICE=txtwrite -dTextFormat=0 "
-                    "-sOutputFile=- '" + dir + "/doc.pdf' </dev/null 2>&1";
+                    "-sOutputFile=- '" + dir.path + "/doc.pdf' </dev/null 2>&1";
   std::string xml;
   if (FILE* p = popen(cmd.c_str(), "r")) {
     char buf[4096];
@@ -107,8 +110,6 @@ std::vector<Glyph> BodyGlyphs(const std::string& document) {
     while ((n = fread(buf, 1, sizeof buf, p)) > 0) xml.append(buf, n);
     pclose(p);
   }
-  std::string rm = "rm -rf '" + dir + "'";
-  if (system(rm.c_str()) != 0) { /* a leftover temporary directory is harmless */ }
   std::vector<Glyph> glyphs;
   bool body = false;
   double top = -1;
@@ -135,9 +136,9 @@ std::vector<Glyph> BodyGlyphs(const std::string& document) {
 TEST(ManRun, OverstrikePrintsInPlace) {
   // -mo1: man page mode with the Courier fonts and 66 lines a page.
   const std::string page = ReadFileBytes(FixturePath("decorations/tidyup.man"));
-  std::string dir = MakeTempDir();
-  WriteFileBytes(dir + "/tidyup.man", page);
-  RunResult r = RunZebo({"-mo1", "tidyup.man"}, {.cwd = dir});
+  WorkDir dir;
+  WriteFileBytes(dir.path + "/tidyup.man", page);
+  RunResult r = RunZebo({"-mo1", "tidyup.man"}, RunOptions().Cwd(dir.path));
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string& doc = r.out;
   EXPECT_NE(doc.find("\n2 F\n15920 (tidyup.man "), std::string::npos);

@@ -44,7 +44,7 @@ std::string Document() {
   ThreeFiles(dir.path);
   std::vector<std::string> args = kToFile;
   args.erase(args.begin() + 2);
-  RunResult r = RunZebo(args, {.cwd = dir.path});
+  RunResult r = RunZebo(args, RunOptions().Cwd(dir.path));
   EXPECT_EQ(r.status, 0) << r.err;
   std::string doc = ReadFileBytes(dir.path + "/out.ps");
   EXPECT_TRUE(RunGs(doc).ok);
@@ -61,7 +61,8 @@ TEST(DeleteInput, FullDiskKeepsEveryInput) {
   for (size_t limit : {second, size - 20, size - 1, size}) {
     WorkDir dir;
     auto files = ThreeFiles(dir.path);
-    RunResult r = RunZebo(kToFile, {.cwd = dir.path, .file_size_limit = static_cast<long>(limit)});
+    RunResult r =
+        RunZebo(kToFile, RunOptions().Cwd(dir.path).FileSizeLimit(static_cast<long>(limit)));
     SCOPED_TRACE("limit " + std::to_string(limit) + " of " + std::to_string(size));
     if (limit == size) {
       EXPECT_EQ(r.status, 0) << r.err;
@@ -94,7 +95,7 @@ TEST(DeleteInput, FullFileSystemKeepsEveryInput) {
     GTEST_SKIP() << "cannot mount a tmpfs here (needs root); the file size limit test stands in";
   auto files = ThreeFiles(dir.path);
   RunResult r = RunZebo({"-of-", "-ofsmall/out.ps", "-dl", "a.txt", "b.txt", "c.txt"},
-                        {.cwd = dir.path});
+                        RunOptions().Cwd(dir.path));
   umount(mnt.c_str());
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("Could not write the output small/out.ps: No space left on device\n"),
@@ -112,7 +113,7 @@ TEST(DeleteInput, PageSelectionKeepsTheInput) {
                         Case{"-apo", "one\ftwo\n"}, Case{"-pr1-$", "all pages selected\n"}}) {
     WorkDir dir;
     WriteFileBytes(dir.path + "/x.txt", c.text);
-    RunResult r = RunZebo({"-dl", c.option, "x.txt"}, {.cwd = dir.path});
+    RunResult r = RunZebo({"-dl", c.option, "x.txt"}, RunOptions().Cwd(dir.path));
     SCOPED_TRACE(c.option);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("x.txt not deleted: only selected pages were printed\n"), std::string::npos)
@@ -202,7 +203,8 @@ TEST(DeleteInput, TheOutputIsNeverAnInput) {
     WorkDir dir;
     WriteFileBytes(dir.path + "/same.txt", "overwritten by the document\n");
     WriteFileBytes(dir.path + "/other.txt", "the other input\n");
-    RunResult r = RunZebo({"-of-", "-ofsame.txt", "-dl", "same.txt", "other.txt"}, {.cwd = dir.path});
+    RunResult r = RunZebo({"-of-", "-ofsame.txt", "-dl", "same.txt", "other.txt"},
+                          RunOptions().Cwd(dir.path));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("ZEBO V8.10:Cannot use same.txt as input: it is the output file\n"),
               std::string::npos)
@@ -224,7 +226,7 @@ TEST(DeleteInput, TheOutputIsNeverAnInput) {
     for (const Case& c : {Case{"\"$0\" loop.txt >> loop.txt", "loop.txt"},
                           Case{"\"$0\" < loop.txt >> loop.txt", "stdin"}}) {
       WriteFileBytes(dir.path + "/loop.txt", text);
-      RunResult r = RunProgram("/bin/sh", {"-c", c.shell, ZEBO_BIN}, {.cwd = dir.path});
+      RunResult r = RunProgram("/bin/sh", {"-c", c.shell, ZEBO_BIN}, RunOptions().Cwd(dir.path));
       SCOPED_TRACE(c.shell);
       EXPECT_EQ(r.status, 1);
       EXPECT_NE(r.err.find(std::string("Cannot use ") + c.input + " as input: it is the output file\n"),
@@ -243,10 +245,10 @@ TEST(DeleteInput, TheOutputIsNeverAnInput) {
     WorkDir dir;
     WriteFileBytes(dir.path + "/a.txt", "only text\n");
     std::vector<std::string> args = {"-of-", "-ofall.ps", "-dfp", "*"};
-    RunResult first = RunZebo(args, {.cwd = dir.path});
+    RunResult first = RunZebo(args, RunOptions().Cwd(dir.path));
     ASSERT_EQ(first.status, 0) << first.err;
     std::string before = ReadFileBytes(dir.path + "/all.ps");
-    RunResult second = RunZebo(args, {.cwd = dir.path});
+    RunResult second = RunZebo(args, RunOptions().Cwd(dir.path));
     EXPECT_EQ(second.status, 1);
     EXPECT_NE(second.err.find("Cannot use all.ps as input: it is the output file\n"),
               std::string::npos)

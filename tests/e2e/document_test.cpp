@@ -20,11 +20,11 @@ std::string Numbered(int lines) {
 // Runs the converter on one file holding `text`, the document on standard
 // output.
 RunResult Convert(const std::vector<std::string>& options, const std::string& text) {
-  std::string dir = MakeTempDir();
-  WriteFileBytes(dir + "/in.txt", text);
+  WorkDir dir;
+  WriteFileBytes(dir.path + "/in.txt", text);
   std::vector<std::string> args = options;
   args.push_back("in.txt");
-  return RunZebo(args, {.cwd = dir});
+  return RunZebo(args, RunOptions().Cwd(dir.path));
 }
 
 TEST(Document, DefaultDocumentPrints) {
@@ -114,21 +114,21 @@ TEST(Document, WatermarkSetInReencodedTimesBold) {
 }
 
 TEST(Document, OutputNamedByOption) {
-  std::string dir = MakeTempDir();
-  WriteFileBytes(dir + "/in.txt", "to a file\n");
-  RunResult r = RunZebo({"-of-", "-ofout.ps", "in.txt"}, {.cwd = dir});
+  WorkDir dir;
+  WriteFileBytes(dir.path + "/in.txt", "to a file\n");
+  RunResult r = RunZebo({"-of-", "-ofout.ps", "in.txt"}, RunOptions().Cwd(dir.path));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "") << "nothing on standard output";
-  std::string doc = ReadFileBytes(dir + "/out.ps");
+  std::string doc = ReadFileBytes(dir.path + "/out.ps");
   EXPECT_NE(doc.find("(to a file)B\n"), std::string::npos);
   EXPECT_TRUE(RunGs(doc).ok);
 }
 
 TEST(Document, OutputThatCannotBeWrittenEndsWithStatus1) {
   {
-    std::string dir = MakeTempDir();
-    WriteFileBytes(dir + "/in.txt", "text\n");
-    RunResult r = RunZebo({"-of-", "-of/dev/full", "in.txt"}, {.cwd = dir});
+    WorkDir dir;
+    WriteFileBytes(dir.path + "/in.txt", "text\n");
+    RunResult r = RunZebo({"-of-", "-of/dev/full", "in.txt"}, RunOptions().Cwd(dir.path));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("ZEBO V8.10:Could not write the output /dev/full: No space left on "
                          "device\n"),
@@ -137,10 +137,10 @@ TEST(Document, OutputThatCannotBeWrittenEndsWithStatus1) {
   }
   {
     // Standard output redirected to a full device.
-    std::string dir = MakeTempDir();
-    WriteFileBytes(dir + "/in.txt", "text\n");
+    WorkDir dir;
+    WriteFileBytes(dir.path + "/in.txt", "text\n");
     RunResult r = RunProgram("/bin/sh", {"-c", std::string("'") + ZEBO_BIN + "' in.txt >/dev/full"},
-                             {.cwd = dir});
+                             RunOptions().Cwd(dir.path));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("ZEBO V8.10:Could not write the output stdout: No space left on device\n"),
               std::string::npos)
@@ -149,9 +149,9 @@ TEST(Document, OutputThatCannotBeWrittenEndsWithStatus1) {
 }
 
 TEST(Document, OutputThatCannotBeOpened) {
-  std::string dir = MakeTempDir();
-  WriteFileBytes(dir + "/in.txt", "text\n");
-  RunResult r = RunZebo({"-of-", "-of/nonexistent/out.ps", "in.txt"}, {.cwd = dir});
+  WorkDir dir;
+  WriteFileBytes(dir.path + "/in.txt", "text\n");
+  RunResult r = RunZebo({"-of-", "-of/nonexistent/out.ps", "in.txt"}, RunOptions().Cwd(dir.path));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err.find("Enter \"zebo -he\""), std::string::npos) << "no hint";
   EXPECT_NE(r.err.find("ZEBO V8.10:Can not open => /nonexistent/out.ps for output: No such file or "
@@ -170,10 +170,10 @@ TEST(Document, RefusesMarginsThatLeaveNoRoom) {
 }
 
 TEST(Document, PreparationFileAheadOfTheDocument) {
-  std::string dir = MakeTempDir();
-  WriteFileBytes(dir + "/in.txt", "text\n");
-  WriteFileBytes(dir + "/zebo.ppf", "%!\n(prepared) = flush\n");
-  RunResult r = RunZebo({"-cd", "in.txt"}, {.cwd = dir});
+  WorkDir dir;
+  WriteFileBytes(dir.path + "/in.txt", "text\n");
+  WriteFileBytes(dir.path + "/zebo.ppf", "%!\n(prepared) = flush\n");
+  RunResult r = RunZebo({"-cd", "in.txt"}, RunOptions().Cwd(dir.path));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.rfind("%!\n(prepared) = flush\n\x04\n%!PS-Adobe-3.0\n", 0), 0u);
   EXPECT_EQ(r.out.substr(r.out.size() - 7), "%%EOF\n\x04");
@@ -181,9 +181,9 @@ TEST(Document, PreparationFileAheadOfTheDocument) {
   EXPECT_TRUE(gs.ok) << gs.output;
   EXPECT_NE(gs.output.find("prepared\n"), std::string::npos);
 
-  RunResult none = RunZebo({"-pp-", "in.txt"}, {.cwd = dir});
+  RunResult none = RunZebo({"-pp-", "in.txt"}, RunOptions().Cwd(dir.path));
   EXPECT_EQ(none.out.rfind("%!PS-Adobe-3.0\n", 0), 0u);
-  RunResult missing = RunZebo({"-ppmissing.ppf", "in.txt"}, {.cwd = dir});
+  RunResult missing = RunZebo({"-ppmissing.ppf", "in.txt"}, RunOptions().Cwd(dir.path));
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("ZEBO V8.10:Cannot open the Printer Preparation File missing.ppf: No "
                              "such file or directory\n\nZEBO V8.10:Enter \"zebo -he\" for help.\n"),

@@ -1,14 +1,12 @@
 // Runs that meet a fault: each ends with a clear message and the right exit
 // status, and a document is never reported complete when it is not.
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "ghostscript.h"
@@ -22,43 +20,12 @@ std::string BigText() {
   return text;
 }
 
-// Runs zebo with its standard output on a pipe whose reader has gone.
-RunResult RunIntoClosedPipe(const std::vector<std::string>& args, const std::string& input) {
-  std::string dir = MakeTempDir(), tmp = dir + "/tmp";
-  WriteFileBytes(dir + "/in.txt", input);
-  mkdir(tmp.c_str(), 0700);
-  int fds[2];
-  EXPECT_EQ(pipe(fds), 0);
-  close(fds[0]);
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    setenv("TMPDIR", tmp.c_str(), 1);
-    dup2(fds[1], 1);
-    int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(err, 2);
-    std::vector<char*> argv = {const_cast<char*>(ZEBO_BIN)};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(const_cast<char*>("in.txt"));
-    argv.push_back(nullptr);
-    execv(ZEBO_BIN, argv.data());
-    _exit(127);
-  }
-  close(fds[1]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  RunResult r;
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  r.err = ReadFileBytes(dir + "/err.txt");
-  r.cwd = dir;
-  for (const auto& entry : std::filesystem::directory_iterator(tmp))
-    r.temp_left.push_back(entry.path().filename().string());
-  return r;
-}
-
+// Standard output is a pipe whose reader has gone.
 TEST(Faults, ClosedPipeIsAFailure) {
+  WorkDir dir;
+  WriteFileBytes(dir.path + "/in.txt", BigText());
   for (const char* order : {"-in-", "-in", "-inf", "-ino"}) {
-    RunResult r = RunIntoClosedPipe({order}, BigText());
+    RunResult r = RunZebo({order, "in.txt"}, RunOptions().Cwd(dir.path).StdoutPipeClosed());
     EXPECT_EQ(r.status, 1) << order;
     EXPECT_NE(r.err.find("ZEBO V8.10:Could not write the output stdout: Broken pipe"),
               std::string::npos)
@@ -68,9 +35,36 @@ TEST(Faults, ClosedPipeIsAFailure) {
   }
 }
 
+// The pages after a failed write are not made: the run ends at the end of
+// the page whose output failed (the output buffer may hold a few more).
+TEST(Faults, FailedWriteEndsTheRunAtItsPage) {
+  WorkDir dir;
+  std::string text;
+  for (int i = 0; i < 400 * 71; ++i) text += "a line of the long input\n";
+  WriteFileBytes(dir.path + "/in.txt", text);
+  RunResult whole = RunZebo({"-qut", "in.txt"}, RunOptions().Cwd(dir.path));
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  size_t page10 = whole.out.find("%%Page: 10 10\n");
+  ASSERT_NE(page10, std::string::npos);
+
+  RunResult r = RunZebo(
+      {"-of-", "-ofout.ps", "in.txt"},
+      RunOptions().Cwd(dir.path).FileSizeLimit(static_cast<long>(page10)).MessagesTerminal());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("ZEBO V8.10:Could not write the output out.ps: File too large\n"),
+            std::string::npos)
+      << r.err;
+  int last = 0;
+  const std::string progress = "Processing Page ";
+  for (size_t at = r.err.find(progress); at != std::string::npos; at = r.err.find(progress, at + 1))
+    last = std::max(last, atoi(r.err.c_str() + at + progress.size()));
+  EXPECT_GE(last, 10);
+  EXPECT_LT(last, 100) << "pages went on being made after the failure";
+}
+
 TEST(Faults, FullDiskIsAFailure) {
   for (const char* order : {"-in-", "-in", "-inf"}) {
-    RunResult r = RunZebo({"-of-", "-of/dev/full", order}, {.stdin_data = BigText()});
+    RunResult r = RunZebo({"-of-", "-of/dev/full", order}, RunOptions().StdinData(BigText()));
     EXPECT_EQ(r.status, 1) << order;
     EXPECT_NE(r.err.find("Could not write the output /dev/full: No space left on device"),
               std::string::npos)
@@ -85,7 +79,7 @@ TEST(Faults, MissingInputFailsTheRunAfterTheOthers) {
   WorkDir dir;
   ASSERT_EQ(mkdir((dir.path + "/sub").c_str(), 0755), 0);
   WriteFileBytes(dir.path + "/ok.txt", "fine\n");
-  RunResult r = RunZebo({"sub", "typo.txt", "ok.txt"}, {.cwd = dir.path});
+  RunResult r = RunZebo({"sub", "typo.txt", "ok.txt"}, RunOptions().Cwd(dir.path));
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("No file matching \"sub\""), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("No file matching \"typo.txt\""), std::string::npos) << r.err;
@@ -100,7 +94,7 @@ TEST(Faults, UnopenableInputIsReportedWithItsCause) {
   WriteFileBytes(dir.path + "/locked.txt", "secret\n");
   chmod((dir.path + "/locked.txt").c_str(), 0);
   WriteFileBytes(dir.path + "/ok.txt", "fine\n");
-  RunResult r = RunZebo({"locked.txt", "ok.txt"}, {.cwd = dir.path});
+  RunResult r = RunZebo({"locked.txt", "ok.txt"}, RunOptions().Cwd(dir.path));
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("Cannot open locked.txt for input: Permission denied\n"), std::string::npos)
       << r.err;
@@ -117,9 +111,10 @@ TEST(Faults, UnreadableStandardInputIsAnError) {
   };
   WorkDir dir;
   Case cases[] = {
-      {"a directory", RunProgram("/bin/sh", {"-c", "exec \"$0\" < .", ZEBO_BIN}, {.cwd = dir.path}),
+      {"a directory",
+       RunProgram("/bin/sh", {"-c", "exec \"$0\" < .", ZEBO_BIN}, RunOptions().Cwd(dir.path)),
        "Is a directory"},
-      {"closed", RunZebo({}, {.closed_fds = {0}}), "Bad file descriptor"},
+      {"closed", RunZebo({}, RunOptions().ClosedFds({0})), "Bad file descriptor"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,7 +142,7 @@ TEST(Faults, ReadErrorKeepsTheFileAndFailsTheRun) {
                            {"-f", "-qq", "-o", "/dev/null", "-P", dir.path + "/big.txt", "-e",
                             "trace=read", "-e", "inject=read:error=EIO:when=3", ZEBO_BIN, "-dl",
                             "big.txt"},
-                           {.cwd = dir.path});
+                           RunOptions().Cwd(dir.path));
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("ZEBO V8.10:Could not read big.txt: Input/output error\n"), std::string::npos)
       << r.err;
@@ -168,7 +163,7 @@ TEST(Faults, ClosedStandardDescriptors) {
   WorkDir dir;
   WriteFileBytes(dir.path + "/in.txt", "text\n");
   RunResult r = RunZebo({"-of-", "-ofout.ps", "in.txt", "missing.txt"},
-                        {.cwd = dir.path, .closed_fds = {2}});
+                        RunOptions().Cwd(dir.path).ClosedFds({2}));
   EXPECT_EQ(r.status, 1) << "missing.txt";
   std::string doc = ReadFileBytes(dir.path + "/out.ps");
   EXPECT_EQ(doc.find("No file matching"), std::string::npos);
@@ -177,7 +172,7 @@ TEST(Faults, ClosedStandardDescriptors) {
   EXPECT_TRUE(gs.ok) << gs.output;
   EXPECT_EQ(gs.pages, 1);
 
-  r = RunZebo({"in.txt"}, {.cwd = dir.path, .closed_fds = {1}});
+  r = RunZebo({"in.txt"}, RunOptions().Cwd(dir.path).ClosedFds({1}));
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("ZEBO V8.10:Could not write the output stdout: Bad file descriptor\n"),
             std::string::npos)
@@ -186,9 +181,8 @@ TEST(Faults, ClosedStandardDescriptors) {
 
 // Values from the environment cannot break out of their DSC comment.
 TEST(Faults, CraftedUserAndHostStayInTheirComment) {
-  RunResult r = RunZebo({"-id"}, {.stdin_data = "text\n",
-                                  .env = {"USER=evil\n%%EOF\nshowpage quit\n%",
-                                          "HOSTNAME=h(o\rst"}});
+  RunResult r = RunZebo({"-id"}, RunOptions().StdinData("text\n").Env(
+                                     {"USER=evil\n%%EOF\nshowpage quit\n%", "HOSTNAME=h(o\rst"}));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("\n%%Creator: ZEBO V8.10:[evil?%%EOF?showpage quit?%@h(o?st]\n"),
             std::string::npos)
@@ -208,7 +202,8 @@ TEST(Faults, PreparationFileMustBeARegularFile) {
   ASSERT_EQ(mkfifo((dir.path + "/fifo").c_str(), 0644), 0);
   WriteFileBytes(dir.path + "/in.txt", "text\n");
   for (const char* ppf : {"/dev/zero", "fifo", "."}) {
-    RunResult r = RunZebo({"-of-", "-ofout.ps", std::string("-pp") + ppf, "in.txt"}, {.cwd = dir.path});
+    RunResult r = RunZebo({"-of-", "-ofout.ps", std::string("-pp") + ppf, "in.txt"},
+                          RunOptions().Cwd(dir.path));
     SCOPED_TRACE(ppf);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(std::string("ZEBO V8.10:Cannot open the Printer Preparation File ") + ppf +
@@ -224,13 +219,14 @@ TEST(Faults, PreparationFileMustBeARegularFile) {
 TEST(Faults, TotalQuietHidesNoError) {
   WorkDir dir;
   WriteFileBytes(dir.path + "/in.txt", "text\n");
-  RunResult ok = RunZebo({"-qut", "-dl", "in.txt"}, {.cwd = dir.path});
+  RunResult ok = RunZebo({"-qut", "-dl", "in.txt"}, RunOptions().Cwd(dir.path));
   EXPECT_EQ(ok.status, 0);
   EXPECT_EQ(ok.err, "");
   EXPECT_FALSE(FileExists(dir.path + "/in.txt"));
 
   WriteFileBytes(dir.path + "/in.txt", "text\n");
-  RunResult r = RunZebo({"-qut", "-dl", "-pr1", "-ln9", "in.txt", "typo.txt"}, {.cwd = dir.path});
+  RunResult r =
+      RunZebo({"-qut", "-dl", "-pr1", "-ln9", "in.txt", "typo.txt"}, RunOptions().Cwd(dir.path));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
             "9 digit line numbers!!  Don't be unrealistic!!  Set to 6 digits...\n"

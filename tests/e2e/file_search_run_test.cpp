@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,7 +16,7 @@ namespace {
 class FilePatterns : public ::testing::Test {
  protected:
   void SetUp() override { dir_ = MakeTempDir(); }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override { RemoveTree(dir_); }
   void File(const std::string& name, const std::string& text, time_t mtime) {
     std::string path = dir_ + "/" + name;
     WriteFileBytes(path, text);
@@ -38,7 +37,7 @@ TEST_F(FilePatterns, AQuotedWildcardExpandsInNameOrderWithEachFilesDate) {
   File("c.txt", "sea\n", 1700000001);  // 2023-11-14 22:13:21
   File("notes.log", "no\n", 981173107);
   mkdir((dir_ + "/d.txt").c_str(), 0755);
-  RunResult r = RunZebo({"*.txt"}, {.cwd = dir_});
+  RunResult r = RunZebo({"*.txt"}, RunOptions().Cwd(dir_));
   EXPECT_EQ(r.status, 0) << r.err;
   size_t a = Banner(r.out, "a.txt", "1995/03/12   09:54:56");
   size_t b = Banner(r.out, "b.txt", "2001/02/03   04:05:07");
@@ -60,7 +59,7 @@ TEST_F(FilePatterns, PatternsKeepArgumentOrderAndUnmatchedOnesAreSkipped) {
   File("a1.txt", "first a\n", 981173107);
   File("a2.txt", "second a\n", 981173107);
   File("b1.txt", "only b\n", 981173107);
-  RunResult r = RunZebo({"b*", "zz*", "a*"}, {.cwd = dir_});
+  RunResult r = RunZebo({"b*", "zz*", "a*"}, RunOptions().Cwd(dir_));
   EXPECT_EQ(r.status, 1) << "the other patterns are converted, then the run fails";
   EXPECT_NE(r.err.find("ZEBO V8.10:No file matching \"zz*\"\n"), std::string::npos) << r.err;
   size_t b1 = r.out.find("(only b)B"), a1 = r.out.find("(first a)B"), a2 = r.out.find("(second a)B");
@@ -74,7 +73,7 @@ TEST_F(FilePatterns, PatternsKeepArgumentOrderAndUnmatchedOnesAreSkipped) {
 
 TEST_F(FilePatterns, NothingMatchedWritesNoDocument) {
   mkdir((dir_ + "/only-a-dir").c_str(), 0755);
-  RunResult r = RunZebo({"*.none", "only-a-dir", "only*"}, {.cwd = dir_});
+  RunResult r = RunZebo({"*.none", "only-a-dir", "only*"}, RunOptions().Cwd(dir_));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   for (const char* p : {"*.none", "only-a-dir", "only*"})
@@ -84,7 +83,7 @@ TEST_F(FilePatterns, NothingMatchedWritesNoDocument) {
 TEST_F(FilePatterns, NamesKeepThePatternsDirectory) {
   mkdir((dir_ + "/sub").c_str(), 0755);
   File("sub/x.txt", "in sub\n", 981173107);
-  RunResult r = RunZebo({"./sub/*.txt"}, {.cwd = dir_, .messages_terminal = true});
+  RunResult r = RunZebo({"./sub/*.txt"}, RunOptions().Cwd(dir_).MessagesTerminal());
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(Banner(r.out, "./sub/x.txt", "2001/02/03   04:05:07"), std::string::npos) << r.out;
   EXPECT_NE(r.err.find("Input filename => ./sub/x.txt "), std::string::npos) << r.err;

@@ -32,10 +32,10 @@ TEST(IdentityRun, TheSystemNamesTheUserAndHostWhenTheEnvironmentDoesNot) {
     std::string id;
   };
   const Case cases[] = {
-      {"env -i", {.stdin_data = "x\n", .bare_env = true}, std::string(pw->pw_name) + "@" + host},
-      {"USER and HOSTNAME unset", {.stdin_data = "x\n", .env = {"USER", "HOSTNAME", "LOGNAME=logan"}},
-       "logan@" + host},
-      {"all pinned", {.stdin_data = "x\n"}, "tester@testhost"},
+      {"env -i", RunOptions().StdinData("x\n").BareEnv(), std::string(pw->pw_name) + "@" + host},
+      {"USER and HOSTNAME unset",
+       RunOptions().StdinData("x\n").Env({"USER", "HOSTNAME", "LOGNAME=logan"}), "logan@" + host},
+      {"all pinned", RunOptions().StdinData("x\n"), "tester@testhost"},
   };
   for (const Case& c : cases) {
     RunResult r = RunZebo({"-id", "-ga##id"}, c.run);
@@ -51,7 +51,7 @@ TEST(IdentityRun, AnUnknownUserIsStillTheDesignsLastResort) {
   if (getuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0)
     GTEST_SKIP() << "needs root and setpriv to run as a user without a password entry";
   RunResult r = RunProgram("/usr/bin/setpriv", {"--reuid=54321", "--regid=54321", "--clear-groups", ZEBO_BIN, "-id"},
-                           {.stdin_data = "x\n", .bare_env = true});
+                           RunOptions().StdinData("x\n").BareEnv());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Creator(r.out), "%%Creator: ZEBO V8.10:[???@" + SystemHost() + "]");
   EXPECT_TRUE(RunGs(r.out).ok);

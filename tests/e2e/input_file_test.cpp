@@ -20,13 +20,13 @@ size_t Count(const std::string& s, const std::string& what) {
 }
 
 // A directory with the PostScript fixture as b.ps between two text files.
-std::string ThreeInputs() {
-  std::string dir = MakeTempDir();
-  WriteFileBytes(dir + "/a.txt", "first\n");
-  WriteFileBytes(dir + "/b.ps", ReadFileBytes(FixturePath("document/already.ps")));
-  WriteFileBytes(dir + "/c.txt", "third\n");
-  return dir;
-}
+struct ThreeInputs : WorkDir {
+  ThreeInputs() {
+    WriteFileBytes(path + "/a.txt", "first\n");
+    WriteFileBytes(path + "/b.ps", ReadFileBytes(FixturePath("document/already.ps")));
+    WriteFileBytes(path + "/c.txt", "third\n");
+  }
+};
 
 // The question is asked on the console and answered on standard input; an
 // answer that is none of the six letters (the line end included) asks
@@ -47,8 +47,9 @@ TEST(PostScriptInput, InteractiveAnswers) {
       {"?\n", 3, "Skipping...\n", 2},
   };
   for (const auto& c : cases) {
-    std::string dir = ThreeInputs();
-    RunResult r = RunZebo({"a.txt", "b.ps", "c.txt"}, {.stdin_data = c.typed, .cwd = dir});
+    ThreeInputs dir;
+    RunResult r =
+        RunZebo({"a.txt", "b.ps", "c.txt"}, RunOptions().StdinData(c.typed).Cwd(dir.path));
     SCOPED_TRACE("typed \"" + c.typed + "\"");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Count(r.err, kPrompt), c.prompts) << r.err;
@@ -69,8 +70,8 @@ TEST(PostScriptInput, InteractiveAnswers) {
 }
 
 TEST(PostScriptInput, PresetAnswerCopiesUnchanged) {
-  std::string dir = ThreeInputs();
-  RunResult r = RunZebo({"-dfo", "-qu", "a.txt", "b.ps", "c.txt"}, {.cwd = dir});
+  ThreeInputs dir;
+  RunResult r = RunZebo({"-dfo", "-qu", "a.txt", "b.ps", "c.txt"}, RunOptions().Cwd(dir.path));
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string ps = ReadFileBytes(FixturePath("document/already.ps"));
   EXPECT_NE(r.out.find("\nEndPage\nEndDoc\n%%Page: - 2\n%%BeginDocument: b.ps\n" + ps +
@@ -101,7 +102,7 @@ TEST(PostScriptInput, CopyIsAPageSectionOfItsOwn) {
                  "%!PS\n%%Pages: 1\n%%Page: 1 1\n/Helvetica findfont 20 scalefont setfont\n"
                  "72 72 moveto (copied) show showpage\n%%Trailer\n%%EOF");
   WriteFileBytes(dir.path + "/c.txt", "third file\n");
-  RunResult r = RunZebo({"-dfo", "-up2", "-nf", "a.txt", "b.ps", "c.txt"}, {.cwd = dir.path});
+  RunResult r = RunZebo({"-dfo", "-up2", "-nf", "a.txt", "b.ps", "c.txt"}, RunOptions().Cwd(dir.path));
   ASSERT_EQ(r.status, 0) << r.err;
   DscDocument dsc = ParseDsc(r.out);
   ASSERT_EQ(DscFaults(dsc), "");
@@ -114,7 +115,7 @@ TEST(PostScriptInput, CopyIsAPageSectionOfItsOwn) {
   EXPECT_TRUE(gs.ok) << gs.output;
   EXPECT_EQ(gs.pages, 3);
   WriteFileBytes(dir.path + "/in.ps", r.out);
-  RunResult sel = RunProgram(ToolPath("psselect"), {"-q", "-p2", "in.ps", "out.ps"}, {.cwd = dir.path});
+  RunResult sel = RunProgram(ToolPath("psselect"), {"-q", "-p2", "in.ps", "out.ps"}, RunOptions().Cwd(dir.path));
   ASSERT_EQ(sel.status, 0) << sel.err;
   std::string copy = ReadFileBytes(dir.path + "/out.ps");
   EXPECT_EQ(RunGs(copy).pages, 1);
@@ -122,10 +123,10 @@ TEST(PostScriptInput, CopyIsAPageSectionOfItsOwn) {
 }
 
 TEST(PostScriptInput, OnlyPostScriptInputsSkipped) {
-  std::string dir = MakeTempDir();
-  WriteFileBytes(dir + "/one.ps", "%!PS\nshowpage\n");
-  WriteFileBytes(dir + "/two.ps", "\x04%!PS\nshowpage\n");
-  RunResult r = RunZebo({"-dfs", "one.ps", "two.ps"}, {.cwd = dir});
+  WorkDir dir;
+  WriteFileBytes(dir.path + "/one.ps", "%!PS\nshowpage\n");
+  WriteFileBytes(dir.path + "/two.ps", "\x04%!PS\nshowpage\n");
+  RunResult r = RunZebo({"-dfs", "one.ps", "two.ps"}, RunOptions().Cwd(dir.path));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Count(r.err, "is already PostScript."), 2u);
   EXPECT_EQ(r.out.find("%%Page:"), std::string::npos);
@@ -137,7 +138,7 @@ TEST(PostScriptInput, OnlyPostScriptInputsSkipped) {
 }
 
 TEST(InputSummary, QuietLineOfStandardInput) {
-  RunResult r = RunZebo({"-qu"}, {.stdin_data = "one\fpage two\n"});
+  RunResult r = RunZebo({"-qu"}, RunOptions().StdinData("one\fpage two\n"));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("stdin - 2 pages\n"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("Input filename"), std::string::npos);
@@ -145,23 +146,23 @@ TEST(InputSummary, QuietLineOfStandardInput) {
 }
 
 TEST(InputSummary, DeletesConvertedInputsOnly) {
-  std::string dir = ThreeInputs();
-  RunResult r =
-      RunZebo({"-dl", "-dfs", "a.txt", "b.ps", "c.txt"}, {.cwd = dir, .messages_terminal = true});
+  ThreeInputs dir;
+  RunResult r = RunZebo({"-dl", "-dfs", "a.txt", "b.ps", "c.txt"},
+                        RunOptions().Cwd(dir.path).MessagesTerminal());
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_FALSE(FileExists(dir + "/a.txt"));
-  EXPECT_TRUE(FileExists(dir + "/b.ps"));
-  EXPECT_FALSE(FileExists(dir + "/c.txt"));
+  EXPECT_FALSE(FileExists(dir.path + "/a.txt"));
+  EXPECT_TRUE(FileExists(dir.path + "/b.ps"));
+  EXPECT_FALSE(FileExists(dir.path + "/c.txt"));
   // Deleted only once the document is complete: after the last file's report.
   EXPECT_NE(r.err.find("a.txt deleted\nc.txt deleted\n"), std::string::npos) << r.err;
   EXPECT_LT(r.err.find("Input filename => c.txt"), r.err.find("a.txt deleted"));
   EXPECT_TRUE(RunGs(r.out).ok);
 
   // A name that matches nothing fails the run, after the others are converted.
-  dir = ThreeInputs();
-  r = RunZebo({"-dl", "a.txt", "missing.txt"}, {.cwd = dir});
+  ThreeInputs again;
+  r = RunZebo({"-dl", "a.txt", "missing.txt"}, RunOptions().Cwd(again.path));
   EXPECT_EQ(r.status, 1) << r.err;
-  EXPECT_FALSE(FileExists(dir + "/a.txt"));
+  EXPECT_FALSE(FileExists(again.path + "/a.txt"));
   EXPECT_NE(r.err.find("ZEBO V8.10:No file matching \"missing.txt\"\n"), std::string::npos);
   EXPECT_TRUE(RunGs(r.out).ok);
 }

@@ -19,7 +19,9 @@ std::string InstallInto(const std::string& root, const std::string& prefix) {
       "' -DCMAKE_CXX_COMPILER='" CXX_COMPILER "' -DCMAKE_BUILD_TYPE=Debug -DZEBO_TESTS=OFF"
       " -DCMAKE_INSTALL_PREFIX='" + prefix + "' >/dev/null; cmake --build '" + build +
       "' -j 2 >/dev/null; cmake --install '" + build + "' --prefix '" + prefix + "' >/dev/null";
-  RunResult r = RunProgram("/bin/sh", {"-c", script}, {.env = {"PATH=" CMAKE_BIN_DIR ":/usr/local/bin:/usr/bin:/bin"}});
+  RunResult r =
+      RunProgram("/bin/sh", {"-c", script},
+                 RunOptions().Env({"PATH=" CMAKE_BIN_DIR ":/usr/local/bin:/usr/bin:/bin"}));
   return r.status == 0 ? "" : r.out + r.err + " (status " + std::to_string(r.status) + ")";
 }
 
@@ -51,7 +53,7 @@ TEST(Installed, RunsFromThePrefixAndReadsItsConfigurationDirectory) {
   WriteFileBytes(etc + "/zebo.adm", "-nb -foC\n");
   WriteFileBytes(etc + "/zebo.cfg", "-bx\n");
   WriteFileBytes(prefix + "/bin/zebo.adm", "-ro\n");  // beside the program: not its place now
-  RunResult r = RunProgram(prefix + "/bin/zebo", {}, {.stdin_data = "installed\n"});
+  RunResult r = RunProgram(prefix + "/bin/zebo", {}, RunOptions().StdinData("installed\n"));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("(installed)B"), std::string::npos);
   EXPECT_EQ(r.out.find("Page: 1)B"), std::string::npos) << "zebo.adm's -nb";

@@ -47,7 +47,7 @@ TEST(NulBytes, TakeTheirColumnAndTheRestOfTheLinePrints) {
   ASSERT_TRUE(RunGs(pc.out).ok);
   // In the PC font code 0 is a blank cell: the pictograms after each NUL
   // print one cell on, as they would after a blank.
-  RunResult blank = RunZebo({"-nb"}, {.stdin_data = "B xyz\n\001\002 \003\004 \005\006\n"});
+  RunResult blank = RunZebo({"-nb"}, RunOptions().StdinData("B xyz\n\001\002 \003\004 \005\006\n"));
   EXPECT_EQ(GsBbox(pc.out), GsBbox(blank.out));
   // In a standard font the text after the NUL comes back.
   RunResult courier = RunZebo({"-nb", "-foC", FixturePath("lines/nul.txt")});
@@ -64,7 +64,7 @@ TEST(FormFeeds, AfterAnExactlyFullPageOnlyEndIt) {
   for (const Case& c : cases) {
     std::string input;
     for (int p = 0; p < c.pages; ++p) input += Numbered(p * c.lines + 1, (p + 1) * c.lines) + "\f";
-    RunResult r = RunZebo(c.opts, {.stdin_data = input});
+    RunResult r = RunZebo(c.opts, RunOptions().StdinData(input));
     ASSERT_EQ(r.status, 0) << r.err;
     GsResult gs = RunGs(r.out);
     ASSERT_TRUE(gs.ok) << gs.output;
@@ -86,8 +86,8 @@ TEST(FormFeeds, EachFileStartsFresh) {
   WorkDir dir;
   WriteFileBytes(dir.path + "/endx.txt", Numbered(1, 71) + "X");
   WriteFileBytes(dir.path + "/ffy.txt", ReadFileBytes(FixturePath("lines/ffy.txt")));
-  RunResult both = RunZebo({"endx.txt", "ffy.txt"}, {.cwd = dir.path});
-  RunResult alone = RunZebo({"ffy.txt"}, {.cwd = dir.path});
+  RunResult both = RunZebo({"endx.txt", "ffy.txt"}, RunOptions().Cwd(dir.path));
+  RunResult alone = RunZebo({"ffy.txt"}, RunOptions().Cwd(dir.path));
   ASSERT_EQ(both.status, 0) << both.err;
   GsResult gs = RunGs(both.out);
   ASSERT_TRUE(gs.ok) << gs.output;
@@ -109,7 +109,7 @@ TEST(TabsWithLineNumbers, LineUpWithBlanks) {
   // The line length still counts the whole printed line, number included:
   // 4 digits, a blank and one more column of the count, then 8 columns.
   RunResult cut =
-      RunZebo({"-ln", "-nb", "-ll15"}, {.stdin_data = "\tint x;\n", .messages_terminal = true});
+      RunZebo({"-ln", "-nb", "-ll15"}, RunOptions().StdinData("\tint x;\n").MessagesTerminal());
   EXPECT_NE(cut.out.find("(0001         i)B\n15710 (     nt x;)B\n"), std::string::npos) << cut.out;
   EXPECT_NE(cut.err.find("1 Line(s) wrapped that were >15 characters"), std::string::npos);
   EXPECT_TRUE(RunGs(cut.out).ok);
@@ -130,7 +130,8 @@ TEST(LongLines, PrintWholeInStringsThatFit) {
   std::string line(70000, 'q');
   line[65534] = '(';
   for (const char* mode : {"-mo-", "-mo1"}) {
-    RunResult r = RunZebo({"-ll", "-nb", mode}, {.stdin_data = line + "\n", .messages_terminal = true});
+    RunResult r =
+        RunZebo({"-ll", "-nb", mode}, RunOptions().StdinData(line + "\n").MessagesTerminal());
     EXPECT_NE(r.err.find("Done!"), std::string::npos) << r.err;
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.find("wrapped"), std::string::npos) << r.err;
@@ -146,7 +147,8 @@ TEST(LongLines, PrintWholeInStringsThatFit) {
         << mode << gs.output.substr(0, 2000);
   }
   // -ll65535 is a limit: the line is cut there.
-  RunResult cut = RunZebo({"-ll65535", "-nb"}, {.stdin_data = line + "\n", .messages_terminal = true});
+  RunResult cut =
+      RunZebo({"-ll65535", "-nb"}, RunOptions().StdinData(line + "\n").MessagesTerminal());
   EXPECT_NE(cut.err.find("1 Line(s) wrapped that were >65535 characters"), std::string::npos)
       << cut.err;
   EXPECT_NE(cut.out.find("\n15920 (" + std::string(65534, 'q') + "\\()B\n15710 ("), std::string::npos);
@@ -155,7 +157,8 @@ TEST(LongLines, PrintWholeInStringsThatFit) {
 
 TEST(LongLines, SeventeenMillionCharactersRunInGhostscript) {
   // Longer than Ghostscript's own string limit of 16 MB.
-  RunResult r = RunZebo({"-ll", "-nb", "-foC"}, {.stdin_data = std::string(17000000, 'q') + "\n"});
+  RunResult r =
+      RunZebo({"-ll", "-nb", "-foC"}, RunOptions().StdinData(std::string(17000000, 'q') + "\n"));
   ASSERT_EQ(r.status, 0) << r.err;
   GsResult gs = RunGs(r.out);
   EXPECT_TRUE(gs.ok) << gs.output.substr(0, 2000);
@@ -164,14 +167,15 @@ TEST(LongLines, SeventeenMillionCharactersRunInGhostscript) {
 }
 
 TEST(ManBackspaces, AtTheStartOfALineStayInIt) {
-  RunResult r = RunZebo({"-mo1", "-nb", FixturePath("lines/backspaces.man")}, {.messages_terminal = true});
+  RunResult r = RunZebo({"-mo1", "-nb", FixturePath("lines/backspaces.man")},
+                        RunOptions().MessagesTerminal());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("Done!"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("wrapped"), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("\n15920 (Hello world)W\nEndPage\n"), std::string::npos) << r.out;
   ASSERT_TRUE(RunGs(r.out).ok);
   // Printed at the left margin, where the same words without backspaces print.
-  RunResult plain = RunZebo({"-mo1", "-nb"}, {.stdin_data = "Hello world\n"});
+  RunResult plain = RunZebo({"-mo1", "-nb"}, RunOptions().StdinData("Hello world\n"));
   EXPECT_EQ(GsBbox(r.out), GsBbox(plain.out));
 }
 

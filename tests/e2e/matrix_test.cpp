@@ -4,6 +4,7 @@
 // print the pages its own framing promises, one page section a sheet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "dsc.h"
 #include "ghostscript.h"
 #include "run.h"
+#include "texts.h"
 
 namespace {
 
@@ -20,9 +22,14 @@ const char* const Fixtures[] = {
     "pcfont/boxes.txt",     "matrix/allbytes.bin",     "matrix/binary.bin",
 };
 
-// The value form of each option as a user would write it. The output and
-// preparation file options are left to tests of their own.
-const char* const ValueForms[] = {
+// Options left to tests of their own: the help screen and the font list end
+// the run, -dl deletes its input, -of and -pp name files.
+const char* const OwnTests[] = {"he", "ls", "dl", "of", "pp"};
+
+// The forms of each option as a user would write them. An option of the
+// table that has none here runs in its bare form; every option runs in its
+// minus form too.
+const char* const UserForms[] = {
     "-apo",   "-bx",     "-cd",       "-cp2",       "-cz",   "-dfp",  "-dk",
     "-dpt",   "-dt2",    "-eh",       "-ene",       "-eni",  "-fnName", "-foC12",
     "-foTR",  "-foH9.5", "-gaComment", "-g1First",  "-id5",  "-in",   "-inf",
@@ -33,11 +40,6 @@ const char* const ValueForms[] = {
     "-tr",    "-ty1,2,2", "-tylt,1,a4", "-up2",     "-up4",  "-wmDRAFT", "-ape",
     "-enu",
 };
-
-const char* const Codes[] = {"ap", "bx", "cd", "cp", "cz", "df", "dk", "dp", "dt", "eh",
-                             "en", "fn", "fo", "ga", "g1", "id", "in", "lf", "ll", "ln",
-                             "lp", "ma", "mf", "mo", "nb", "nf", "pr", "pt", "qu", "ro",
-                             "2c", "sh", "sm", "sz", "tb", "tr", "ty", "up", "wm"};
 
 // Sheets the document must print: its logical pages filled into sheets of
 // PgsUp slots, and in duplex an empty back side after an odd count.
@@ -68,9 +70,9 @@ bool RefusedInManMode(const std::vector<std::string>& args) {
 }
 
 void CheckRun(const std::vector<std::string>& options, const std::string& fixture) {
-  std::string dir = MakeTempDir();
+  WorkDir dir;
   std::string input = ReadFileBytes(FixturePath(fixture));
-  WriteFileBytes(dir + "/input", input);
+  WriteFileBytes(dir.path + "/input", input);
   // PostScript-looking binary input is converted, never asked about.
   std::vector<std::string> args = {"-dfp"};
   args.insert(args.end(), options.begin(), options.end());
@@ -79,7 +81,7 @@ void CheckRun(const std::vector<std::string>& options, const std::string& fixtur
   for (const auto& a : args) what += a + " ";
   what += "(" + fixture + ")";
 
-  RunResult r = RunZebo(args, {.cwd = dir});
+  RunResult r = RunZebo(args, RunOptions().Cwd(dir.path));
   if (RefusedInManMode(options)) {
     EXPECT_EQ(r.status, 1) << what;
     EXPECT_NE(r.err.find("Only font Courier[Bold] is supported in man page mode"),
@@ -97,26 +99,39 @@ void CheckRun(const std::vector<std::string>& options, const std::string& fixtur
   EXPECT_EQ(gs.pages, static_cast<int>(dsc.pages.size())) << what << ": one page section a sheet";
 }
 
+// The forms of every option in the table, in table order.
+const std::vector<std::string>& AllForms() {
+  static const std::vector<std::string> forms = [] {
+    std::vector<std::string> all;
+    for (int i = 0; i < ArgCount; ++i) {
+      std::string code = ArgTable[i];
+      if (std::find(std::begin(OwnTests), std::end(OwnTests), code) != std::end(OwnTests)) continue;
+      bool listed = false;
+      for (const char* form : UserForms)
+        if (code.compare(0, 2, form + 1, 2) == 0) {
+          all.push_back(form);
+          listed = true;
+        }
+      if (!listed) all.push_back("-" + code);
+      all.push_back("-" + code + "-");
+    }
+    return all;
+  }();
+  return forms;
+}
+
 class EveryOptionForm : public ::testing::TestWithParam<std::string> {};
 
 // Each form on three fixtures chosen by its position, so all fixtures are
 // covered without running every form on every one.
 TEST_P(EveryOptionForm, RunsInGhostscript) {
   const std::string& form = GetParam();
-  size_t index = 0;
-  for (const char* v : ValueForms)
-    if (form == v) break;
-    else ++index;
+  const std::vector<std::string>& forms = AllForms();
+  size_t index = static_cast<size_t>(std::find(forms.begin(), forms.end(), form) - forms.begin());
   for (size_t k = 0; k < 3; ++k) {
     const char* fixture = Fixtures[(index * 3 + k) % (sizeof Fixtures / sizeof *Fixtures)];
     CheckRun({form}, fixture);
   }
-}
-
-std::vector<std::string> AllForms() {
-  std::vector<std::string> forms(std::begin(ValueForms), std::end(ValueForms));
-  for (const char* code : Codes) forms.push_back(std::string("-") + code + "-");
-  return forms;
 }
 
 std::string FormName(const ::testing::TestParamInfo<std::string>& info) {
@@ -132,7 +147,7 @@ class RandomCombination : public ::testing::TestWithParam<int> {};
 // Four to seven option forms drawn with a fixed seed, on every fixture.
 TEST_P(RandomCombination, RunsInGhostscriptOnEveryFixture) {
   std::mt19937 rng(1000 + GetParam());
-  std::vector<std::string> forms = AllForms();
+  const std::vector<std::string>& forms = AllForms();
   std::uniform_int_distribution<size_t> pick(0, forms.size() - 1);
   std::uniform_int_distribution<int> howmany(4, 7);
   std::vector<std::string> options;

@@ -43,7 +43,7 @@ TEST_P(OptionEffect, InTheDocumentAndOnPaper) {
   const Effect& e = GetParam();
   WorkDir dir;
   std::vector<std::string> args = e.args;
-  RunOptions run{.cwd = dir.path};
+  RunOptions run = RunOptions().Cwd(dir.path);
   if (e.file) {
     WriteFileBytes(dir.path + "/in.txt", e.input);
     args.push_back("in.txt");
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Options, OptionEffect, testing::ValuesIn(Effects),
 
 TEST(OptionRun, ControlDBeforeAndAfterTheJob) {
   WorkDir dir;
-  RunResult r = RunZebo({"-cd"}, {.stdin_data = "Hello\n", .cwd = dir.path});
+  RunResult r = RunZebo({"-cd"}, RunOptions().StdinData("Hello\n").Cwd(dir.path));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.rfind("\x04\n%!PS-Adobe-3.0\n", 0), 0u) << r.out.substr(0, 40);
   ASSERT_GE(r.out.size(), 7u);
@@ -140,9 +140,18 @@ TEST(OptionRun, ControlDBeforeAndAfterTheJob) {
 
 TEST(OptionRun, ErrorHandlerIsInstalledAheadOfTheDocument) {
   WorkDir dir;
-  RunResult r = RunZebo({"-eh"}, {.stdin_data = "Hello\n", .cwd = dir.path});
+  RunResult r = RunZebo({"-eh"}, RunOptions().StdinData("Hello\n").Cwd(dir.path));
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out.rfind("%!\n(ZEBO Extended Error Handler ) print flush\n", 0), 0u);
+  // A DSC job of its own, with the handler as its resource.
+  EXPECT_EQ(r.out.rfind("%!PS-Adobe-3.0 ExitServer\n%%Title: ZEBO Extended Error Handler\n", 0),
+            0u);
+  EXPECT_NE(r.out.find("\n%%EndComments\n(ZEBO Extended Error Handler ) print flush\n"),
+            std::string::npos);
+  size_t begin = r.out.find("%%BeginResource: procset ZEBOErrorHandler 8.10 0\nuserdict /$brkpage");
+  size_t end = r.out.find("%%EndResource\n} ifelse\n%!PS-Adobe-3.0\n");
+  ASSERT_NE(begin, std::string::npos);
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_LT(begin, end);
   GsResult gs = RunGs(r.out);
   EXPECT_NE(gs.output.find("ZEBO Extended Error Handler %%[ exitserver: permanent state may be changed ]%%\ninstalled.\n"), std::string::npos)
       << gs.output;
@@ -154,7 +163,7 @@ TEST(OptionRun, ErrorHandlerIsInstalledAheadOfTheDocument) {
 TEST(OptionRun, ErrorHandlerLeftOutWhereExitserverIsRefused) {
   for (const char* ctrl_d : {"-cd-", "-cd"}) {
     SCOPED_TRACE(ctrl_d);
-    RunResult r = RunZebo({"-eh", ctrl_d}, {.stdin_data = Pages(2)});
+    RunResult r = RunZebo({"-eh", ctrl_d}, RunOptions().StdinData(Pages(2)));
     ASSERT_EQ(r.status, 0) << r.err;
     GsResult gs = RunGsAsIs(r.out);
     EXPECT_TRUE(gs.ok) << gs.output;
@@ -172,7 +181,7 @@ TEST(OptionRun, TraysNamedByPaperPrintEveryPage) {
   for (size_t i = 0; i < 7; ++i) {
     std::string tray = std::string("-ty") + codes[i] + ",1," + codes[(i + 1) % 7];
     SCOPED_TRACE(tray);
-    RunResult r = RunZebo({tray}, {.stdin_data = Pages(2)});
+    RunResult r = RunZebo({tray}, RunOptions().StdinData(Pages(2)));
     ASSERT_EQ(r.status, 0) << r.err;
     GsResult gs = RunGsAsIs(r.out);
     EXPECT_TRUE(gs.ok) << gs.output;
@@ -183,12 +192,12 @@ TEST(OptionRun, TraysNamedByPaperPrintEveryPage) {
 TEST(OptionRun, OutputFileOnlyAfterTheRedirectionIsCancelled) {
   WorkDir dir;
   // Standard output is redirected in these runs: -of alone is ignored.
-  RunResult r = RunZebo({"-ofout.ps"}, {.stdin_data = "Hello\n", .cwd = dir.path});
+  RunResult r = RunZebo({"-ofout.ps"}, RunOptions().StdinData("Hello\n").Cwd(dir.path));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.rfind("%!PS-Adobe-3.0\n", 0), 0u);
   EXPECT_FALSE(FileExists(dir.path + "/out.ps"));
 
-  r = RunZebo({"-of-", "-ofout.ps"}, {.stdin_data = "Hello\n", .cwd = dir.path});
+  r = RunZebo({"-of-", "-ofout.ps"}, RunOptions().StdinData("Hello\n").Cwd(dir.path));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
   std::string doc = ReadFileBytes(dir.path + "/out.ps");
@@ -198,12 +207,12 @@ TEST(OptionRun, OutputFileOnlyAfterTheRedirectionIsCancelled) {
 
 TEST(OptionRun, QuietLeavesOneLinePerFile) {
   WorkDir dir;
-  RunResult r = RunZebo({"-qu"}, {.stdin_data = Pages(2), .cwd = dir.path});
+  RunResult r = RunZebo({"-qu"}, RunOptions().StdinData(Pages(2)).Cwd(dir.path));
   ASSERT_EQ(r.status, 0);
   // The propeller still turns; no page or file progress is shown.
   EXPECT_NE(r.err.find("stdin - 2 pages\n\n"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("Processing"), std::string::npos) << r.err;
-  r = RunZebo({"-qut"}, {.stdin_data = Pages(2), .cwd = dir.path});
+  r = RunZebo({"-qut"}, RunOptions().StdinData(Pages(2)).Cwd(dir.path));
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_TRUE(RunGs(r.out).ok);
@@ -212,7 +221,7 @@ TEST(OptionRun, QuietLeavesOneLinePerFile) {
 TEST(OptionRun, DeleteInputRemovesPrintedFilesOnly) {
   WorkDir dir;
   WriteFileBytes(dir.path + "/a.txt", "Hello\n");
-  RunResult r = RunZebo({"-dl", "a.txt"}, {.cwd = dir.path});
+  RunResult r = RunZebo({"-dl", "a.txt"}, RunOptions().Cwd(dir.path));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_FALSE(FileExists(dir.path + "/a.txt"));
   EXPECT_NE(r.out.find("(Hello)B"), std::string::npos);
@@ -221,8 +230,9 @@ TEST(OptionRun, DeleteInputRemovesPrintedFilesOnly) {
 TEST(OptionRun, StandardInputIsNeverSortedInMemory) {
   WorkDir dir;
   WriteFileBytes(dir.path + "/a.txt", Pages(2));
-  RunResult file = RunZebo({"-in", "a.txt"}, {.cwd = dir.path, .messages_terminal = true});
-  RunResult in = RunZebo({"-in"}, {.stdin_data = Pages(2), .cwd = dir.path, .messages_terminal = true});
+  RunResult file = RunZebo({"-in", "a.txt"}, RunOptions().Cwd(dir.path).MessagesTerminal());
+  RunResult in =
+      RunZebo({"-in"}, RunOptions().StdinData(Pages(2)).Cwd(dir.path).MessagesTerminal());
   ASSERT_EQ(file.status, 0);
   ASSERT_EQ(in.status, 0);
   EXPECT_NE(file.err.find("Memory Sort"), std::string::npos) << file.err;
@@ -232,7 +242,7 @@ TEST(OptionRun, StandardInputIsNeverSortedInMemory) {
 TEST(OptionRun, OptionsEndAtTheFirstFileName) {
   WorkDir dir;
   WriteFileBytes(dir.path + "/file1.txt", "Hello\n");
-  RunResult r = RunZebo({"-tr", "file1.txt", "-nb"}, {.cwd = dir.path});
+  RunResult r = RunZebo({"-tr", "file1.txt", "-nb"}, RunOptions().Cwd(dir.path));
   EXPECT_EQ(r.status, 1) << "a name that matches no file fails the run";
   EXPECT_NE(r.err.find("ZEBO V8.10:No file matching \"-nb\"\n"), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("2 F\n"), std::string::npos) << "-nb was a file name: the banner is on";
@@ -240,18 +250,18 @@ TEST(OptionRun, OptionsEndAtTheFirstFileName) {
 
 TEST(OptionRun, HelpAndFontListEndTheRun) {
   WorkDir dir;
-  RunResult help = RunZebo({"-he", "-x"}, {.cwd = dir.path});
+  RunResult help = RunZebo({"-he", "-x"}, RunOptions().Cwd(dir.path));
   EXPECT_EQ(help.status, 1);
   EXPECT_NE(help.out.find("ZEBO V8.10: "), std::string::npos) << help.out.substr(0, 200);
   EXPECT_EQ(help.err.find("Invalid argument"), std::string::npos) << "nothing after -he is read";
-  RunResult fonts = RunZebo({"-LS-"}, {.cwd = dir.path});
+  RunResult fonts = RunZebo({"-LS-"}, RunOptions().Cwd(dir.path));
   EXPECT_EQ(fonts.status, 1);
   EXPECT_NE(fonts.out.find("ZCMI\t\tZapfChancery-MediumItalic\n"), std::string::npos) << fonts.out;
 }
 
 TEST(OptionRun, OptionsOnlyAtATerminal) {
   WorkDir dir;
-  RunResult r = RunZebo({"-tr"}, {.stdin_terminal = true, .cwd = dir.path});
+  RunResult r = RunZebo({"-tr"}, RunOptions().StdinTerminal().Cwd(dir.path));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
             "ZEBO V8.10:No files specified and no stdin available.\n"
@@ -263,17 +273,17 @@ TEST(OptionRun, LongHelpAndVersionAnswerBeforeAnyArgumentFile) {
   WriteFileBytes(dir.path + "/zebo.cfg", "# not an argument file\n");
   const std::string help = ReadFileBytes(FixturePath("console/help.txt"));
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"-tr", "--help", "x.txt"}}) {
-    RunResult r = RunZebo(args, {.cwd = dir.path});
+    RunResult r = RunZebo(args, RunOptions().Cwd(dir.path));
     EXPECT_EQ(r.status, 0) << args.size();
     EXPECT_EQ(r.out, help);
     EXPECT_EQ(r.err, "");
   }
-  RunResult v = RunZebo({"--version"}, {.cwd = dir.path});
+  RunResult v = RunZebo({"--version"}, RunOptions().Cwd(dir.path));
   EXPECT_EQ(v.status, 0);
   EXPECT_EQ(v.out, "zebo 8.10\n");
   EXPECT_EQ(v.err, "");
   // After the options they are input names; -he still reads the files first.
-  RunResult late = RunZebo({"a.txt", "--version"}, {.cwd = dir.path});
+  RunResult late = RunZebo({"a.txt", "--version"}, RunOptions().Cwd(dir.path));
   EXPECT_EQ(late.status, 1) << "the argument file's syntax error";
   EXPECT_NE(late.err.find("Syntax error in config file on line 1, column 1."), std::string::npos) << late.err;
 }
@@ -298,7 +308,7 @@ TEST(OptionRun, DashIsStandardInputAndDoubleDashEndsTheOptions) {
     std::string shown;
     for (const auto& a : c.args) shown += a + " ";
     SCOPED_TRACE(shown);
-    RunResult r = RunZebo(c.args, {.stdin_data = "from stdin\n", .cwd = dir.path});
+    RunResult r = RunZebo(c.args, RunOptions().StdinData("from stdin\n").Cwd(dir.path));
     ASSERT_EQ(r.status, 0) << r.err;
     size_t at = 0;
     for (const std::string& t : c.texts) {
@@ -309,7 +319,8 @@ TEST(OptionRun, DashIsStandardInputAndDoubleDashEndsTheOptions) {
     EXPECT_TRUE(RunGs(r.out).ok);
   }
   // Named among files, standard input still never goes to the page block.
-  RunResult rev = RunZebo({"-in", "a.txt", "-"}, {.stdin_data = Pages(3), .cwd = dir.path, .messages_terminal = true});
+  RunResult rev = RunZebo({"-in", "a.txt", "-"},
+                          RunOptions().StdinData(Pages(3)).Cwd(dir.path).MessagesTerminal());
   ASSERT_EQ(rev.status, 0) << rev.err;
   EXPECT_NE(rev.err.find("a.txt <= Memory Sort\n"), std::string::npos) << rev.err;
   EXPECT_NE(rev.err.find("stdin <= Fast File Sort\n"), std::string::npos) << rev.err;
@@ -321,7 +332,7 @@ class RefusedArgument : public testing::TestWithParam<std::string> {};
 TEST_P(RefusedArgument, EndsWithTheMessageAndNoOutput) {
   const std::string& arg = GetParam();
   WorkDir dir;
-  RunResult r = RunZebo({"-cp2", arg, "-nb"}, {.stdin_data = "Hello\n", .cwd = dir.path});
+  RunResult r = RunZebo({"-cp2", arg, "-nb"}, RunOptions().StdinData("Hello\n").Cwd(dir.path));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "ZEBO V8.10:Invalid argument => \"" + arg +
@@ -329,7 +340,7 @@ TEST_P(RefusedArgument, EndsWithTheMessageAndNoOutput) {
 
   // Nothing is opened for output either, and total quiet hides no error.
   RunResult quiet =
-      RunZebo({"-of-", "-ofout.ps", "-qut", arg}, {.stdin_data = "Hello\n", .cwd = dir.path});
+      RunZebo({"-of-", "-ofout.ps", "-qut", arg}, RunOptions().StdinData("Hello\n").Cwd(dir.path));
   EXPECT_EQ(quiet.status, 1);
   EXPECT_EQ(quiet.out, "");
   EXPECT_EQ(quiet.err, r.err);
@@ -349,7 +360,7 @@ TEST(OptionRun, LongestArgumentIsAccepted) {
   WorkDir dir;
   const std::string name(136, 'n');
   // Legal paper in landscape has the room for it in the banner.
-  RunResult r = RunZebo({"-fn" + name, "-szlg", "-ro"}, {.stdin_data = "Hello\n", .cwd = dir.path});
+  RunResult r = RunZebo({"-fn" + name, "-szlg", "-ro"}, RunOptions().StdinData("Hello\n").Cwd(dir.path));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("(" + name + "       Page: 1)B\n"), std::string::npos);
 }
@@ -360,7 +371,7 @@ TEST(OptionRun, EscapedBannerTextIsPrintedInFull) {
   const std::string name(100, '\xC4');
   std::string escaped;
   for (int i = 0; i < 100; ++i) escaped += "\\304";
-  RunResult r = RunZebo({"-fn" + name, "-szlg", "-ro"}, {.stdin_data = "Hello\n", .cwd = dir.path});
+  RunResult r = RunZebo({"-fn" + name, "-szlg", "-ro"}, RunOptions().StdinData("Hello\n").Cwd(dir.path));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("(" + escaped + "       Page: 1)B\n"), std::string::npos);
   GsResult gs = RunGs(r.out);

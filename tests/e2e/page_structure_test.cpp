@@ -30,7 +30,7 @@ std::string PsUtil(const std::string& dir, const std::string& tool,
   args.insert(args.begin(), "-q");
   args.push_back("in.ps");
   args.push_back("out.ps");
-  RunResult r = RunProgram(ToolPath(tool), args, {.cwd = dir});
+  RunResult r = RunProgram(ToolPath(tool), args, RunOptions().Cwd(dir));
   EXPECT_EQ(r.status, 0) << tool << ": " << r.err;
   return r.status == 0 ? ReadFileBytes(dir + "/out.ps") : "";
 }
@@ -71,7 +71,7 @@ TEST_P(Layouts, EverySheetIsAPageSectionThatPrintsOnItsOwn) {
     WriteFileBytes(dir.path + "/" + name, Text(c.files[f], "f" + std::to_string(f + 1)));
     args.push_back(name);
   }
-  RunResult r = RunZebo(args, {.cwd = dir.path});
+  RunResult r = RunZebo(args, RunOptions().Cwd(dir.path));
   ASSERT_EQ(r.status, 0) << r.err;
   DscDocument dsc = ParseDsc(r.out);
   ASSERT_EQ(DscFaults(dsc), "");
@@ -140,6 +140,9 @@ const Layout kLayouts[] = {
     {"TwoFilesFourUp", {"-up4", "-lp25"}, {150, 150}},
     {"ThreeFilesDuplex", {"-dp"}, {60, 60, 60}},  // an empty back side after each
     {"Letter", {"-szlt", "-up2"}, {350}, "612 x 792"},
+    // The error handler's job and the Ctrl-Ds ahead of the document and
+    // after it, and the timing calls.
+    {"ErrorHandlerControlDTiming", {"-eh", "-cd", "-pt"}, {180}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Structure, Layouts, ::testing::ValuesIn(kLayouts),

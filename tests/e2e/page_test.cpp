@@ -34,11 +34,11 @@ std::string Numbered(int lines) {
 
 // The document made of one file holding `text`, checked to run cleanly.
 std::string Document(const std::vector<std::string>& options, const std::string& text) {
-  std::string dir = MakeTempDir();
-  WriteFileBytes(dir + "/in.txt", text);
+  WorkDir dir;
+  WriteFileBytes(dir.path + "/in.txt", text);
   std::vector<std::string> args = options;
   args.push_back("in.txt");
-  RunResult r = RunZebo(args, {.cwd = dir});
+  RunResult r = RunZebo(args, RunOptions().Cwd(dir.path));
   EXPECT_EQ(r.status, 0) << r.err;
   GsResult gs = RunGs(r.out);
   EXPECT_TRUE(gs.ok) << gs.output;

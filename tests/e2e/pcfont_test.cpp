@@ -330,35 +330,11 @@ struct Gray {
 
 // The first page of the document, rendered without anti-aliasing.
 Gray RenderGray(const std::string& document, int dpi) {
-  WorkDir dir;
-  WriteFileBytes(dir.path + "/doc.ps", document);
-  std::string cmd = "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pgmraw -dFirstPage=1 -dLastPage=1 -r" +
-                    std::to_string(dpi) + " -sOutputFile='" + dir.path + "/page.pgm' '" + dir.path +
-                    "/doc.ps' </dev/null >/dev/null 2>&1";
+  GsGrayPage r = GsGray(document, 1, dpi);
   Gray g;
-  if (system(cmd.c_str()) != 0) return g;
-  std::string pgm = ReadFileBytes(dir.path + "/page.pgm");
-  // "P5", width, height, maximum value, each possibly after "#" comments.
-  size_t pos = 2;
-  std::vector<int> header;
-  while (header.size() < 3 && pos < pgm.size()) {
-    if (pgm[pos] == '#') {
-      pos = pgm.find('\n', pos);
-      if (pos == std::string::npos) return g;
-    } else if (isdigit(static_cast<unsigned char>(pgm[pos]))) {
-      size_t end = pos;
-      while (end < pgm.size() && isdigit(static_cast<unsigned char>(pgm[end]))) ++end;
-      header.push_back(std::stoi(pgm.substr(pos, end - pos)));
-      pos = end;
-      continue;
-    }
-    ++pos;
-  }
-  if (pgm.compare(0, 2, "P5") != 0 || header.size() < 3 || pos >= pgm.size()) return g;
-  g.width = header[0];
-  g.height = header[1];
-  g.pixels = pgm.substr(pos + 1);  // one white-space byte ends the header
-  if (g.pixels.size() < size_t(g.width) * g.height) g.width = g.height = 0;
+  g.width = r.width;
+  g.height = r.height;
+  g.pixels = r.pixels;
   return g;
 }
 
@@ -554,7 +530,7 @@ TEST(PcFont, BoxDrawingSampleRenders) {
 
   // The same text through the converter, whose default document carries
   // the font.
-  RunResult z = RunZebo({}, {.stdin_data = text});
+  RunResult z = RunZebo({}, RunOptions().StdinData(text));
   ASSERT_EQ(z.status, 0) << z.err;
   EXPECT_NE(z.out.find("/IBMPCFont exch definefont pop\n"), std::string::npos);
   GsResult zr = RunGs(z.out);
@@ -703,7 +679,7 @@ TEST(PcFont, StrokesAndBlocksJoinAtAnyLinePitch) {
     return at == std::string::npos ? 0 : std::atoi(doc.c_str() + at + name.size() + 3);
   };
   for (const char* pitch : {"-lf100", "-lf120", "-lf150"}) {
-    RunResult z = RunZebo({pitch}, {.stdin_data = text});
+    RunResult z = RunZebo({pitch}, RunOptions().StdinData(text));
     ASSERT_EQ(z.status, 0) << z.err;
     GsResult r = RunGs(z.out);
     EXPECT_TRUE(r.ok) << pitch << "\n" << r.output;
@@ -737,8 +713,8 @@ TEST(PcFont, StrokesAndBlocksJoinAtAnyLinePitch) {
 TEST(PcFont, Utf8SignsPrintTheCp437Page) {
   const std::string utf8 = "\xc6\x92 \xce\xb5 \xe2\x81\xbf \xc2\xbd \xc2\xbc \xe2\x82\xa7\n";
   const std::string cp437 = "\x9f \xee \xfc \xab \xac \x9e\n";
-  RunResult u = RunZebo({"-enu"}, {.stdin_data = utf8});
-  RunResult c = RunZebo({}, {.stdin_data = cp437});
+  RunResult u = RunZebo({"-enu"}, RunOptions().StdinData(utf8));
+  RunResult c = RunZebo({}, RunOptions().StdinData(cp437));
   ASSERT_EQ(u.status, 0) << u.err;
   ASSERT_EQ(c.status, 0) << c.err;
   auto pages = [](const std::string& doc) {

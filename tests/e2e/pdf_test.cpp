@@ -58,7 +58,7 @@ TEST_P(PdfTextOf, EveryCharacterComesBack) {
   WriteFileBytes(dir.path + "/in.txt", e.input);
   std::vector<std::string> args = e.options;
   args.push_back("in.txt");
-  RunResult r = RunZebo(args, {.cwd = dir.path});
+  RunResult r = RunZebo(args, RunOptions().Cwd(dir.path));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(RunGs(r.out).ok);
   EXPECT_EQ(Letters(PdfText(r.out)), Letters(e.expected));
@@ -143,7 +143,7 @@ TEST(PdfPaper, NothingIsClippedOnAnotherDefaultPaper) {
   for (const auto& c : cases) {
     std::string text;
     for (int i = 1; i <= 100; ++i) text += std::string(c.columns - 4, 'x') + std::to_string(1000 + i) + "\n";
-    RunResult r = RunZebo({c.option}, {.stdin_data = text});
+    RunResult r = RunZebo({c.option}, RunOptions().StdinData(text));
     ASSERT_EQ(r.status, 0) << r.err;
     std::string html = FirstPageBoxes(r.out, c.viewer);
     PageWords p = FirstPageWords(html);

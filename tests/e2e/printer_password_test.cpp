@@ -8,11 +8,11 @@
 namespace {
 
 TEST(PrinterPassword, DefaultAndInstallationSetting) {
-  RunResult standard = RunZebo({"-eh"}, {.stdin_data = "x\n"});
+  RunResult standard = RunZebo({"-eh"}, RunOptions().StdinData("x\n"));
   ASSERT_EQ(standard.status, 0) << standard.err;
   EXPECT_EQ(Count(standard.out, "\n6173"), 2) << "written in its two places";
 
-  RunResult set = RunZebo({"-eh"}, {.stdin_data = "x\n", .env = {"ZEBOPASSWORD=4711"}});
+  RunResult set = RunZebo({"-eh"}, RunOptions().StdinData("x\n").Env({"ZEBOPASSWORD=4711"}));
   ASSERT_EQ(set.status, 0) << set.err;
   EXPECT_EQ(Count(set.out, "\n4711"), 2);
   EXPECT_EQ(Count(set.out, "6173"), 0);
@@ -25,7 +25,7 @@ TEST(PrinterPassword, DefaultAndInstallationSetting) {
 
 TEST(PrinterPassword, InvalidSettingRefusedWithoutShowingIt) {
   for (const char* bad : {"ZEBOPASSWORD=70000", "ZEBOPASSWORD=12ab", "ZEBOPASSWORD=-1"}) {
-    RunResult r = RunZebo({"-eh"}, {.stdin_data = "x\n", .env = {bad}});
+    RunResult r = RunZebo({"-eh"}, RunOptions().StdinData("x\n").Env({bad}));
     EXPECT_EQ(r.status, 1) << bad;
     EXPECT_EQ(r.out, "") << bad;
     EXPECT_NE(r.err.find("ZEBOPASSWORD must be a number from 0 to 65535."), std::string::npos);

@@ -89,7 +89,7 @@ class PrivateCups {
   std::string Socket() const { return dir_.path + "/cups.sock"; }
   std::string Env() const { return "CUPS_SERVER=" + Socket(); }
   RunResult Admin(const std::string& command) const {
-    return RunProgram("/bin/sh", {"-c", command}, {.env = {Env(), "PATH=/usr/sbin:/usr/bin:/bin"}});
+    return RunProgram("/bin/sh", {"-c", command}, RunOptions().Env({Env(), "PATH=/usr/sbin:/usr/bin:/bin"}));
   }
   // The document of job n once the queue has finished it; empty when it
   // does not come within ten seconds.
@@ -124,7 +124,7 @@ TEST(Printing, PrinterNamesAndCommandsReachTheQueue) {
   WorkDir dir, lpr_only;
   WriteFileBytes(dir.path + "/a.txt", "to the printer\n\fsecond page\n");
   ASSERT_EQ(symlink("/usr/bin/lpr", (lpr_only.path + "/lpr").c_str()), 0);
-  RunResult file = RunZebo({"a.txt"}, {.cwd = dir.path});
+  RunResult file = RunZebo({"a.txt"}, RunOptions().Cwd(dir.path));
   ASSERT_EQ(file.status, 0) << file.err;
 
   struct Case {
@@ -139,7 +139,7 @@ TEST(Printing, PrinterNamesAndCommandsReachTheQueue) {
   int job = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    RunResult r = RunZebo(c.args, {.env = {cups.Env(), "PATH=" + c.path}, .cwd = dir.path});
+    RunResult r = RunZebo(c.args, RunOptions().Env({cups.Env(), "PATH=" + c.path}).Cwd(dir.path));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(Has(r.err, "a.txt - 2 pages\n")) << r.err;
     if (job == 0) {
@@ -154,15 +154,15 @@ TEST(Printing, PrinterNamesAndCommandsReachTheQueue) {
 
   // A spooler that fails, and a run that fails once its spooler has begun:
   // status 1, the messages, and no job.
-  RunResult down = RunZebo({"-of-", "a.txt"}, {.env = {"CUPS_SERVER=" + dir.path + "/no.sock"}, .cwd = dir.path});
+  RunResult down = RunZebo({"-of-", "a.txt"}, RunOptions().Env({"CUPS_SERVER=" + dir.path + "/no.sock"}).Cwd(dir.path));
   EXPECT_EQ(down.status, 1);
   EXPECT_TRUE(Has(down.err, "lp: ")) << "lp's own message: " << down.err;
   EXPECT_TRUE(Has(down.err, "ZEBO V8.10:The print command \"lp\" failed with status 1: the document was not printed\n"))
       << down.err;
-  RunResult half = RunZebo({"-of-", "-inf", "a.txt"}, {.env = {cups.Env(), "TMPDIR=/nonexistent"}, .cwd = dir.path});
+  RunResult half = RunZebo({"-of-", "-inf", "a.txt"}, RunOptions().Env({cups.Env(), "TMPDIR=/nonexistent"}).Cwd(dir.path));
   EXPECT_EQ(half.status, 1);
   EXPECT_TRUE(Has(half.err, "Can not create the temporary sort file")) << half.err;
-  RunResult after = RunZebo({"-of-", "a.txt"}, {.env = {cups.Env()}, .cwd = dir.path});
+  RunResult after = RunZebo({"-of-", "a.txt"}, RunOptions().Env({cups.Env()}).Cwd(dir.path));
   ASSERT_EQ(after.status, 0) << after.err;
   EXPECT_TRUE(cups.Job(++job) == file.out) << "the next job is the next number: the half one never became one";
   EXPECT_EQ(cups.Jobs(), job);
@@ -171,15 +171,15 @@ TEST(Printing, PrinterNamesAndCommandsReachTheQueue) {
 TEST(Printing, NoSpoolerOrAFailingCommandIsAnError) {
   WorkDir dir, empty;
   WriteFileBytes(dir.path + "/a.txt", "text\n");
-  RunResult none = RunZebo({"-of-", "-ofLpt1", "a.txt"}, {.env = {"PATH=" + empty.path}, .cwd = dir.path});
+  RunResult none = RunZebo({"-of-", "-ofLpt1", "a.txt"}, RunOptions().Env({"PATH=" + empty.path}).Cwd(dir.path));
   EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.err, "ZEBO V8.10:No print spooler: neither lp nor lpr is on the PATH\n"
                       "ZEBO V8.10:Can not open => Lpt1 for output: No such file or directory\n");
-  RunResult failing = RunZebo({"-of-", "-of|cat >/dev/null; exit 3", "a.txt"}, {.cwd = dir.path});
+  RunResult failing = RunZebo({"-of-", "-of|cat >/dev/null; exit 3", "a.txt"}, RunOptions().Cwd(dir.path));
   EXPECT_EQ(failing.status, 1);
   EXPECT_TRUE(Has(failing.err, "The print command \"cat >/dev/null; exit 3\" failed with status 3")) << failing.err;
   // What a command receives is the whole document.
-  RunResult piped = RunZebo({"-of-", "-of|cat >doc.ps", "a.txt"}, {.cwd = dir.path});
+  RunResult piped = RunZebo({"-of-", "-of|cat >doc.ps", "a.txt"}, RunOptions().Cwd(dir.path));
   ASSERT_EQ(piped.status, 0) << piped.err;
   std::string doc = ReadFileBytes(dir.path + "/doc.ps");
   EXPECT_TRUE(Has(doc, "(text)B"));

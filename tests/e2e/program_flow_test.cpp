@@ -7,7 +7,7 @@
 namespace {
 
 TEST(ProgramFlow, StandardInputConvertedToStandardOutput) {
-  RunResult r = RunZebo({}, {.stdin_data = "Hello\n"});
+  RunResult r = RunZebo({}, RunOptions().StdinData("Hello\n"));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.rfind("%!PS-Adobe-3.0\n", 0), 0u) << r.out.substr(0, 200);
   EXPECT_NE(r.out.find("\n15600 (Hello)B\n"), std::string::npos);
@@ -18,10 +18,10 @@ TEST(ProgramFlow, StandardInputConvertedToStandardOutput) {
 }
 
 TEST(ProgramFlow, FilesInArgumentOrder) {
-  std::string dir = MakeTempDir();
-  WriteFileBytes(dir + "/b.txt", "second\n");
-  WriteFileBytes(dir + "/a.txt", "first\n");
-  RunResult r = RunZebo({"b.txt", "a.txt"}, {.cwd = dir});
+  WorkDir dir;
+  WriteFileBytes(dir.path + "/b.txt", "second\n");
+  WriteFileBytes(dir.path + "/a.txt", "first\n");
+  RunResult r = RunZebo({"b.txt", "a.txt"}, RunOptions().Cwd(dir.path));
   EXPECT_EQ(r.status, 0) << r.err;
   size_t second = r.out.find("(second)B"), first = r.out.find("(first)B");
   ASSERT_NE(second, std::string::npos);
@@ -39,7 +39,7 @@ TEST(ProgramFlow, NoMatchIsReportedAndSkipped) {
 }
 
 TEST(ProgramFlow, RefusedArgumentEndsWithHint) {
-  RunResult r = RunZebo({"-x"}, {.stdin_data = "x\n"});
+  RunResult r = RunZebo({"-x"}, RunOptions().StdinData("x\n"));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_NE(r.err.find("ZEBO V8.10:Invalid argument => \"-x\"\n"), std::string::npos);
@@ -47,7 +47,7 @@ TEST(ProgramFlow, RefusedArgumentEndsWithHint) {
 }
 
 TEST(ProgramFlow, OptionsOnlyAtATerminalHasNoInput) {
-  RunResult r = RunZebo({"-x-"}, {.stdin_terminal = true});
+  RunResult r = RunZebo({"-x-"}, RunOptions().StdinTerminal());
   EXPECT_EQ(r.status, 1);
 }
 

@@ -161,42 +161,12 @@ struct Gray {
 };
 
 Gray Render(const std::string& doc, int page, double dpi) {
-  std::string dir = MakeTempDir();
-  WriteFileBytes(dir + "/doc.ps", doc);
-  std::string cmd = "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pgmraw -r" +
-                    std::to_string(static_cast<int>(dpi)) + " -dFirstPage=" + std::to_string(page) +
-                    " -dLastPage=" + std::to_string(page) + " -sOutputFile='" + dir +
-                    "/page.pgm' '" + SOURCE_DIR + "/tests/support/printer_prelude.ps' '" + dir +
-                    "/doc.ps' >/dev/null 2>&1 </dev/null";
+  GsGrayPage r = GsGray(doc, page, static_cast<int>(dpi));
   Gray g;
   g.dpi = dpi;
-  if (system(cmd.c_str()) == 0) {
-    // Header: P5, width, height, maximum value, with # comments between.
-    std::string pgm = ReadFileBytes(dir + "/page.pgm");
-    std::vector<std::string> fields;
-    size_t pos = 0;
-    while (fields.size() < 4 && pos < pgm.size()) {
-      if (pgm[pos] == '#') {
-        pos = pgm.find('\n', pos);
-        if (pos == std::string::npos) break;
-      } else if (!isspace(static_cast<unsigned char>(pgm[pos]))) {
-        size_t end = pos;
-        while (end < pgm.size() && !isspace(static_cast<unsigned char>(pgm[end]))) ++end;
-        fields.push_back(pgm.substr(pos, end - pos));
-        pos = end;
-        continue;
-      }
-      ++pos;
-    }
-    ++pos;  // the one white space character after the maximum value
-    if (fields.size() == 4 && fields[0] == "P5") {
-      g.w = atoi(fields[1].c_str());
-      g.h = atoi(fields[2].c_str());
-      if (pgm.size() >= pos + static_cast<size_t>(g.w) * g.h) g.px = pgm.substr(pos);
-    }
-  }
-  std::string rm = "rm -rf '" + dir + "'";
-  if (system(rm.c_str()) != 0) { /* a leftover temporary directory is harmless */ }
+  g.w = r.width;
+  g.h = r.height;
+  g.px = r.pixels;
   return g;
 }
 
@@ -684,7 +654,7 @@ TEST(PrologTest, LineGoesOnInFurtherStringsWithTheSameLook) {
 // plain overstrike (each backspace stepping back one cell) prints it.
 TEST(PrologTest, ManPageBoldIsVisibleOnTheSameGrid) {
   RunResult r = RunZebo({"-mo1", "-nb"},
-                        {.stdin_data = "N\bNA\bAM\bME\bE x\nNAME x\n_\bn_\ba_\bm_\be x\n"});
+                        RunOptions().StdinData("N\bNA\bAM\bME\bE x\nNAME x\n_\bn_\ba_\bm_\be x\n"));
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_TRUE(RunGs(r.out).ok);
   std::string plain = r.out;
@@ -920,7 +890,7 @@ TEST(PrologTest, TextsArePiecesEndingInLineFeeds) {
   while (Error_Handler[n]) ++n;
   EXPECT_EQ(n, 3);
   std::string job = ErrorHandlerJob(6173);
-  EXPECT_EQ(job.rfind("%!\n", 0), 0u);
+  EXPECT_EQ(job.rfind("%!PS-Adobe-3.0 ExitServer\n", 0), 0u);
   EXPECT_NE(job.find("\n6173 { statusdict /checkpassword get exec } stopped\n"), std::string::npos);
   EXPECT_NE(job.find("\n6173 { serverdict /exitserver get exec } stopped {\n"), std::string::npos);
 }

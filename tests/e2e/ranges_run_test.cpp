@@ -79,7 +79,7 @@ TEST_P(TenPageFile, PrintsTheSelectedPages) {
   WriteFileBytes(dir.path + "/ten.txt", TenPages("ten"));
   std::vector<std::string> args = c.options;
   args.push_back("ten.txt");
-  RunResult r = RunZebo(args, {.cwd = dir.path, .messages_terminal = true});
+  RunResult r = RunZebo(args, RunOptions().Cwd(dir.path).MessagesTerminal());
   ASSERT_EQ(r.status, 0) << r.err;
   r.err = WithoutPropeller(r.err);
   EXPECT_EQ(PrintedPages(r.out), c.pages);
@@ -131,7 +131,7 @@ TEST(PageSelection, EveryFileIsSelectedByItsOwnPageNumbers) {
     SCOPED_TRACE(order);
     std::vector<std::string> args = {"-pr1-2", "a.txt", "b.txt"};
     if (*order) args.insert(args.begin(), order);
-    RunResult r = RunZebo(args, {.cwd = dir.path, .messages_terminal = true});
+    RunResult r = RunZebo(args, RunOptions().Cwd(dir.path).MessagesTerminal());
     ASSERT_EQ(r.status, 0) << r.err;
     bool reversed = *order != '\0';
     std::vector<int> pages = reversed ? std::vector<int>{2, 1, 2, 1} : std::vector<int>{1, 2, 1, 2};
@@ -149,7 +149,7 @@ TEST(PageSelection, EveryFileIsSelectedByItsOwnPageNumbers) {
 }
 
 TEST(PageSelection, EvenPagesOfAOnePageFile) {
-  RunResult r = RunZebo({"-ape"}, {.stdin_data = "only one page\n", .messages_terminal = true});
+  RunResult r = RunZebo({"-ape"}, RunOptions().StdinData("only one page\n").MessagesTerminal());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(PrintedPages(r.out), std::vector<int>{});
   EXPECT_NE(r.err.find("processed - 0 pages printed.\n"), std::string::npos) << r.err;
@@ -166,7 +166,8 @@ TEST(PageSelection, EndlessPipeEndsAfterTheLastRange) {
     WorkDir dir;
     std::string script = std::string("yes 'an endless line of text' | timeout 60 ") + ZEBO_BIN +
                          " " + order + " -pr2-3";
-    RunResult r = RunProgram("/bin/sh", {"-c", script}, {.cwd = dir.path, .messages_terminal = true});
+    RunResult r =
+        RunProgram("/bin/sh", {"-c", script}, RunOptions().Cwd(dir.path).MessagesTerminal());
     ASSERT_EQ(r.status, 0) << r.err.substr(0, 500);
     r.err = WithoutPropeller(r.err);
     std::vector<int> pages = *order ? std::vector<int>{3, 2} : std::vector<int>{2, 3};
@@ -188,7 +189,7 @@ TEST(PageSelection, PagesAreThoseOfTheUnselectedRun) {
   WriteFileBytes(dir.path + "/s.txt", lines);
   auto run = [&](std::vector<std::string> args) {
     args.push_back("s.txt");
-    RunResult r = RunZebo(args, {.cwd = dir.path});
+    RunResult r = RunZebo(args, RunOptions().Cwd(dir.path));
     EXPECT_EQ(r.status, 0) << r.err;
     GsResult gs = RunGs(r.out);
     EXPECT_TRUE(gs.ok) << gs.output;
@@ -231,9 +232,11 @@ TEST(PageSelection, ReversedRunReportsTheCountsOfTheNormalRun) {
   auto messages = [&](std::vector<std::string> args, bool quiet) {
     args.insert(args.begin(), {"-lp10", quiet ? "-qu" : "-qu-"});
     args.push_back("ten.txt");
-    RunResult r = RunZebo(args, {.cwd = dir.path, .messages_terminal = true});
+    RunResult r = RunZebo(args, RunOptions().Cwd(dir.path).MessagesTerminal());
     EXPECT_EQ(r.status, 0) << r.err;
-    if (quiet) EXPECT_TRUE(RunGs(r.out).ok);
+    if (quiet) {
+      EXPECT_TRUE(RunGs(r.out).ok);
+    }
     return WithoutPropeller(r.err);
   };
   // The last page laid out is skipped, the pages end after a range, none
@@ -274,7 +277,7 @@ TEST(PageSelection, MoreThan65535Pages) {
   auto run = [&](std::vector<std::string> args, bool terminal = false) {
     args.insert(args.begin(), {"-lp1", "-nb"});
     args.push_back("big.txt");
-    RunResult r = RunZebo(args, {.cwd = dir.path, .messages_terminal = terminal});
+    RunResult r = RunZebo(args, RunOptions().Cwd(dir.path).MessagesTerminal(terminal));
     EXPECT_EQ(r.status, 0) << r.err.substr(0, 300);
     r.err = WithoutPropeller(r.err);
     return r;
@@ -316,7 +319,7 @@ TEST(PageSelection, MoreThan65535Pages) {
 
   // A few pages past 65,535, with their page numbers in the banner.
   std::vector<std::string> banner_args = {"-lp1", "-pr65534-65537", "-in", "big.txt"};
-  RunResult few = RunZebo(banner_args, {.cwd = dir.path, .messages_terminal = true});
+  RunResult few = RunZebo(banner_args, RunOptions().Cwd(dir.path).MessagesTerminal());
   ASSERT_EQ(few.status, 0) << few.err;
   for (int page = 65534; page <= 65537; ++page)
     EXPECT_NE(few.out.find("Page: " + std::to_string(page) + ")B"), std::string::npos) << page;

@@ -109,10 +109,11 @@ void CheckReversal(const std::vector<std::string>& files, const std::string& std
   }
   std::vector<std::string> args = extra;
   args.insert(args.end(), names.begin(), names.end());
-  RunResult normal = RunZebo(args, {.stdin_data = stdin_data, .cwd = dir.path});
+  RunResult normal = RunZebo(args, RunOptions().StdinData(stdin_data).Cwd(dir.path));
   ASSERT_EQ(normal.status, 0) << normal.err;
   args.insert(args.begin(), method.option);
-  RunResult rev = RunZebo(args, {.stdin_data = stdin_data, .cwd = dir.path, .messages_terminal = true});
+  RunResult rev =
+      RunZebo(args, RunOptions().StdinData(stdin_data).Cwd(dir.path).MessagesTerminal());
   ASSERT_EQ(rev.status, 0) << rev.err;
   rev.err = WithoutPropeller(rev.err);
 
@@ -234,7 +235,7 @@ TEST(ReverseOrder, TheWorkingDirectoryIsNeverWritten) {
       args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", ZEBO_BIN});
       program = "/usr/bin/setpriv";
     }
-    RunResult r = RunProgram(program, args, {.cwd = dir.path});
+    RunResult r = RunProgram(program, args, RunOptions().Cwd(dir.path));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_LT(r.out.find("(more)B"), r.out.find("(text)B"));
     EXPECT_TRUE(RunGs(r.out).ok);
@@ -264,7 +265,8 @@ TEST(ReverseOrder, TwoRunsAtOnceInOneDirectory) {
                                    "grep -c TEMP_PS | grep -qx 2 || [ $n -ge 200 ]; do sleep 0.05; n=$((n+1)); done; "
                                    "ls -l /proc/$pid1/fd /proc/$pid2/fd | grep -c 'TEMP_PS.* (deleted)'; "
                                    "exec 3>&- 4>&-; wait $pid1; echo $?; wait $pid2; echo $?");
-  RunResult r = RunProgram("/bin/sh", {"-c", script, ZEBO_BIN}, {.env = {"TMPDIR=" + tmp}, .cwd = dir.path});
+  RunResult r = RunProgram("/bin/sh", {"-c", script, ZEBO_BIN},
+                           RunOptions().Env({"TMPDIR=" + tmp}).Cwd(dir.path));
   EXPECT_EQ(r.out, "2\n0\n0\n") << "both files open together, both runs complete\n" << r.err;
   for (const auto& [name, first, second] :
        {std::tuple<const char*, const char*, const char*>{"out1", "(two)B", "(one)B"}, {"out2", "(dos)B", "(uno)B"}}) {
@@ -290,7 +292,8 @@ TEST(ReverseOrder, WriteErrorOnTheTemporaryFileEndsTheRun) {
     // The exit status of zebo itself, written by the limited shell.
     std::string wrapped = std::string("{ trap '' XFSZ; ulimit -f 200; ") + ZEBO_BIN + " " +
                           option + " in.txt 2>err; echo $? >status; } | cat >out";
-    RunResult r = RunProgram("/bin/sh", {"-c", wrapped}, {.env = {"TMPDIR=" + tmp}, .cwd = dir.path});
+    RunResult r =
+        RunProgram("/bin/sh", {"-c", wrapped}, RunOptions().Env({"TMPDIR=" + tmp}).Cwd(dir.path));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadFileBytes(dir.path + "/status"), "1\n") << option;
     std::string err = ReadFileBytes(dir.path + "/err");
@@ -301,7 +304,8 @@ TEST(ReverseOrder, WriteErrorOnTheTemporaryFileEndsTheRun) {
     EXPECT_EQ(ReadFileBytes(dir.path + "/out").find("\nEndDoc\n"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_empty(tmp));
   }
-  RunResult r = RunZebo({"-inf", "in.txt"}, {.env = {"TMPDIR=/nonexistent"}, .cwd = dir.path});
+  RunResult r =
+      RunZebo({"-inf", "in.txt"}, RunOptions().Env({"TMPDIR=/nonexistent"}).Cwd(dir.path));
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("Can not create the temporary sort file => /nonexistent/TEMP_PS.XXXXXX "
                        "(No such file or directory)"),
@@ -324,7 +328,8 @@ TEST(ReverseOrder, NoEndLeavesTheTemporaryFileBehind) {
                          "[ $n -ge 200 ]; do sleep 0.05; n=$((n+1)); done; "
                          "ls -l /proc/$zebo/fd | grep -q TEMP_PS || echo never-created; kill -" +
                          sig + " $zebo; wait $zebo; echo $?";
-    RunResult r = RunProgram("/bin/sh", {"-c", script}, {.env = {"TMPDIR=" + tmp}, .cwd = dir.path});
+    RunResult r =
+        RunProgram("/bin/sh", {"-c", script}, RunOptions().Env({"TMPDIR=" + tmp}).Cwd(dir.path));
     const int number = std::string(sig) == "TERM" ? 15 : std::string(sig) == "HUP" ? 1 : 9;
     EXPECT_EQ(r.out, std::to_string(128 + number) + "\n") << r.err;
     EXPECT_TRUE(std::filesystem::is_empty(tmp));
@@ -337,7 +342,7 @@ TEST(ReverseOrder, NoEndLeavesTheTemporaryFileBehind) {
   for (const char* option : {"-inf", "-ino"}) {
     std::string script =
         std::string("{ ") + ZEBO_BIN + " " + option + " in.txt 2>err; echo $? >status; } | head -c 10";
-    RunResult r = RunProgram("/bin/sh", {"-c", script}, {.cwd = dir.path});
+    RunResult r = RunProgram("/bin/sh", {"-c", script}, RunOptions().Cwd(dir.path));
     EXPECT_EQ(r.out, "%!PS-Adobe") << option;
     EXPECT_EQ(ReadFileBytes(dir.path + "/status"), "1\n") << option << ": a failed write";
     EXPECT_NE(ReadFileBytes(dir.path + "/err").find("Broken pipe"), std::string::npos) << option;

@@ -34,7 +34,8 @@ TEST_P(TextRoundTrip, EveryCharacterComesBack) {
                       ReadFileBytes(FixturePath("matrix/tabs.txt")) +
                       "It's (quoted) `run` [text] {with} signs: ~^_|\\ 100% #1 @ & * + = < > ? well-known\n"
                       "Latin-1: caf\xE9 na\xEFve se\xF1or \xC5ngstr\xF6m Stra\xDF" "e \xC7" "a \xFC" "ber\n";
-  RunResult r = RunZebo({"-nb", GetParam(), "-eni"}, {.stdin_data = input, .messages_terminal = true});
+  RunResult r =
+      RunZebo({"-nb", GetParam(), "-eni"}, RunOptions().StdinData(input).MessagesTerminal());
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_NE(r.err.find("Line(s) wrapped"), std::string::npos) << "the input must wrap";
   EXPECT_TRUE(RunGs(r.out).ok);
@@ -58,7 +59,7 @@ TEST(TextQuotes, ApostropheGraveAndHyphenComeBackAsTyped) {
   for (const auto& opts : cases) {
     std::string shown;
     for (const std::string& o : opts) shown += o + " ";
-    RunResult r = RunZebo(opts, {.stdin_data = line + "\n"});
+    RunResult r = RunZebo(opts, RunOptions().StdinData(line + "\n"));
     ASSERT_EQ(r.status, 0) << shown << r.err;
     // The font that shows the PC font's ASCII, probed inside the job.
     std::string doc = r.out;

@@ -15,10 +15,12 @@ std::string Body(const std::string& doc) {
 }
 
 TEST(Utf8Run, PrintsTheSameGlyphsAsCodePage437Input) {
-  RunResult u = RunZebo({"-enu"}, {.stdin_data = ReadFileBytes(FixturePath("utf8/sample.utf8.txt")),
-                                   .messages_terminal = true});
-  RunResult c = RunZebo({}, {.stdin_data = ReadFileBytes(FixturePath("utf8/sample.cp437.txt")),
-                             .messages_terminal = true});
+  RunResult u = RunZebo({"-enu"}, RunOptions()
+                                      .StdinData(ReadFileBytes(FixturePath("utf8/sample.utf8.txt")))
+                                      .MessagesTerminal());
+  RunResult c = RunZebo({}, RunOptions()
+                                .StdinData(ReadFileBytes(FixturePath("utf8/sample.cp437.txt")))
+                                .MessagesTerminal());
   ASSERT_EQ(u.status, 0) << u.err;
   ASSERT_EQ(c.status, 0) << c.err;
   EXPECT_EQ(Body(u.out), Body(c.out));
@@ -34,7 +36,7 @@ TEST(Utf8Run, PrintsTheSameGlyphsAsCodePage437Input) {
 
 TEST(Utf8Run, LatinOneLettersComeBackFromAStandardFont) {
   std::string text = "Caf\xC3\xA9 cr\xC3\xA8me na\xC3\xAFve se\xC3\xB1or \xC3\x85ngstr\xC3\xB6m\n";
-  RunResult r = RunZebo({"-foC", "-eni", "-enu"}, {.stdin_data = text});
+  RunResult r = RunZebo({"-foC", "-eni", "-enu"}, RunOptions().StdinData(text));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("(Caf\\351 cr\\350me na\\357ve se\\361or \\305ngstr\\366m)B"),
             std::string::npos);
@@ -46,7 +48,7 @@ TEST(Utf8Run, EuropeanEncodingShowsTheLettersItHas) {
   // Under the European table the accented letters take their PC codes and
   // box drawing its look-alikes; the Greek letter has no glyph there.
   RunResult r = RunZebo({"-foC", "-ene", "-enu"},
-                        {.stdin_data = "\xC3\xA9\xE2\x95\x90\xE2\x94\x82\xCE\xB1\n"});
+                        RunOptions().StdinData("\xC3\xA9\xE2\x95\x90\xE2\x94\x82\xCE\xB1\n"));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("(\\202=|?)B"), std::string::npos);
   EXPECT_TRUE(RunGs(r.out).ok);
@@ -54,8 +56,10 @@ TEST(Utf8Run, EuropeanEncodingShowsTheLettersItHas) {
 
 TEST(Utf8Run, UnprintableCharactersAreCountedAndKeepTheirColumns) {
   // Chinese and an emoji: one "?" each, one column each.
-  RunResult r = RunZebo({"-enu", "-ll6"}, {.stdin_data = "\xE4\xB8\xAD\xE6\x96\x87\xF0\x9F\x98\x80" "abcd\n",
-                                           .messages_terminal = true});
+  RunResult r = RunZebo({"-enu", "-ll6"}, RunOptions()
+                                              .StdinData("\xE4\xB8\xAD\xE6\x96\x87\xF0\x9F\x98\x80"
+                                                         "abcd\n")
+                                              .MessagesTerminal());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("(???abc)B\n"), std::string::npos);
   EXPECT_NE(r.out.find("(d)B\n"), std::string::npos);
@@ -65,29 +69,29 @@ TEST(Utf8Run, UnprintableCharactersAreCountedAndKeepTheirColumns) {
 }
 
 TEST(Utf8Run, InvalidAndCutSequencesLoseNoByte) {
-  RunResult r = RunZebo({"-enu"}, {.stdin_data = "a\xFF\xC3(b\xE2\x82"});
+  RunResult r = RunZebo({"-enu"}, RunOptions().StdinData("a\xFF\xC3(b\xE2\x82"));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("(a\\377\\303\\(b\\342\\202)B\n"), std::string::npos);
   EXPECT_TRUE(RunGs(r.out).ok);
 }
 
 TEST(Utf8Run, NamesAndUserTextsDecodedToo) {
-  std::string dir = MakeTempDir();
-  WriteFileBytes(dir + "/r\xC3\xA9sum\xC3\xA9.txt", "text\n");
+  WorkDir dir;
+  WriteFileBytes(dir.path + "/r\xC3\xA9sum\xC3\xA9.txt", "text\n");
   RunResult r = RunZebo({"-enu", "-ga\xC2\xA9 caf\xC3\xA9", "-wm\xC3\xA9t\xC3\xA9", "r\xC3\xA9sum\xC3\xA9.txt"},
-                        {.cwd = dir});
+                        RunOptions().Cwd(dir.path));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("\n(? caf\\202)(r\\202sum\\202.txt)["), std::string::npos);
   EXPECT_NE(r.out.find("/BackText (\\202t\\202) def"), std::string::npos);
-  RunResult fn = RunZebo({"-enu", "-fn\xC3\xBC" "ber"}, {.stdin_data = "x\n"});
+  RunResult fn = RunZebo({"-enu", "-fn\xC3\xBC" "ber"}, RunOptions().StdinData("x\n"));
   EXPECT_NE(fn.out.find("(\\201ber       Page: 1)B"), std::string::npos);
   EXPECT_TRUE(RunGs(r.out).ok);
 }
 
 TEST(Utf8Run, WithoutTheOptionBytesStayAsTheyAre) {
-  RunResult r = RunZebo({}, {.stdin_data = "\xC3\xA9\n"});
+  RunResult r = RunZebo({}, RunOptions().StdinData("\xC3\xA9\n"));
   EXPECT_NE(r.out.find("(\\303\\251)B"), std::string::npos);
-  RunResult off = RunZebo({"-enu", "-en-"}, {.stdin_data = "\xC3\xA9\n"});
+  RunResult off = RunZebo({"-enu", "-en-"}, RunOptions().StdinData("\xC3\xA9\n"));
   EXPECT_NE(off.out.find("(\\303\\251)B"), std::string::npos);
 }
 

@@ -1,4 +1,8 @@
+// Ghostscript as the tests' printer: running, counting, extracting text and
+// rendering a document, and the skip when Ghostscript is not installed.
 #include "ghostscript.h"
+
+#include <gtest/gtest.h>
 
 #include <cctype>
 #include <cstdio>
@@ -40,15 +44,30 @@ std::string WriteDoc(const std::string& document, std::string* dir) {
   return path;
 }
 
-void RemoveDir(const std::string& dir) {
-  std::string cmd = "rm -rf '" + dir + "'";
-  if (system(cmd.c_str()) != 0) { /* a leftover temporary directory is harmless */ }
+}  // namespace
+
+void RequireGs() {
+  static const bool found = [] {
+    int status = 0;
+    Capture("gs --version </dev/null", &status);
+    return status == 0;
+  }();
+  if (found) return;
+  const char* reason = "Ghostscript (gs) is not installed: scripts/check installs it";
+  // The skip is recorded, then the test ends without a failure: GoogleTest
+  // takes this exception as a result reported already.
+  [reason] { GTEST_SKIP() << reason; }();
+  throw testing::AssertionException(
+      testing::TestPartResult(testing::TestPartResult::kSkip, __FILE__, __LINE__, reason));
 }
+
+namespace {
 
 // Renders page `page` (1-based) of the document at `dpi` on the device into
 // the file `out_path`.
 bool RenderPage(const std::string& document, const char* device, int page, int dpi,
                 const std::string& out_path) {
+  RequireGs();
   std::string dir, path = WriteDoc(document, &dir);
   int status = 0;
   std::string p = std::to_string(page);
@@ -56,11 +75,12 @@ bool RenderPage(const std::string& document, const char* device, int page, int d
               " -dFirstPage=" + p + " -dLastPage=" + p + " -sOutputFile='" + out_path + "' " +
               Prelude() + "'" + path + "' </dev/null",
           &status);
-  RemoveDir(dir);
+  RemoveTree(dir);
   return status == 0 && FileExists(out_path);
 }
 
 GsResult RunGsWith(const std::string& document, const std::string& prelude) {
+  RequireGs();
   std::string dir, path = WriteDoc(document, &dir);
   int status = 0;
   GsResult r;
@@ -70,7 +90,7 @@ GsResult RunGsWith(const std::string& document, const std::string& prelude) {
   r.ok = status == 0 && r.output.find("Error:") == std::string::npos;
   for (size_t pos = 0; (pos = r.output.find("ZEBO-PAGE\n", pos)) != std::string::npos; pos += 10)
     ++r.pages;
-  RemoveDir(dir);
+  RemoveTree(dir);
   return r;
 }
 
@@ -83,12 +103,13 @@ GsResult RunGsAsIs(const std::string& document) {
 }
 
 std::string GsText(const std::string& document) {
+  RequireGs();
   std::string dir, path = WriteDoc(document, &dir);
   int status = 0;
   std::string text = Capture("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=txtwrite -sOutputFile=- " +
                                  Prelude() + "'" + path + "' </dev/null",
                              &status);
-  RemoveDir(dir);
+  RemoveTree(dir);
   // The prelude's page lines are not text of the document.
   std::string clean;
   size_t start = 0;
@@ -107,12 +128,13 @@ bool GsPng(const std::string& document, int page, const std::string& png_path, i
 }
 
 std::string GsBbox(const std::string& document) {
+  RequireGs();
   std::string dir, path = WriteDoc(document, &dir);
   int status = 0;
   std::string out = Capture("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=bbox " + Prelude() + "'" +
                                 path + "' </dev/null",
                             &status);
-  RemoveDir(dir);
+  RemoveTree(dir);
   std::string boxes;
   size_t start = 0;
   const std::string key = "%%HiResBoundingBox: ";
@@ -125,6 +147,7 @@ std::string GsBbox(const std::string& document) {
 }
 
 GsRendered GsRenderEach(const std::vector<std::string>& documents, int dpi, int copies) {
+  RequireGs();
   GsRendered r;
   std::string dir = MakeTempDir();
   std::string cmd = "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pgmraw -r" + std::to_string(dpi) +
@@ -158,24 +181,26 @@ GsRendered GsRenderEach(const std::vector<std::string>& documents, int dpi, int 
       r.pages.back().push_back(ReadFileBytes(dir + name));
     }
   }
-  RemoveDir(dir);
+  RemoveTree(dir);
   return r;
 }
 
 bool GsPdf(const std::string& document, const std::string& pdf_path, const std::string& options) {
+  RequireGs();
   std::string dir, path = WriteDoc(document, &dir);
   int status = 0;
   Capture("ps2pdf " + options + " '" + path + "' '" + pdf_path + "' </dev/null", &status);
-  RemoveDir(dir);
+  RemoveTree(dir);
   return status == 0 && FileExists(pdf_path);
 }
 
 GsGrayPage GsGray(const std::string& document, int page, int dpi) {
+  RequireGs();
   std::string dir = MakeTempDir(), pgm = dir + "/page.pgm";
   bool rendered = RenderPage(document, "pgmraw", page, dpi, pgm);
   GsGrayPage out;
   std::string bytes = FileExists(pgm) ? ReadFileBytes(pgm) : "";
-  RemoveDir(dir);
+  RemoveTree(dir);
   // "P5", width, height and 255, with "#" comments between, one white
   // space byte, then the pixels.
   size_t pos = 2;
@@ -197,11 +222,12 @@ GsGrayPage GsGray(const std::string& document, int page, int dpi) {
 }
 
 std::string PdfText(const std::string& document) {
+  RequireGs();
   std::string dir, path = WriteDoc(document, &dir);
   int status = 0;
   Capture("ps2pdf '" + path + "' '" + dir + "/doc.pdf' </dev/null", &status);
   std::string text;
   if (status == 0) text = Capture("pdftotext -raw -enc UTF-8 '" + dir + "/doc.pdf' - </dev/null", &status);
-  RemoveDir(dir);
+  RemoveTree(dir);
   return status == 0 ? text : "";
 }

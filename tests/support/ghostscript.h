@@ -1,8 +1,12 @@
 // Ghostscript plays the printer: run a document, count its pages, extract
-// its text, render a page.
+// its text, render a page. Each helper first calls RequireGs.
 #pragma once
 #include <string>
 #include <vector>
+
+// Ends the current test as skipped, with one reason, when Ghostscript is not
+// installed; returns when it is.
+void RequireGs();
 
 struct GsResult {
   bool ok = false;        // exit status 0 and no "Error:" in the output

@@ -1,3 +1,4 @@
+// Running the built programs, and the tests' temporary directories.
 #include "run.h"
 
 #include <fcntl.h>
@@ -84,16 +85,24 @@ std::string WithoutPropeller(std::string text) {
   return text;
 }
 
-WorkDir::~WorkDir() {
-  std::string cmd = "rm -rf '" + path + "'";
-  if (system(cmd.c_str()) != 0) { /* a leftover temporary directory is harmless */ }
+void RemoveTree(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::remove_all(path, ec);
 }
+
+WorkDir::~WorkDir() { RemoveTree(path); }
 
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      const RunOptions& options) {
   RunResult result;
-  result.cwd = options.cwd.empty() ? MakeTempDir() : options.cwd;
-  std::string io = MakeTempDir();
+  if (options.cwd.empty()) {
+    result.own_cwd = std::make_shared<WorkDir>();
+    result.cwd = result.own_cwd->path;
+  } else {
+    result.cwd = options.cwd;
+  }
+  WorkDir io_dir;  // standard input and output, and the run's TMPDIR
+  const std::string& io = io_dir.path;
   std::string in_path = io + "/stdin", out_path = io + "/stdout", err_path = io + "/stderr";
   WriteFileBytes(in_path, options.stdin_data);
 
@@ -114,7 +123,11 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     if (e.find('=') != std::string::npos) env.push_back(e);
   }
 
-  int master = -1, err_master = -1, err_slave = -1;
+  int master = -1, err_master = -1, err_slave = -1, pipe_fds[2] = {-1, -1};
+  if (options.stdout_pipe_closed) {
+    if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
+    close(pipe_fds[0]);  // no reader: every write fails with EPIPE
+  }
   if (options.messages_terminal) {
     if (openpty(&err_master, &err_slave, nullptr, nullptr, nullptr) != 0)
       throw std::runtime_error("openpty failed");
@@ -137,7 +150,8 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
       dup2(fd, 0);
       close(fd);
     }
-    int fo = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int fo =
+        pipe_fds[1] >= 0 ? pipe_fds[1] : open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int fe = err_slave >= 0 ? err_slave : open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(fo, 1);
     dup2(fe, 2);
@@ -166,6 +180,7 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
+  if (pipe_fds[1] >= 0) close(pipe_fds[1]);
   if (master >= 0 && !options.stdin_data.empty()) {
     ssize_t n = write(master, options.stdin_data.data(), options.stdin_data.size());
     (void)n;
@@ -189,8 +204,6 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   result.err = err_master >= 0 ? terminal_err : ReadFileBytes(err_path);
   for (const auto& entry : std::filesystem::directory_iterator(tmp))
     result.temp_left.push_back(entry.path().filename().string());
-  std::string cleanup = "rm -rf '" + io + "'";
-  if (system(cleanup.c_str()) != 0) { /* a leftover temporary directory is harmless */ }
   return result;
 }
 

@@ -1,6 +1,8 @@
-// Runs a built program as a child process with a pinned environment and
-// captures what it writes.
+// Test helpers that run a built program as a child process with a pinned
+// environment and capture what it writes, and the temporary directories
+// and files the tests work in.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,22 @@ struct RunOptions {
   // run is held to files of 1 GiB and two minutes of processor time.
   long file_size_limit = 0;
   std::vector<int> closed_fds;      // standard descriptors closed before the program starts
+  bool stdout_pipe_closed = false;  // standard output is a pipe whose reader has gone
+
+  // Setters that chain, for options given in one expression:
+  // RunZebo(args, RunOptions().StdinData("text\n").Cwd(dir.path)).
+  RunOptions& StdinData(std::string data) { stdin_data = std::move(data); return *this; }
+  RunOptions& StdinTerminal(bool on = true) { stdin_terminal = on; return *this; }
+  RunOptions& Env(std::vector<std::string> entries) { env = std::move(entries); return *this; }
+  RunOptions& Cwd(std::string dir) { cwd = std::move(dir); return *this; }
+  RunOptions& MessagesTerminal(bool on = true) { messages_terminal = on; return *this; }
+  RunOptions& BareEnv(bool on = true) { bare_env = on; return *this; }
+  RunOptions& FileSizeLimit(long bytes) { file_size_limit = bytes; return *this; }
+  RunOptions& ClosedFds(std::vector<int> fds) { closed_fds = std::move(fds); return *this; }
+  RunOptions& StdoutPipeClosed(bool on = true) { stdout_pipe_closed = on; return *this; }
 };
+
+struct WorkDir;
 
 struct RunResult {
   int status = -1;                  // exit status, or 128 + signal number
@@ -28,10 +45,17 @@ struct RunResult {
   std::string err;                  // standard error
   std::string cwd;                  // the directory the program ran in
   std::vector<std::string> temp_left;  // what the run left in its private TMPDIR
+  // The working directory the run made itself (none given), removed when
+  // the last copy of this result goes.
+  std::shared_ptr<WorkDir> own_cwd;
 };
 
-// A fresh empty directory under the system's temporary directory.
+// A fresh empty directory under the system's temporary directory ($TMPDIR,
+// else /tmp). The caller removes it: WorkDir does.
 std::string MakeTempDir();
+// Removes a file or a directory with everything in it; what is not there
+// is no error. The one remover of the tests' temporary files.
+void RemoveTree(const std::string& path);
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
@@ -39,7 +63,9 @@ bool FileExists(const std::string& path);
 // Runs `program` with `args`. The environment holds PATH, USER=tester,
 // HOSTNAME=testhost, LC_ALL=C, SOURCE_DATE_EPOCH=795002096 (1995-03-12
 // 09:54:56 UTC, TZ=UTC), PAPERSIZE=a4, TMPDIR, a directory of the run's own,
-// and a CUPS_SERVER that does not exist, changed by options.env.
+// and a CUPS_SERVER that does not exist, changed by options.env. The working
+// directory it makes (none given) goes with the result; the rest of what it
+// makes goes before it returns.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      const RunOptions& options = {});
 
@@ -62,7 +88,7 @@ int Count(const std::string& hay, const std::string& needle);
 // (in code page 437, ASCII or UTF-8).
 std::string WithoutPropeller(std::string text);
 
-// A fresh directory, removed with everything in it when the test ends.
+// A fresh directory, removed with everything in it when the WorkDir goes.
 struct WorkDir {
   std::string path = MakeTempDir();
   WorkDir() = default;

@@ -8,7 +8,6 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -226,7 +225,8 @@ TEST(Propeller, TotalQuietWritesNothingButTheTurnGoesOn) {
 
 // Runs fn with standard output going to a file and returns what it wrote.
 std::string CaptureStdout(const std::function<void()>& fn) {
-  std::string dir = MakeTempDir(), path = dir + "/stdout";
+  WorkDir dir;
+  std::string path = dir.path + "/stdout";
   fflush(stdout);
   int saved = dup(STDOUT_FILENO);
   FILE* f = fopen(path.c_str(), "w");
@@ -236,9 +236,7 @@ std::string CaptureStdout(const std::function<void()>& fn) {
   dup2(saved, STDOUT_FILENO);
   close(saved);
   fclose(f);
-  std::string out = ReadFileBytes(path);
-  std::filesystem::remove_all(dir);
-  return out;
+  return ReadFileBytes(path);
 }
 
 TEST(FontList, ToAFileWithoutPausesThenExitStatusOne) {

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -27,7 +26,7 @@ class FileSearch : public ::testing::Test {
     dir_ = MakeTempDir();
   }
   void TearDown() override {
-    std::filesystem::remove_all(dir_);
+    RemoveTree(dir_);
     if (had_tz_)
       setenv("TZ", old_tz_.c_str(), 1);
     else

@@ -76,13 +76,21 @@ TEST(LineEngine, TabsPassedOnWhenNotExpanded) {
   EXPECT_EQ(sb.Lines("a\tb\n"), "15600 (a\\011b)B\n");
 }
 
-TEST(LineEngine, TabExpansionEndsWhereTheNextStopIsOutOfReach) {
-  // Line numbers restart the count at 6. With a limit of 6, or a tab stop
-  // beyond the limit, every further space would cut again: the tab ends
-  // at its second cut instead of filling pages for ever.
+TEST(LineEngine, CutEndsTheTabExpansionWithLineNumbers) {
+  // Line numbers restart the count at 6, where the tab stops count from: a
+  // cut inside a tab ends the expansion, and the blank that overflowed
+  // starts the continuation line, even when the next stop lies beyond the
+  // limit or the limit leaves no column for text.
   struct {
     uint16_t limit, tabs;
-  } cases[] = {{6, 8}, {10, 16}, {7, 12}};
+    const char* lines;
+  } cases[] = {
+      // No column for text: the blank and then x each cut the line; the
+      // blank's line is empty and keeps its place.
+      {6, 8, "15600 (0001)B\n15180 (     x)B\n"},
+      {10, 16, "15600 (0001)B\n15390 (      x)B\n"},
+      {7, 12, "15600 (0001)B\n15390 (      x)B\n"},
+  };
   for (const auto& c : cases) {
     Sandbox sb;
     Cfg.bLineLimitSpecified = 1;
@@ -90,9 +98,7 @@ TEST(LineEngine, TabExpansionEndsWhereTheNextStopIsOutOfReach) {
     Cfg.TabSpace = c.tabs;
     Cfg.bLineNumbers = 1;
     Cfg.LineNumberWidth = 4;
-    std::string out = sb.Lines("\tx\n");
-    EXPECT_LE(Count(out, "B\n"), 3) << c.limit << " " << c.tabs << "\n" << out;
-    EXPECT_NE(out.find("x)B\n"), std::string::npos) << out;
+    EXPECT_EQ(sb.Lines("\tx\n"), c.lines) << c.limit << " " << c.tabs;
   }
 }
 

@@ -26,8 +26,7 @@ class InTempDir {
       setenv("TMPDIR", old_.c_str(), 1);
     else
       unsetenv("TMPDIR");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    RemoveTree(dir_);
   }
   const std::string& Path() const { return dir_; }
   bool Empty() const { return std::filesystem::is_empty(dir_); }

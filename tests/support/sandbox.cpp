@@ -1,6 +1,7 @@
+// The Sandbox of sandbox.h: the converter's routines run in this process
+// from the start state, with the page output and the console in memory.
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "platform.h"
 #include "run.h"
@@ -25,10 +26,7 @@ Sandbox::Sandbox() {
 
 Sandbox::~Sandbox() {
   if (Out.OutputFP && Out.OutputFP != page_ && Out.OutputFP != stdout) fclose(Out.OutputFP);
-  if (!temp_dir_.empty()) {
-    std::error_code ec;
-    std::filesystem::remove_all(temp_dir_, ec);
-  }
+  if (!temp_dir_.empty()) RemoveTree(temp_dir_);
   Out.OutputFP = Out.FileOut = Out.Display = nullptr;
   ResetProgram();
   if (page_) fclose(page_);

@@ -12,15 +12,6 @@
 
 namespace {
 
-// A fresh working directory, removed when the test is done.
-struct ScratchDir {
-  std::string path = MakeTempDir();
-  ~ScratchDir() {
-    std::string cmd = "rm -rf '" + path + "'";
-    if (system(cmd.c_str()) != 0) { /* a leftover directory is harmless */ }
-  }
-};
-
 RunResult RunOptfix(const std::vector<std::string>& args, const std::string& dir,
                     const std::string& answer = "") {
   RunOptions opts;
@@ -60,7 +51,7 @@ const char kBatch[] =
     "sort -r -o out.txt in.txt\r\n";
 
 TEST(OptfixRun, LongHelpAndVersion) {
-  ScratchDir dir;
+  WorkDir dir;
   RunResult help = RunOptfix({"--help"}, dir.path);
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out, kUsage);
@@ -72,7 +63,7 @@ TEST(OptfixRun, LongHelpAndVersion) {
 }
 
 TEST(OptfixRun, WithoutInputNameShowsUsageAndFails) {
-  ScratchDir scratch;
+  WorkDir scratch;
   const std::string& dir = scratch.path;
   for (const auto& args : {std::vector<std::string>{}, std::vector<std::string>{"-d"}}) {
     RunResult r = RunOptfix(args, dir);
@@ -83,7 +74,7 @@ TEST(OptfixRun, WithoutInputNameShowsUsageAndFails) {
 }
 
 TEST(OptfixRun, SmartModeWritesDefaultOutputName) {
-  ScratchDir scratch;
+  WorkDir scratch;
   const std::string& dir = scratch.path;
   WriteFileBytes(dir + "/print.bat", kBatch);
   RunResult r = RunOptfix({"print.bat"}, dir);
@@ -101,7 +92,7 @@ TEST(OptfixRun, SmartModeWritesDefaultOutputName) {
 }
 
 TEST(OptfixRun, DumbModeConvertsEveryLineToNamedOutput) {
-  ScratchDir scratch;
+  WorkDir scratch;
   const std::string& dir = scratch.path;
   WriteFileBytes(dir + "/zebo.cfg", "-c -i\n-t4\n-ln\n");
   RunResult r = RunOptfix({"-d", "zebo.cfg", "fixed.cfg", "ignored"}, dir);
@@ -112,7 +103,7 @@ TEST(OptfixRun, DumbModeConvertsEveryLineToNamedOutput) {
 }
 
 TEST(OptfixRun, DotInDirectoryNameIsKept) {
-  ScratchDir scratch;
+  WorkDir scratch;
   const std::string& dir = scratch.path;
   ASSERT_EQ(mkdir((dir + "/dir.d").c_str(), 0755), 0);
   WriteFileBytes(dir + "/dir.d/notes", "zebo -c x\n");
@@ -123,25 +114,27 @@ TEST(OptfixRun, DotInDirectoryNameIsKept) {
 }
 
 TEST(OptfixRun, UnreadableInputFails) {
-  ScratchDir scratch;
+  WorkDir scratch;
   const std::string& dir = scratch.path;
   ASSERT_EQ(mkdir((dir + "/sub.d").c_str(), 0755), 0);
   struct Case {
     const char* name;
     const char* cause;
   };
-  for (const Case& c : {Case{"missing.bat", "No such file or directory"}, Case{"sub.d", "Is a directory"}}) {
+  for (const Case& c :
+       {Case{"missing.bat", "No such file or directory"}, Case{"sub.d", "Is a directory"}}) {
     RunResult r = RunOptfix({c.name}, dir);
     EXPECT_EQ(r.status, 1) << c.name;
     EXPECT_EQ(r.out, "\n");
-    EXPECT_EQ(r.err, std::string(" optfix V1.01: Cannot open ") + c.name + " for read: " + c.cause + "\n");
+    EXPECT_EQ(r.err,
+              std::string(" optfix V1.01: Cannot open ") + c.name + " for read: " + c.cause + "\n");
   }
   EXPECT_FALSE(FileExists(dir + "/missing.new"));
   EXPECT_FALSE(FileExists(dir + "/sub.new"));
 }
 
 TEST(OptfixRun, UnwritableOutputFails) {
-  ScratchDir scratch;
+  WorkDir scratch;
   const std::string& dir = scratch.path;
   WriteFileBytes(dir + "/a.bat", "zebo -c x\n");
   RunResult r = RunOptfix({"a.bat", "nodir/a.new"}, dir);
@@ -168,11 +161,12 @@ TEST(OptfixRun, FailureKeepsTheOldOutput) {
     long limit;
     const char* message;
   };
-  for (const Case& c : {Case{"full disk", "a.bat", 4096, " optfix V1.01: Cannot write a.new: File too large\n"},
-                        Case{"read error", "/proc/self/mem", 0,
-                             " optfix V1.01: Cannot read /proc/self/mem: Input/output error\n"}}) {
+  for (const Case& c :
+       {Case{"full disk", "a.bat", 4096, " optfix V1.01: Cannot write a.new: File too large\n"},
+        Case{"read error", "/proc/self/mem", 0,
+             " optfix V1.01: Cannot read /proc/self/mem: Input/output error\n"}}) {
     for (bool old : {true, false}) {
-      ScratchDir scratch;
+      WorkDir scratch;
       const std::string& dir = scratch.path;
       SCOPED_TRACE(std::string(c.name) + (old ? ", output exists" : ", new output"));
       WriteFileBytes(dir + "/a.bat", big);
@@ -198,7 +192,7 @@ TEST(OptfixRun, FailureKeepsTheOldOutput) {
 // The new output takes the old one's place: its permissions, and the file a
 // symbolic link leads to (the link stays).
 TEST(OptfixRun, ReplacedOutputKeepsItsModeAndLink) {
-  ScratchDir scratch;
+  WorkDir scratch;
   const std::string& dir = scratch.path;
   WriteFileBytes(dir + "/a.bat", "zebo -c x\n");
   WriteFileBytes(dir + "/target.txt", "old\n");
@@ -224,7 +218,7 @@ TEST(OptfixRun, OverwriteQuestionOnlyYesGoesOn) {
   const Case cases[] = {{"y\n", true}, {"yes\n", true}, {"Y\n", false}, {"n\n", false},
                         {"\n", false}, {"", false}};
   for (const Case& c : cases) {
-    ScratchDir scratch;
+    WorkDir scratch;
   const std::string& dir = scratch.path;
     WriteFileBytes(dir + "/a.bat", "zebo -c x\n");
     WriteFileBytes(dir + "/a.new", "keep me\n");
@@ -245,7 +239,7 @@ TEST(OptfixRun, OverwriteQuestionOnlyYesGoesOn) {
 }
 
 TEST(OptfixRun, RefusesToWriteOverItsInput) {
-  ScratchDir scratch;
+  WorkDir scratch;
   const std::string& dir = scratch.path;
   const std::string text = "zebo -c x\n";
   WriteFileBytes(dir + "/notes.new", text);
@@ -268,7 +262,7 @@ TEST(OptfixRun, RefusesToWriteOverItsInput) {
 }
 
 TEST(OptfixRun, LongLinesComeThroughWhole) {
-  ScratchDir scratch;
+  WorkDir scratch;
   const std::string& dir = scratch.path;
   std::string plain(3000, 'x');
   std::string grown = "zebo", grownOut = "zebo";
@@ -289,7 +283,7 @@ TEST(OptfixRun, LongLinesComeThroughWhole) {
 }
 
 TEST(OptfixRun, WriteErrorFails) {
-  ScratchDir scratch;
+  WorkDir scratch;
   const std::string& dir = scratch.path;
   WriteFileBytes(dir + "/a.bat", "zebo -c x\n");
   RunResult r = RunOptfix({"a.bat", "/dev/full"}, dir, "y\n");
