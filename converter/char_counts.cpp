@@ -12,7 +12,9 @@ CharCounts::~CharCounts() {
   for (uint32_t* p : page) free(p);
 }
 
-void CountChar(CharCounts& counts, uint32_t cp) {
+namespace {
+
+uint32_t& Entry(CharCounts& counts, uint32_t cp) {
   uint32_t*& p = counts.page[cp >> 8];
   if (!p) {
     p = static_cast<uint32_t*>(calloc(256, sizeof(uint32_t)));
@@ -21,7 +23,19 @@ void CountChar(CharCounts& counts, uint32_t cp) {
       MyExit(1, 0);
     }
   }
-  if (p[cp & 0xFF]++ == 0) counts.used++;
+  return p[cp & 0xFF];
+}
+
+}  // namespace
+
+void CountChar(CharCounts& counts, uint32_t cp) {
+  if (Entry(counts, cp)++ == 0) counts.used++;
+}
+
+void SetCharValue(CharCounts& counts, uint32_t cp, uint32_t value) {
+  uint32_t& e = Entry(counts, cp);
+  if (!e && value) counts.used++;
+  e = value;
 }
 
 uint32_t CharCount(const CharCounts& counts, uint32_t cp) {

@@ -5,6 +5,7 @@
 
 #include "bytescan.h"
 #include "platform.h"
+#include "unicode.h"
 #include "zebo.h"
 
 namespace {
@@ -79,6 +80,7 @@ void ResetLine() {
   SetTextLimit();
   Job.LinePos = TextStart();
   Job.bUncounted = 0;
+  Glyphs.LineEnd = 0;
 }
 
 // A line longer than a string can hold goes on in further strings, each
@@ -89,12 +91,16 @@ void BorWLineN(const char* text, size_t len) {
   size_t end = len > kMaxString ? PieceEnd(text, 0, len) : len;
   StringOutN(text, end);
   StringOutN(Cfg.LineStr, 3);
-  while (end < len) {
+  ShowOnN(text + end, len - end, Cfg.bManMode);
+}
+
+void ShowOnN(const char* text, size_t len, bool overstrike) {
+  for (size_t end = 0; end < len;) {
     size_t from = end;
     end = PieceEnd(text, from, len);
     StringOutN("(", 1);
     StringOutN(text + from, end - from);
-    if (Cfg.bManMode)
+    if (overstrike)
       StringOutN(")WS\n", 4);
     else
       StringOutN(")S\n", 3);
@@ -113,12 +119,18 @@ void FlushLine(uint16_t bwrap) {
     }
     Job.LineNoOnPage++;
     *Out.TextPtr = '\0';
+    const char* collected = Out.TextPtr;
     if (Cfg.bMailMode) CheckMailHeader(bwrap);
     if (Cfg.bLineNumbers) InsertLineNumbers();
-    // A NUL byte is a character like any other: escaped, it prints as the
-    // font's code 0.
-    size_t len = EscapeText(Out.TextBuf, static_cast<size_t>(Out.TextPtr - Out.TextBuf));
-    if (len && Job.bPrintPage) BorWLineN(Out.TextBuf, len);
+    if (Glyphs.LineEnd) {
+      // Characters of other fonts: the line goes out in runs of one font.
+      if (Job.bPrintPage) WriteMixedLine(static_cast<size_t>(Out.TextPtr - collected));
+    } else {
+      // A NUL byte is a character like any other: escaped, it prints as
+      // the font's code 0.
+      size_t len = EscapeText(Out.TextBuf, static_cast<size_t>(Out.TextPtr - Out.TextBuf));
+      if (len && Job.bPrintPage) BorWLineN(Out.TextBuf, len);
+    }
     Job.YLine -= Geo.YDecrement;
   }
   ResetLine();
@@ -201,8 +213,9 @@ void Lookahead(size_t n) {
 }
 
 // The character that the UTF-8 sequence starting with c shows, as a byte
-// of the document's set: "?" for one the set lacks. A byte that starts no
-// valid sequence is kept as it is.
+// of the document's set: "?" for one that neither the set nor another
+// font shows, -1 for one stored with another font's code. A byte that
+// starts no valid sequence is kept as it is.
 int DecodeInput(int c) {
   InPos--;  // back to c, which is still in the buffer
   Lookahead(4);
@@ -210,6 +223,7 @@ int DecodeInput(int c) {
   int cp = Utf8Decode(InBuf + InPos, InLen - InPos, &used);
   InPos += used;
   if (cp < 0) return c;
+  if (StoreGlyph(static_cast<uint32_t>(cp))) return -1;  // stored with its own font
   int b = Utf8Target(static_cast<uint32_t>(cp));
   if (b >= 0) return b;
   Job.Unprintable++;
@@ -289,7 +303,7 @@ void HandleByte(int c) {
     }
     default:
       if (Job.bWasteRest) break;
-      if (c >= 0x80 && Cfg.bUtf8Input) c = DecodeInput(c);
+      if (c >= 0x80 && Cfg.bUtf8Input && (c = DecodeInput(c)) < 0) break;
       CheckEndLine();
       StoreByte(c);
   }

@@ -158,7 +158,10 @@ void Type3End(const Type3Fonts& fonts, const char* prefix, std::string* out) {
   char names[kExtraCodes][8];
   for (size_t font = 0; font < Type3FontCount(fonts.cps.size()); ++font) {
     if (font) {
-      *out += "/";
+      *out += "%%EndResource\n%%BeginResource: font ";
+      *out += prefix;
+      AppendInt(out, static_cast<int32_t>(font));
+      *out += "\n/";
       *out += prefix;
       *out += "0 findfont dup length dict begin\n{1 index /FID ne {def} {pop pop} ifelse} forall\n";
       *out += "/FontName /";
@@ -195,8 +198,10 @@ std::string Type3FontsText(const std::vector<GlyphOutline>& glyphs, const char* 
   std::string out;
   if (glyphs.empty()) return out;
   Type3Fonts fonts;
+  out = std::string("%%BeginResource: font ") + prefix + "0\n";
   Type3Begin(glyphs.size(), &out);
   for (const GlyphOutline& g : glyphs) Type3AddGlyph(g, &fonts, &out);
   Type3End(fonts, prefix, &out);
+  out += "%%EndResource\n";
   return out;
 }

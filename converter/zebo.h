@@ -171,6 +171,7 @@ struct JobState {
   char Argum[140] = "";
   FILE* InputFP = nullptr;
   char FNamePS[4 * 4096 + 1] = "";  // escaped input name
+  std::string FNameRaw;             // the input's name as given ("stdin" for standard input)
   uint32_t PageNo_Doc = 0, PageNo_PS = 0, PagesPrinted = 0;
   uint16_t Column = 1, XLine = 0, BottomLine = 0;
   int32_t YLine = 0;
@@ -273,6 +274,7 @@ void SetDefaults();
 void ResetProgram();  // back to the start state of a fresh process (tests use it)
 void ProcessFile(const char* name);
 uint16_t CheckFile(FILE* fp, const char* name);
+bool IsPostScriptHead(const char* head, size_t n);  // the first bytes of a file say "%!"
 void StreamFile(FILE* fp, const char* name);
 void ReadFailed(const char* name, int err);  // reports it; the run ends with status 1
 
@@ -293,6 +295,9 @@ void CheckEndLine();
 void TermLine();
 void BorWLine(const char* text);
 void BorWLineN(const char* text, size_t len);
+// Escaped text shown on from the current point, after the line's text
+// before it: S, or WS to go on with man page overstrike.
+void ShowOnN(const char* text, size_t len, bool overstrike);
 void InsertLineNumbers();
 void CheckMailHeader(uint16_t bwrap);
 void GrowTextBuf();
@@ -357,6 +362,9 @@ void Utf8Prepare();  // chooses the character map after the fonts are final
 // sequence; *used is the sequence's length (1 for an invalid one).
 int Utf8Decode(const unsigned char* p, size_t avail, size_t* used);
 int Utf8Target(uint32_t cp);  // the byte that shows cp, or -1
+// The byte shows the glyph of another character that looks like cp (the
+// PC set's sharp s for beta): a font that has cp's own glyph is better.
+bool Utf8LookAlike(uint32_t cp);
 size_t Utf8DecodeText(std::string& text);  // in place; the count of "?"
 
 // Page ranges and reverse order

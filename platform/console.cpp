@@ -17,6 +17,7 @@
 
 #include "platform.h"
 #include "texts.h"
+#include "unicode.h"
 
 #define ZEBO_BUILD_LABEL "POSIX  Mode"
 #define D5 "\xCD\xCD\xCD\xCD\xCD"  // five double bars
@@ -514,6 +515,7 @@ void ShowUsage(uint16_t level) {
 
 void ShowVersion() {
   ConsolePrintf(stdout, "zebo %s\n", ZEBO_VERSION);
+  if (!kHaveSystemFonts) ConsolePrintf(stdout, "%s\n", SystemFontsVersion());
   fflush(stdout);
   MyExit(0, 0);
 }

@@ -6,6 +6,7 @@
 
 #include "ghostscript.h"
 #include "run.h"
+#include "unicode.h"
 
 namespace {
 
@@ -23,7 +24,19 @@ TEST(Utf8Run, PrintsTheSameGlyphsAsCodePage437Input) {
                                 .MessagesTerminal());
   ASSERT_EQ(u.status, 0) << u.err;
   ASSERT_EQ(c.status, 0) << c.err;
-  EXPECT_EQ(Body(u.out), Body(c.out));
+  // Beta, which the PC set shows with the sharp s, takes its own glyph
+  // where a system font has one (the only drawn glyph: code 33 of slot 4).
+  std::string expected = Body(c.out);
+  FontSearch* search = OpenFontSearch(false);
+  if (search && CoveringFace(search, 0x03B2) >= 0) {
+    size_t at = expected.find("\\340\\341\\353");
+    ASSERT_NE(at, std::string::npos);
+    expected.replace(at, 12, "\\340)B\n4 F (!)S\n0 F (\\353");
+    at = expected.find(")B\n", at + 30);
+    expected.replace(at, 2, ")S");
+  }
+  CloseFontSearch(search);
+  EXPECT_EQ(Body(u.out), expected);
   EXPECT_NE(Body(u.out).find("(\\311\\315\\315"), std::string::npos) << "a double frame corner";
   EXPECT_EQ(u.err.find("printed as \"?\""), std::string::npos) << u.err;
   EXPECT_NE(u.err.find(" Input character set........\t|> UTF-8.\n"), std::string::npos)
@@ -46,18 +59,20 @@ TEST(Utf8Run, LatinOneLettersComeBackFromAStandardFont) {
 
 TEST(Utf8Run, EuropeanEncodingShowsTheLettersItHas) {
   // Under the European table the accented letters take their PC codes and
-  // box drawing its look-alikes; the Greek letter has no glyph there.
+  // box drawing its look-alikes; an unassigned code point has no glyph
+  // anywhere.
   RunResult r = RunZebo({"-foC", "-ene", "-enu"},
-                        RunOptions().StdinData("\xC3\xA9\xE2\x95\x90\xE2\x94\x82\xCE\xB1\n"));
+                        RunOptions().StdinData("\xC3\xA9\xE2\x95\x90\xE2\x94\x82\xCD\xB8\n"));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("(\\202=|?)B"), std::string::npos);
   EXPECT_TRUE(RunGs(r.out).ok);
 }
 
 TEST(Utf8Run, UnprintableCharactersAreCountedAndKeepTheirColumns) {
-  // Chinese and an emoji: one "?" each, one column each.
+  // Code points that no font has (unassigned, in the first plane and in
+  // the fifth): one "?" each, one column each.
   RunResult r = RunZebo({"-enu", "-ll6"}, RunOptions()
-                                              .StdinData("\xE4\xB8\xAD\xE6\x96\x87\xF0\x9F\x98\x80"
+                                              .StdinData("\xCD\xB8\xCD\xB9\xF1\x80\x80\x80"
                                                          "abcd\n")
                                               .MessagesTerminal());
   ASSERT_EQ(r.status, 0) << r.err;
