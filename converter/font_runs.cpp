@@ -3,6 +3,7 @@
 // the line is written as runs of one font each, shown one after the other.
 // Every cell is as wide as the body font's, so the runs keep the columns.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -33,14 +34,11 @@ struct Shown {
   uint8_t code;
 };
 
-Shown ShownAt(uint32_t v, int role, uint16_t base) {
+inline Shown ShownAt(uint32_t v, int role, uint16_t base) {
   if (!v) return {base, 0};
   if (role != kBodyRole && !GlyphFont(v, true)) role = kBodyRole;
   bool head = role != kBodyRole;
-  uint32_t font = GlyphFont(v, head);
-  uint16_t slot = font == 1 ? Glyphs.ResidentSlot[role]
-                            : static_cast<uint16_t>(Glyphs.DrawnSlot[role] + font - 2);
-  return {slot, GlyphCode(v, head)};
+  return {Glyphs.SlotOf[role][GlyphFont(v, head)], GlyphCode(v, head)};
 }
 
 // "n F " without printf: this runs for every run of a line.
@@ -65,26 +63,30 @@ void SwitchLine(uint16_t slot) {
   StringOutN(sw, k);
 }
 
-// A font's codes as a PostScript string's body: never a look-alike, since
-// the code names a glyph of that font.
-size_t EscapeCodes(const unsigned char* codes, size_t n, char* out) {
-  size_t len = 0;
-  for (size_t i = 0; i < n; ++i) {
-    unsigned char c = codes[i];
+// Each code of a font as it stands in a PostScript string: never a
+// look-alike, since the code names a glyph of that font.
+struct CodeText {
+  uint8_t len;
+  char text[4];
+};
+
+constexpr std::array<CodeText, 256> MakeCodeTexts() {
+  std::array<CodeText, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    CodeText& e = t[c];
     if (c == '(' || c == ')' || c == '\\') {
-      out[len++] = '\\';
-      out[len++] = static_cast<char>(c);
+      e = {2, {'\\', static_cast<char>(c), 0, 0}};
     } else if (c >= 32 && c <= 127) {
-      out[len++] = static_cast<char>(c);
+      e = {1, {static_cast<char>(c), 0, 0, 0}};
     } else {
-      out[len++] = '\\';
-      out[len++] = static_cast<char>('0' + (c >> 6));
-      out[len++] = static_cast<char>('0' + ((c >> 3) & 7));
-      out[len++] = static_cast<char>('0' + (c & 7));
+      e = {4, {'\\', static_cast<char>('0' + (c >> 6)), static_cast<char>('0' + ((c >> 3) & 7)),
+               static_cast<char>('0' + (c & 7))}};
     }
   }
-  return len;
+  return t;
 }
+
+constexpr std::array<CodeText, 256> CodeTexts = MakeCodeTexts();
 
 }  // namespace
 
@@ -95,7 +97,7 @@ bool StoreGlyph(uint32_t cp) {
     case 0:
       break;  // a combining mark prints over the character before it
     case 1:
-      CheckEndLine();
+      if (++Job.LinePos > Cfg.MaxLineLength) TermLine();  // CheckEndLine
       break;
     default:
       // A wide character that would pass the end of the line begins the
@@ -118,6 +120,17 @@ bool StoreGlyph(uint32_t cp) {
   return true;
 }
 
+size_t StoreGlyphs(const unsigned char* p, size_t n) {
+  size_t i = 0;
+  while (i < n && p[i] >= 0x80 && !Job.bWasteRest && !Job.bSkipToEnd) {
+    size_t used;
+    int cp = Utf8DecodeFast(p + i, n - i, &used);
+    if (cp < 0 || !StoreGlyph(static_cast<uint32_t>(cp))) break;
+    i += used;
+  }
+  return i;
+}
+
 void WriteRuns(const unsigned char* text, size_t n, const uint32_t* places, size_t nplaces,
                size_t field, int role, uint16_t base) {
   GlyphState& g = Glyphs;
@@ -125,42 +138,76 @@ void WriteRuns(const unsigned char* text, size_t n, const uint32_t* places, size
     return i >= field && i - field < nplaces ? places[i - field] : 0;
   };
   while (n > 0 && text[n - 1] == ' ' && !place(n - 1)) --n;  // trailing blanks go
-  if (4 * n + 2 > g.RunCap) {
-    g.RunCap = 4 * n + 2;
-    g.RunBuf = static_cast<char*>(Grow(g.RunBuf, g.RunCap));
+  // The whole line is composed here and written at once: each byte at most
+  // four escaped, each run at most 16 bytes of its own around it.
+  if (20 * n + 64 > g.OutCap) {
+    g.OutCap = 20 * n + 64;
+    g.OutBuf = static_cast<char*>(Grow(g.OutBuf, g.OutCap));
   }
+  char* out = g.OutBuf;
+  size_t pos = 0, longest = 0;
+  g.Runs.clear();
   uint16_t current = base;
-  for (size_t i = 0; i < n;) {
-    const uint16_t slot = ShownAt(place(i), role, base).slot;
-    size_t len;
-    size_t j = i;
-    if (slot == base) {
+  size_t i = 0;
+  while (i < n) {
+    const Shown first = ShownAt(place(i), role, base);
+    const bool own = first.slot == base;
+    // The run's head: the font when it changes, the baseline or a "(".
+    if (i == 0) {
+      if (!own) {
+        pos += FormatSlot(first.slot, out + pos);
+        out[pos - 1] = '\n';
+      }
+      pos += FormatBaseline(Job.YLine, out + pos);
+    } else {
+      if (first.slot != current) pos += FormatSlot(first.slot, out + pos);
+      out[pos++] = '(';
+    }
+    size_t at = pos, j = i;
+    if (own) {
       // The font's own bytes, escaped as every line is; a stand-in last
       // character keeps the blanks before the next run.
       while (j < n && ShownAt(place(j), role, base).slot == base) ++j;
-      memcpy(g.RunBuf, text + i, j - i);
       bool last = j == n;
-      if (!last) g.RunBuf[j - i] = '.';
-      len = EscapeText(g.RunBuf, j - i + !last) - !last;
+      memcpy(out + pos, text + i, j - i);
+      if (!last) out[pos + j - i] = '.';
+      pos += EscapeText(out + pos, j - i + !last) - !last;
     } else {
-      // The codes go at the buffer's far end and are escaped into its
-      // start: the k-th code is read before the 4k bytes written for the
-      // ones before it can reach it.
-      unsigned char* codes = reinterpret_cast<unsigned char*>(g.RunBuf) + 3 * (n - i);
-      size_t k = 0;
-      for (Shown s; j < n && (s = ShownAt(place(j), role, base)).slot == slot; ++j) codes[k++] = s.code;
-      len = EscapeCodes(codes, k, g.RunBuf);
+      for (Shown s = first; j < n && (s = ShownAt(place(j), role, base)).slot == first.slot; ++j) {
+        memcpy(out + pos, CodeTexts[s.code].text, 4);
+        pos += CodeTexts[s.code].len;
+      }
     }
-    if (i == 0) {
-      if (slot != base) SwitchLine(slot);
-      BorWLineN(g.RunBuf, len);
-    } else {
-      char sw[12];
-      if (slot != current) StringOutN(sw, FormatSlot(slot, sw));
-      ShowOnN(g.RunBuf, len, Cfg.bManMode && slot == base);
-    }
-    current = slot;
+    g.Runs.push_back({first.slot, at, pos - at});
+    longest = std::max(longest, pos - at);
+    const char* end = i == 0 ? Cfg.LineStr : Cfg.bManMode && own ? ")WS\n" : ")S\n";
+    size_t elen = strlen(end);
+    memcpy(out + pos, end, elen);
+    pos += elen;
+    current = first.slot;
     i = j;
+  }
+  if (current != base) {
+    pos += FormatSlot(base, out + pos);
+    out[pos - 1] = '\n';
+  }
+  if (longest <= kMaxString) {
+    StringOutN(out, pos);
+    return;
+  }
+  // A run longer than a string can hold: each goes out in pieces.
+  current = base;
+  char sw[12];
+  for (size_t k = 0; k < g.Runs.size(); ++k) {
+    const RunSpan& r = g.Runs[k];
+    if (r.slot != current) StringOutN(sw, FormatSlot(r.slot, sw) - (k == 0));
+    if (k == 0) {
+      if (r.slot != base) StringOutN("\n", 1);
+      BorWLineN(out + r.at, r.len);
+    } else {
+      ShowOnN(out + r.at, r.len, Cfg.bManMode && r.slot == base);
+    }
+    current = r.slot;
   }
   if (current != base) SwitchLine(base);
 }

@@ -143,6 +143,11 @@ void PlanGlyphs() {
     }
   }
   g.Slots = next;
+  for (int role = 0; role < kRoles; ++role) {
+    g.SlotOf[role][1] = g.ResidentSlot[role];
+    for (uint32_t k = 0; k < kGlyphFonts - 2; ++k)
+      g.SlotOf[role][2 + k] = static_cast<uint16_t>(g.DrawnSlot[role] + k);
+  }
   for (int role : {kBodyRole, kHeadRole})
     if (const char* base = ResidentBase(role))
       snprintf(g.ResidentName[role == kHeadRole], sizeof g.ResidentName[0], "ZEBOX%s", base);
@@ -225,7 +230,7 @@ void ReleaseGlyphs() {
   delete g.Places;
   for (FontSearch* search : g.Search) CloseFontSearch(search);
   free(g.Line);
-  free(g.RunBuf);
+  free(g.OutBuf);
   if (g.HeldStdin) fclose(g.HeldStdin);
   g = GlyphState();
 }

@@ -20,9 +20,6 @@ void SetTextLimit() { Out.TextLimit = Out.TextBuf + (Out.TextCap - 1) / 4 - kNum
 // and its blank when lines are numbered.
 inline uint32_t TextStart() { return Cfg.bLineNumbers ? Cfg.LineNumberWidth + 2u : 0u; }
 
-// A Level 1 printer's strings hold at most 65,535 characters.
-constexpr size_t kMaxString = 65535;
-
 // Where the escaped text from `from` holds kMaxString characters, or its end:
 // an escape is a backslash and either one character or three octal digits.
 size_t PieceEnd(const char* text, size_t from, size_t len) {
@@ -41,6 +38,8 @@ inline void StoreByte(int c) {
   *Out.TextPtr++ = static_cast<char>(c);
 }
 
+}  // namespace
+
 // "%ld (" without going through printf: this runs once per line.
 size_t FormatBaseline(int32_t y, char* buf) {
   char digits[12];
@@ -58,8 +57,6 @@ size_t FormatBaseline(int32_t y, char* buf) {
   buf[len] = '\0';
   return len;
 }
-
-}  // namespace
 
 void GrowTextBuf() {
   size_t used = static_cast<size_t>(Out.TextPtr - Out.TextBuf);
@@ -91,7 +88,7 @@ void BorWLineN(const char* text, size_t len) {
   size_t end = len > kMaxString ? PieceEnd(text, 0, len) : len;
   StringOutN(text, end);
   StringOutN(Cfg.LineStr, 3);
-  ShowOnN(text + end, len - end, Cfg.bManMode);
+  if (end < len) ShowOnN(text + end, len - end, Cfg.bManMode);
 }
 
 void ShowOnN(const char* text, size_t len, bool overstrike) {
@@ -223,7 +220,11 @@ int DecodeInput(int c) {
   int cp = Utf8Decode(InBuf + InPos, InLen - InPos, &used);
   InPos += used;
   if (cp < 0) return c;
-  if (StoreGlyph(static_cast<uint32_t>(cp))) return -1;  // stored with its own font
+  if (StoreGlyph(static_cast<uint32_t>(cp))) {
+    // Stored with its own font, and the characters of such fonts after it.
+    InPos += StoreGlyphs(InBuf + InPos, InLen - InPos);
+    return -1;
+  }
   int b = Utf8Target(static_cast<uint32_t>(cp));
   if (b >= 0) return b;
   Job.Unprintable++;

@@ -113,9 +113,12 @@ struct Placing {
   GlyphOutline* out;
 };
 
+// Rounded half away from zero, as lround does, without its call.
+int32_t Round(double v) { return static_cast<int32_t>(v < 0 ? v - 0.5 : v + 0.5); }
+
 void AddPoint(Placing* p, double x, double y) {
-  p->out->pts.push_back(static_cast<int32_t>(std::lround(x * p->sx + p->dx)));
-  p->out->pts.push_back(static_cast<int32_t>(std::lround(y * p->sy)));
+  p->out->pts.push_back(Round(x * p->sx + p->dx));
+  p->out->pts.push_back(Round(y * p->sy));
 }
 
 int MoveTo(const FT_Vector* to, void* user) {

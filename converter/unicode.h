@@ -29,6 +29,26 @@ extern const char ColumnTableSource[];  // the C library the ranges were taken f
 // unassigned code points count one, as the one character they print as.
 int CharColumns(uint32_t cp);
 
+// The decoder of UTF-8 input (zebo.h), and the same with the two- and
+// three-byte sequences of most scripts decoded in place: the scan and the
+// line engine run it on every character.
+int Utf8Decode(const unsigned char* p, size_t avail, size_t* used);
+inline int Utf8DecodeFast(const unsigned char* p, size_t avail, size_t* used) {
+  unsigned c = p[0];
+  if (c >= 0xC2 && c <= 0xDF && avail >= 2 && (p[1] & 0xC0) == 0x80) {
+    *used = 2;
+    return static_cast<int>((c & 0x1F) << 6 | (p[1] & 0x3F));
+  }
+  if (c >= 0xE0 && c <= 0xEF && avail >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+    uint32_t cp = (c & 0x0F) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3F);
+    if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
+      *used = 3;
+      return static_cast<int>(cp);
+    }
+  }
+  return Utf8Decode(p, avail, used);
+}
+
 // Characters a text uses --------------------------------------------------
 
 // How often each character from U+0080 up occurs, in pages of 256 code
@@ -224,6 +244,12 @@ struct DrawnFamily {
 // headers), head text at 10 points (the banner).
 enum GlyphRole { kBodyRole, kHeadRole, kBannerRole, kRoles };
 
+// A run of one font in a line going out: its slot and its escaped text.
+struct RunSpan {
+  uint16_t slot;
+  size_t at, len;
+};
+
 // Written by the scan before the setup (ScanInputs), the setup's writers
 // and the line engine's hooks; ReleaseGlyphs ends it.
 struct GlyphState {
@@ -239,17 +265,21 @@ struct GlyphState {
   DrawnFamily Drawn[2];                 // regular and bold weight
   FontSearch* Search[2] = {nullptr, nullptr};
   uint8_t RoleWeight[kRoles] = {0, 1, 1};
-  // Font slots: the copy's and the first drawn font's of each role (0 none).
+  // Font slots: the copy's and the first drawn font's of each role (0 none),
+  // and the slot of each font number of a place, by role.
   uint16_t ResidentSlot[kRoles] = {0, 0, 0};
   uint16_t DrawnSlot[kRoles] = {0, 0, 0};
+  uint16_t SlotOf[kRoles][kGlyphFonts] = {};
   uint16_t Slots = 4;
 
   // The current line's characters from those fonts: the place of each by
   // its position in the collected text, up to LineEnd (0: none on the line).
   uint32_t* Line = nullptr;
   size_t LineCap = 0, LineEnd = 0;
-  char* RunBuf = nullptr;  // one run of the line, escaped
-  size_t RunCap = 0;
+  // A line of such characters as it goes out: its text and its runs.
+  char* OutBuf = nullptr;
+  size_t OutCap = 0;
+  std::vector<RunSpan> Runs;
 
   // The banner of the current file when its name shows characters of
   // other fonts: the text before the page number, and the places of the
@@ -292,6 +322,9 @@ void ReleaseGlyphs();
 // characters written as runs of one font each. `field` is the length of
 // the line number field before the collected text.
 bool StoreGlyph(uint32_t cp);
+// StoreGlyph for the characters that begin the UTF-8 text, as many as
+// follow one another (whole sequences only); returns the bytes taken.
+size_t StoreGlyphs(const unsigned char* p, size_t n);
 void WriteMixedLine(size_t field);
 // Writes the text (the first `field` bytes of the font's own, then one
 // place for each of the next bytes, 0 for a byte of the font's own) as a

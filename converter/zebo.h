@@ -19,6 +19,9 @@
 
 using Flag = uint16_t;
 
+// A Level 1 printer's strings hold at most 65,535 characters.
+constexpr size_t kMaxString = 65535;
+
 // The line length of `-ll` without a number: lines are never cut.
 constexpr uint32_t NoLineLimit = UINT32_MAX;
 
@@ -295,6 +298,7 @@ void CheckEndLine();
 void TermLine();
 void BorWLine(const char* text);
 void BorWLineN(const char* text, size_t len);
+size_t FormatBaseline(int32_t y, char* buf);  // "y (" of a line, without printf; 16 bytes do
 // Escaped text shown on from the current point, after the line's text
 // before it: S, or WS to go on with man page overstrike.
 void ShowOnN(const char* text, size_t len, bool overstrike);

@@ -78,6 +78,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "1 F\n15600 (From: )B\n5 F (!#\"$)S\n1 F\n0 F\n4 F\n15180 (!#\"$)B\n0 F\n", 0x0418}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
+// A run longer than a string can hold goes on in further strings.
+TEST(FontRuns, LongRunInStringsThatFit) {
+  if (!Drawn(0x0416)) GTEST_SKIP() << "no system font draws U+0416";
+  Sandbox sb;
+  std::string line;
+  for (int i = 0; i < 70000; ++i) line += "\xD0\x96";  // Ж, code "!"
+  EXPECT_EQ(PlannedLines(sb, {"-ll"}, line + "\n"),
+            "4 F\n15600 (" + std::string(65535, '!') + ")B\n(" + std::string(70000 - 65535, '!') +
+                ")S\n0 F\n");
+}
+
 TEST(FontRuns, CharacterNoFontHasPrintsAsAQuestionMark) {
   Sandbox sb;
   EXPECT_EQ(PlannedLines(sb, {}, "\xCD\xB8x\n"), "15600 (?x)B\n");
