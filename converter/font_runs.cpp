@@ -17,15 +17,6 @@ namespace {
 // blank or comma, so that the mail header test never takes it for one.
 constexpr char kPlaceholder = 1;
 
-void* Grow(void* p, size_t n) {
-  void* q = realloc(p, n);
-  if (!q) {
-    Say("%sNot enough free memory available!\n", Out.VerString);
-    MyExit(1, 0);
-  }
-  return q;
-}
-
 // The slot and the code of the character at a place, in a text of a role
 // (body text, a mail header, the banner). A character without a glyph in
 // the head font prints in the body font's.
@@ -90,6 +81,15 @@ constexpr std::array<CodeText, 256> CodeTexts = MakeCodeTexts();
 
 }  // namespace
 
+void* GrowBuffer(void* p, size_t n) {
+  void* q = realloc(p, n);
+  if (!q) {
+    Say("%sNot enough free memory available!\n", Out.VerString);
+    MyExit(1, 0);
+  }
+  return q;
+}
+
 bool StoreGlyph(uint32_t cp) {
   uint32_t v = GlyphOf(cp);
   if (!GlyphFont(v, false)) return false;
@@ -112,7 +112,7 @@ bool StoreGlyph(uint32_t cp) {
   GlyphState& g = Glyphs;
   if (at >= g.LineCap) {
     g.LineCap = std::max(2 * g.LineCap, at + 256);
-    g.Line = static_cast<uint32_t*>(Grow(g.Line, g.LineCap * sizeof(uint32_t)));
+    g.Line = static_cast<uint32_t*>(GrowBuffer(g.Line, g.LineCap * sizeof(uint32_t)));
   }
   if (at > g.LineEnd) memset(g.Line + g.LineEnd, 0, (at - g.LineEnd) * sizeof(uint32_t));
   g.Line[at] = v;
@@ -142,7 +142,7 @@ void WriteRuns(const unsigned char* text, size_t n, const uint32_t* places, size
   // four escaped, each run at most 16 bytes of its own around it.
   if (20 * n + 64 > g.OutCap) {
     g.OutCap = 20 * n + 64;
-    g.OutBuf = static_cast<char*>(Grow(g.OutBuf, g.OutCap));
+    g.OutBuf = static_cast<char*>(GrowBuffer(g.OutBuf, g.OutCap));
   }
   char* out = g.OutBuf;
   size_t pos = 0, longest = 0;

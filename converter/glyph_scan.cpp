@@ -25,15 +25,6 @@ constexpr size_t kHeldInMemory = 4 << 20;
 
 unsigned char ScanBuf[kBlock + 4];
 
-void* Allocate(void* p, size_t n) {
-  void* q = realloc(p, n);
-  if (!q) {
-    Say("%sNot enough free memory available!\n", Out.VerString);
-    MyExit(1, 0);
-  }
-  return q;
-}
-
 // Counts a whole stream of UTF-8 text block by block; a sequence cut by a
 // block's end is completed by the next block. A byte order mark at the
 // start is no text. Each block read is handed to `keep` as well.
@@ -145,7 +136,7 @@ void HoldStdin() {
     }
     if (h->len + n > cap) {
       cap = std::max(h->len + n, 2 * cap);
-      h->mem = static_cast<unsigned char*>(Allocate(h->mem, cap));
+      h->mem = static_cast<unsigned char*>(GrowBuffer(h->mem, cap));
     }
     memcpy(h->mem + h->len, p, n);
     h->len += n;

@@ -322,6 +322,8 @@ void ReleaseGlyphs();
 // characters written as runs of one font each. `field` is the length of
 // the line number field before the collected text.
 bool StoreGlyph(uint32_t cp);
+// realloc, or the run ends with the memory message.
+void* GrowBuffer(void* p, size_t n);
 // StoreGlyph for the characters that begin the UTF-8 text, as many as
 // follow one another (whole sequences only); returns the bytes taken.
 size_t StoreGlyphs(const unsigned char* p, size_t n);
