@@ -30,10 +30,9 @@ uint16_t NonZero(const char* argum) {
   return static_cast<uint16_t>(n);
 }
 
-// The value with every double quote removed, escaped for a PostScript
-// string with the encoding settings in force now.
-// The value without its double quotes, escaped; *raw keeps it unescaped,
-// for decoding once the input is known to be UTF-8.
+// The value without its double quotes, escaped for a PostScript string with
+// the encoding settings in force now; *raw keeps it unescaped, for decoding
+// once the input is known to be UTF-8.
 std::string Unquoted(const char* value, std::string* raw) {
   std::string text;
   for (const char* p = value; *p; ++p)
@@ -50,6 +49,12 @@ void CopyValue(char* field, size_t size, const char* value, const char* argum) {
   memcpy(field, value, len + 1);
 }
 
+// "o" or "O" is 1 (odd pages), "e" or "E" 0 (even pages); anything else is refused.
+uint16_t OddOrEven(char folded, const char* argum) {
+  if (folded != 'o' && folded != 'e') BadArg(argum);
+  return folded == 'o';
+}
+
 void SetPaper(const PaperRow& row) {
   Cfg.PInfo.PaperIndex = static_cast<uint8_t>(&row - PaperStats);
   Cfg.PInfo.PaperH = row.height;
@@ -59,83 +64,149 @@ void SetPaper(const PaperRow& row) {
 }
 
 void DefaultFonts() {
+  Cfg.bIBMPCFont = DefaultSettings.bIBMPCFont;
+  memcpy(Cfg.Font, DefaultSettings.Font, sizeof Cfg.Font);
+}
+
+// The PC font for the body and the header: the Danish fix needs its glyphs.
+void PCFontOnly() {
   Cfg.bIBMPCFont = 1;
   strcpy(Cfg.Font[1], "IBMPCFont");
+  strcpy(Cfg.Font[0], "IBMPCFont");
+}
+
+// Man page and mail modes print in Courier.
+void CourierFonts() {
+  Cfg.bIBMPCFont = 0;
+  strcpy(Cfg.Font[1], "Courier");
   strcpy(Cfg.Font[0], "Courier-Bold");
 }
 
-void ValueForm(ArgIndex option, const char* argum) {
+// The body size that goes with the column setting while no size was given.
+void ColumnFontSize() {
+  if (!Cfg.bManualFontSize)
+    Cfg.FontSizeBy10 = Cfg.bTwoCol ? TwoColumnSizeBy10 : DefaultSettings.FontSizeBy10;
+}
+
+void SortMethod(Flag memory, Flag offsets) {
+  Cfg.bMemSortAllow = memory;
+  Cfg.bNewRev = offsets;
+}
+
+void DefaultMargins() {
+  const Settings& d = DefaultSettings;
+  Cfg.bManMargin = d.bManMargin;
+  Cfg.NewLeft = d.NewLeft;
+  Cfg.NewRight = d.NewRight;
+  Cfg.NewTop = d.NewTop;
+  Cfg.NewBot = d.NewBot;
+}
+
+// -ma: the first one after the start or after -ma- clears all four margins;
+// the letter picks the margin, the number from character 4 on is in points.
+void SetMargin(char folded, const char* argum) {
+  if (!Cfg.bManMargin) {
+    DefaultMargins();
+    Cfg.bManMargin = 1;
+  }
+  uint16_t* margin = folded == 'l'   ? &Cfg.NewLeft
+                     : folded == 'r' ? &Cfg.NewRight
+                     : folded == 't' ? &Cfg.NewTop
+                     : folded == 'b' ? &Cfg.NewBot
+                                     : nullptr;
+  if (!margin) BadArg(argum);
+  // In 1/20 point the margin must fit 16 bits: at most 3276 points.
+  const int64_t points = GetNum(argum, 4);
+  if (points < 0 || points > 65535 / 20) BadArg(argum);
+  Cfg.NewMarg = static_cast<uint16_t>(20 * points);
+  *margin = Cfg.NewMarg;
+}
+
+// Applies one option: the value form, whose value starts at character 3,
+// or with `minus` the minus form, which in most cases puts back the
+// defaults of what the value form sets. The few minus forms that set
+// something else say so.
+void ApplyOption(ArgIndex option, const char* argum, bool minus) {
+  const Settings& d = DefaultSettings;
   const char* value = argum + 3;
   const char first = value[0];
   // A letter in either case; nothing else folds onto a small letter.
   const char folded = static_cast<char>(first | 0x20);
   switch (option) {
-    case OptHe:
+    case OptHe:  // both forms
       ShowUsage();
     case OptLs:
       ListFonts();
     case OptAp:
-      Cfg.bPrint2nd = 1;
-      if (folded == 'o')
-        Cfg.EvenOrOdd = 1;
-      else if (folded == 'e')
-        Cfg.EvenOrOdd = 0;
-      else
-        BadArg(argum);
+      Cfg.bPrint2nd = minus ? d.bPrint2nd : 1;
+      if (!minus) Cfg.EvenOrOdd = OddOrEven(folded, argum);
       break;
     case OptBx:
-      Cfg.bBoxPage = 1;
+      Cfg.bBoxPage = minus ? d.bBoxPage : 1;
       break;
     case OptCd:
-      Cfg.bControlD = 1;
+      Cfg.bControlD = minus ? d.bControlD : 1;
       break;
     case OptCp:
-      Cfg.Copies = first ? NonZero(argum) : 1;
+      Cfg.Copies = minus || !first ? d.Copies : NonZero(argum);
       break;
     case OptCz:
-      Cfg.bPrintCZ = 0;
+      Cfg.bPrintCZ = minus ? d.bPrintCZ : 0;
       break;
     case OptDf:
-      if (!first || !strchr("SsOoPp", first)) BadArg(argum);
-      Cfg.DefAction = static_cast<uint8_t>(first);
+      if (!minus && (!first || !strchr("SsOoPp", first))) BadArg(argum);
+      Cfg.DefAction = minus ? d.DefAction : static_cast<uint8_t>(first);
       break;
     case OptDk:
-      Cfg.bDanishFix = 1;
-      Cfg.bIBMPCFont = 1;
-      strcpy(Cfg.Font[1], "IBMPCFont");
-      strcpy(Cfg.Font[0], "IBMPCFont");
+      Cfg.bDanishFix = minus ? d.bDanishFix : 1;
+      if (!minus) PCFontOnly();  // the minus form leaves the fonts as they are
       break;
     case OptDl:
-      Cfg.bDeleteInput = 1;
+      Cfg.bDeleteInput = minus ? d.bDeleteInput : 1;
       break;
     case OptDp:
-      Cfg.bDuplex = 1;
-      if (folded == 't') Cfg.bTumble = 1;
+      Cfg.bDuplex = minus ? d.bDuplex : 1;
+      if (minus)
+        Cfg.bTumble = d.bTumble;
+      else if (folded == 't')
+        Cfg.bTumble = 1;  // -dp alone keeps a tumble asked for before
       break;
     case OptDt:
-      if (first < '1' || first > '3') BadArg(argum);
-      Cfg.DateFormat = static_cast<uint8_t>(first - '0');
+      if (!minus && (first < '1' || first > '3')) BadArg(argum);
+      Cfg.DateFormat = minus ? d.DateFormat : static_cast<uint8_t>(first - '0');
       break;
     case OptEh:
-      Cfg.bExtendErr = 1;
+      Cfg.bExtendErr = minus ? d.bExtendErr : 1;
       break;
     case OptEn:
       // u declares the input UTF-8; the printer encoding stays as chosen.
-      if (folded == 'i')
-        Cfg.bISO8859 = 1;
-      else if (folded == 'e')
-        Cfg.bISO8859 = 0;
-      else if (folded == 'u')
+      if (minus) {
+        Cfg.bISO8859 = 0;  // the European encoding, not the default
+        Cfg.bUtf8Input = d.bUtf8Input;
+      } else if (folded == 'i' || folded == 'e') {
+        Cfg.bISO8859 = folded == 'i';
+      } else if (folded == 'u') {
         Cfg.bUtf8Input = 1;
-      else
+      } else {
         BadArg(argum);
+      }
       break;
     case OptFn:
+      if (minus) {
+        Cfg.bFNSpecified = d.bFNSpecified;
+        break;
+      }
       if (!first) BadArg(argum);
       Cfg.bFNSpecified = 1;
       Cfg.AltFileName = Unquoted(value, &Cfg.AltFileNameRaw);
       break;
     case OptFo: {
+      if (minus) {
+        Cfg.bManualFontSize = d.bManualFontSize;
+        DefaultFonts();
+        ColumnFontSize();
+        break;
+      }
       // The code is everything before the first digit, the size the rest.
       const char* digit = value;
       while (*digit && !IsNum(static_cast<unsigned char>(*digit))) ++digit;
@@ -149,44 +220,49 @@ void ValueForm(ArgIndex option, const char* argum) {
       break;
     }
     case OptG1:
-      Cfg.bGaudy1 = 1;
-      [[fallthrough]];
     case OptGa:
+      if (minus) {
+        Cfg.bGaudyMode = d.bGaudyMode;
+        Cfg.bGaudy1 = d.bGaudy1;
+        break;
+      }
+      if (option == OptG1) Cfg.bGaudy1 = 1;  // -ga after it keeps it
       Cfg.bGaudyMode = 1;
       Cfg.bBannerOn = 1;
       Cfg.FileComment = Unquoted(value, &Cfg.FileCommentRaw);
       break;
     case OptId:
-      Cfg.bPrintName = 1;
-      if (first) {
+      Cfg.bPrintName = minus ? d.bPrintName : 1;
+      if (minus) {
+        Cfg.IDFontSizeBy10 = d.IDFontSizeBy10;
+      } else if (first) {
         Cfg.IDFontSizeBy10 = ParseSize(value);
         if (Cfg.IDFontSizeBy10 < 30) BadArg(argum);
       }
       break;
     case OptIn:
-      Cfg.bPrintInv = 1;
-      if (!first) {
-        Cfg.bMemSortAllow = 1;
-        Cfg.bNewRev = 1;
-      } else if (folded == 'f') {
-        Cfg.bMemSortAllow = 0;
-        Cfg.bNewRev = 1;
-      } else if (folded == 'o') {
-        Cfg.bMemSortAllow = 0;
-        Cfg.bNewRev = 0;
-      } else {
+      Cfg.bPrintInv = minus ? d.bPrintInv : 1;
+      if (minus) break;  // the method stays for a later -in
+      if (!first)
+        SortMethod(1, 1);
+      else if (folded == 'f')
+        SortMethod(0, 1);
+      else if (folded == 'o')
+        SortMethod(0, 0);
+      else
         BadArg(argum);
-      }
       break;
     case OptLf:
-      Cfg.LineSpace = NonZero(argum);
+      Cfg.LineSpace = minus ? d.LineSpace : NonZero(argum);
       break;
     case OptLl:
-      Cfg.bLineLimitSpecified = 1;
-      Cfg.MaxLineLength = first ? NonZero(argum) : NoLineLimit;
+      // The minus form derives the limit from the page again.
+      Cfg.bLineLimitSpecified = minus ? d.bLineLimitSpecified : 1;
+      if (!minus) Cfg.MaxLineLength = first ? NonZero(argum) : NoLineLimit;
       break;
     case OptLn:
-      Cfg.bLineNumbers = 1;
+      Cfg.bLineNumbers = minus ? d.bLineNumbers : 1;
+      if (minus) break;
       Cfg.LineNumberWidth = first ? NonZero(argum) : 4;
       if (Cfg.LineNumberWidth > 6) {
         Say("%u digit line numbers!!  Don't be unrealistic!!  Set to 6 digits...\n",
@@ -195,44 +271,40 @@ void ValueForm(ArgIndex option, const char* argum) {
       }
       break;
     case OptLp:
-      Cfg.LinesPerPage = NonZero(argum);
+      Cfg.LinesPerPage = minus ? d.LinesPerPage : NonZero(argum);
       break;
-    case OptMa: {
-      if (!Cfg.bManMargin) {
-        Cfg.bManMargin = 1;
-        Cfg.NewLeft = Cfg.NewRight = Cfg.NewTop = Cfg.NewBot = 0;
-      }
-      uint16_t* margin = folded == 'l'   ? &Cfg.NewLeft
-                         : folded == 'r' ? &Cfg.NewRight
-                         : folded == 't' ? &Cfg.NewTop
-                         : folded == 'b' ? &Cfg.NewBot
-                                         : nullptr;
-      if (!margin) BadArg(argum);
-      // In 1/20 point the margin must fit 16 bits: at most 3276 points.
-      const int64_t points = GetNum(argum, 4);
-      if (points < 0 || points > 65535 / 20) BadArg(argum);
-      Cfg.NewMarg = static_cast<uint16_t>(20 * points);
-      *margin = Cfg.NewMarg;
-      break;
-    }
-    case OptMf:
-      if (!first)
-        Cfg.bManualFeed = 1;
-      else if (first == '1')
-        Cfg.bManualFeedPage1 = 1;
+    case OptMa:
+      if (minus)
+        DefaultMargins();
       else
+        SetMargin(folded, argum);
+      break;
+    case OptMf:
+      if (minus) {
+        Cfg.bManualFeed = d.bManualFeed;
+        Cfg.bManualFeedPage1 = d.bManualFeedPage1;
+      } else if (!first) {
+        Cfg.bManualFeed = 1;
+      } else if (first == '1') {
+        Cfg.bManualFeedPage1 = 1;
+      } else {
         BadArg(argum);
+      }
       break;
     case OptMo:
-      if (!Cfg.bManMode && !Cfg.bMailMode) {
-        Cfg.bIBMPCFont = 0;
-        strcpy(Cfg.Font[1], "Courier");
-        strcpy(Cfg.Font[0], "Courier-Bold");
+      if (minus) {
+        Cfg.bMailMode = d.bMailMode;
+        Cfg.bManMode = d.bManMode;
+        DefaultFonts();
+        Cfg.LinesPerPage = d.LinesPerPage;
+        break;
       }
+      // Only entering a mode from neither switches the fonts.
+      if (!Cfg.bManMode && !Cfg.bMailMode) CourierFonts();
       if (first == '1') {
         Cfg.bManMode = 1;
         Cfg.bMailMode = 0;
-        Cfg.LinesPerPage = 66;
+        Cfg.LinesPerPage = 66;  // a formatted man page is 66 lines long
       } else if (first == '2') {
         Cfg.bMailMode = 1;
         Cfg.bManMode = 0;
@@ -241,245 +313,109 @@ void ValueForm(ArgIndex option, const char* argum) {
       }
       break;
     case OptNb:
-      Cfg.bBannerOn = 0;
+      Cfg.bBannerOn = minus ? d.bBannerOn : 0;
       break;
     case OptNf:
-      Cfg.bFlushPage = 0;
+      Cfg.bFlushPage = minus ? d.bFlushPage : 0;
       break;
     case OptOf:
-      // While the document goes to redirected standard output, -of is
-      // accepted and has no effect (-of- ends the redirection).
-      if (Out.OutputFP != stdout) CopyValue(Cfg.OName, sizeof Cfg.OName, value, argum);
+      if (minus) {
+        // Ends a redirection to standard output; a later -of is obeyed.
+        Out.OutputFP = nullptr;
+        memcpy(Cfg.OName, d.OName, sizeof Cfg.OName);
+      } else if (Out.OutputFP != stdout) {
+        // While the document goes to redirected standard output, -of is
+        // accepted and has no effect.
+        CopyValue(Cfg.OName, sizeof Cfg.OName, value, argum);
+      }
       break;
     case OptPp:
-      CopyValue(Cfg.PPFName, sizeof Cfg.PPFName, value, argum);
+      // The minus form sends no preparation file, rather than searching for one.
+      if (minus)
+        Cfg.PPFName[0] = '\0';
+      else
+        CopyValue(Cfg.PPFName, sizeof Cfg.PPFName, value, argum);
       break;
     case OptPr:
-      Cfg.bRanging = 1;
-      if (ParseRanges(value)) BadArg(argum);
-      CompressRange();
+      Cfg.bRanging = minus ? d.bRanging : 1;
+      if (minus) {
+        ClearRange();
+        Cfg.HighPage = d.HighPage;
+      } else {
+        if (ParseRanges(value)) BadArg(argum);
+        CompressRange();
+      }
       break;
     case OptPt:
-      Cfg.bPSTiming = 1;
+      Cfg.bPSTiming = minus ? d.bPSTiming : 1;
       break;
     case OptQu:
-      if (!first) {
+      if (minus) {
+        Cfg.bQuiet = d.bQuiet;
+        Cfg.bNoDisplay = d.bNoDisplay;
+      } else if (!first || folded == 't') {
         Cfg.bQuiet = 1;
-      } else if (folded == 't') {
-        Cfg.bQuiet = 1;
-        Cfg.bNoDisplay = 1;
+        if (first) Cfg.bNoDisplay = 1;
       } else {
         BadArg(argum);
       }
       break;
     case OptRo:
-      Cfg.bLandscape = 1;
+      Cfg.bLandscape = minus ? d.bLandscape : 1;
       break;
     case Opt2c:
-      Cfg.bTwoCol = 1;
-      if (folded == 'r') Cfg.bLandscape = 1;
-      if (!Cfg.bManualFontSize) Cfg.FontSizeBy10 = 70;
+      Cfg.bTwoCol = minus ? d.bTwoCol : 1;
+      if (!minus && folded == 'r') Cfg.bLandscape = 1;
+      ColumnFontSize();
       break;
     case OptSh:
-      Cfg.bShade = 1;
-      Cfg.Shade = 96;
+      Cfg.bShade = minus ? d.bShade : 1;
+      if (minus) break;
+      Cfg.Shade = 96;  // a light grey every other line, unless the value says otherwise
       Cfg.ShadeLines = 1;
       if (first && ParseShade(value)) BadArg(argum);
       break;
     case OptSm:
-      Cfg.bSwap = 1;
-      if (folded == 'o')
-        Cfg.SwapEO = 1;
-      else if (folded == 'e')
-        Cfg.SwapEO = 0;
-      else
-        BadArg(argum);
+      Cfg.bSwap = minus ? d.bSwap : 1;
+      if (!minus) Cfg.SwapEO = OddOrEven(folded, argum);
       break;
-    case OptSz: {
-      int row = 0;
-      while (row < PaperCount && strcmp(PaperStats[row].shortname, value) != 0) ++row;
-      if (row == PaperCount) BadArg(argum);
-      SetPaper(PaperStats[row]);
+    case OptSz:
+      if (minus) {
+        SetDefaultPaper();
+      } else {
+        const PaperRow* row = FindPaper(value, strlen(value));
+        if (!row) BadArg(argum);
+        SetPaper(*row);
+      }
       break;
-    }
     case OptTb:
-      Cfg.bSpaceTabs = 1;
-      Cfg.TabSpace = first ? NonZero(argum) : 8;
+      // The minus form passes tabs on as characters, which is not the
+      // default; TabSpace is kept.
+      Cfg.bSpaceTabs = minus ? 0 : 1;
+      if (!minus) Cfg.TabSpace = first ? NonZero(argum) : d.TabSpace;
       break;
     case OptTr:
-      Cfg.bWrapLine = 0;
+      Cfg.bWrapLine = minus ? d.bWrapLine : 0;
       break;
     case OptTy:
-      Cfg.bTray = 1;
-      if (GetTrays(value)) BadArg(argum);
+      Cfg.bTray = minus ? d.bTray : 1;
+      if (!minus && GetTrays(value)) BadArg(argum);
       break;
     case OptUp:
-      if (first == '2')
-        Cfg.PagesUp = 2;
-      else if (first == '4')
-        Cfg.PagesUp = 4;
-      else
-        BadArg(argum);
+      if (!minus && first != '2' && first != '4') BadArg(argum);
+      Cfg.PagesUp = minus ? d.PagesUp : static_cast<uint16_t>(first - '0');
       break;
     case OptWm:
+      if (minus) {
+        Cfg.bBackText = d.bBackText;
+        break;
+      }
       if (!first) BadArg(argum);
       Cfg.bBackText = 1;
       Cfg.BackText.assign(value, strnlen(value, 40));
       break;
     case OptNone:
       BadArg(argum);
-  }
-}
-
-void MinusForm(ArgIndex option) {
-  switch (option) {
-    case OptHe:
-      ShowUsage();
-    case OptLs:
-      ListFonts();
-    case OptAp:
-      Cfg.bPrint2nd = 0;
-      break;
-    case OptBx:
-      Cfg.bBoxPage = 0;
-      break;
-    case OptCd:
-      Cfg.bControlD = 0;
-      break;
-    case OptCp:
-      Cfg.Copies = 1;
-      break;
-    case OptCz:
-      Cfg.bPrintCZ = 1;
-      break;
-    case OptDf:
-      Cfg.DefAction = 0;
-      break;
-    case OptDk:
-      Cfg.bDanishFix = 0;  // the fonts stay as they are
-      break;
-    case OptDl:
-      Cfg.bDeleteInput = 0;
-      break;
-    case OptDp:
-      Cfg.bDuplex = 0;
-      Cfg.bTumble = 0;
-      break;
-    case OptDt:
-      Cfg.DateFormat = 1;
-      break;
-    case OptEh:
-      Cfg.bExtendErr = 0;
-      break;
-    case OptEn:
-      Cfg.bISO8859 = 0;  // the European encoding, not the default
-      Cfg.bUtf8Input = 0;
-      break;
-    case OptFn:
-      Cfg.bFNSpecified = 0;
-      break;
-    case OptFo:
-      Cfg.bManualFontSize = 0;
-      DefaultFonts();
-      Cfg.FontSizeBy10 = Cfg.bTwoCol ? 70 : 100;
-      break;
-    case OptGa:
-    case OptG1:
-      Cfg.bGaudyMode = 0;
-      Cfg.bGaudy1 = 0;
-      break;
-    case OptId:
-      Cfg.bPrintName = 0;
-      Cfg.IDFontSizeBy10 = 40;
-      break;
-    case OptIn:
-      Cfg.bPrintInv = 0;
-      break;
-    case OptLf:
-      Cfg.LineSpace = 105;
-      break;
-    case OptLl:
-      Cfg.bLineLimitSpecified = 0;
-      break;
-    case OptLn:
-      Cfg.bLineNumbers = 0;
-      break;
-    case OptLp:
-      Cfg.LinesPerPage = 65535;
-      break;
-    case OptMa:
-      Cfg.bManMargin = 0;
-      Cfg.NewLeft = Cfg.NewRight = Cfg.NewTop = Cfg.NewBot = 0;
-      break;
-    case OptMf:
-      Cfg.bManualFeed = 0;
-      Cfg.bManualFeedPage1 = 0;
-      break;
-    case OptMo:
-      Cfg.bMailMode = 0;
-      Cfg.bManMode = 0;
-      DefaultFonts();
-      Cfg.LinesPerPage = 65535;
-      break;
-    case OptNb:
-      Cfg.bBannerOn = 1;
-      break;
-    case OptNf:
-      Cfg.bFlushPage = 1;
-      break;
-    case OptOf:
-      // Ends a redirection to standard output; a later -of is obeyed.
-      Out.OutputFP = nullptr;
-      strcpy(Cfg.OName, "LPT2");
-      break;
-    case OptPp:
-      Cfg.PPFName[0] = '\0';
-      break;
-    case OptPr:
-      Cfg.bRanging = 0;
-      ClearRange();
-      Cfg.HighPage = 0;
-      break;
-    case OptPt:
-      Cfg.bPSTiming = 0;
-      break;
-    case OptQu:
-      Cfg.bQuiet = 0;
-      Cfg.bNoDisplay = 0;
-      break;
-    case OptRo:
-      Cfg.bLandscape = 0;
-      break;
-    case Opt2c:
-      Cfg.bTwoCol = 0;
-      if (!Cfg.bManualFontSize) Cfg.FontSizeBy10 = 100;
-      break;
-    case OptSh:
-      Cfg.bShade = 0;
-      break;
-    case OptSm:
-      Cfg.bSwap = 0;
-      break;
-    case OptSz:
-      SetDefaultPaper();
-      break;
-    case OptTb:
-      Cfg.bSpaceTabs = 0;  // tabs pass through; TabSpace is kept
-      break;
-    case OptTr:
-      Cfg.bWrapLine = 1;
-      break;
-    case OptTy:
-      Cfg.bTray = 0;
-      break;
-    case OptUp:
-      Cfg.PagesUp = 1;
-      break;
-    case OptWm:
-      Cfg.bBackText = 0;
-      break;
-    case OptNone:
-      break;
   }
 }
 
@@ -497,10 +433,7 @@ void SetDefaultPaper() {
 }
 
 void ProcessArg(char* argum) {
-  const ArgIndex option = FindOption(argum);
-  if (option == OptNone) BadArg(argum);
-  if (argum[3] == '-')
-    MinusForm(option);
-  else
-    ValueForm(option, argum);
+  // A minus sign as the first value character selects the minus form; what
+  // follows it is ignored.
+  ApplyOption(FindOption(argum), argum, argum[1] && argum[2] && argum[3] == '-');
 }

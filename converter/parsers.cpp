@@ -37,13 +37,13 @@ int64_t Decimal(const char* s) {
   return negative ? -n : n;
 }
 
+}  // namespace
+
 const PaperRow* FindPaper(const char* code, size_t len) {
   for (const PaperRow& row : PaperStats)
     if (strlen(row.shortname) == len && memcmp(row.shortname, code, len) == 0) return &row;
   return nullptr;
 }
-
-}  // namespace
 
 void BadArg(const char* argum) {
   Say("%sInvalid argument %s \"%s\"\n", Out.VerString, ArrowR, argum);

@@ -10,34 +10,36 @@ Geometry Geo;
 JobState Job;
 OutputState Out;
 
+const Settings DefaultSettings;
+
+// Puts back the defaults of every setting an option can change, but those
+// that keep their start values until an option sets them: the Danish fix,
+// the line number width, the shading, the odd/even choices, the reverse
+// method, the trays and the margins. The job state a run begins with is
+// JobState's start values, which nothing has changed yet.
 void SetDefaults() {
-  Cfg.bFNSpecified = Cfg.bBackText = Cfg.bBoxPage = Cfg.bControlD = Cfg.bDeleteInput = 0;
-  Cfg.bDuplex = Cfg.bExtendErr = Cfg.bGaudy1 = Cfg.bGaudyMode = Cfg.bLandscape = 0;
-  Cfg.bLineLimitSpecified = Cfg.bLineNumbers = Job.bMailBold = Job.bMailBoldNextLine = 0;
-  Cfg.bMailMode = Cfg.bManMode = Cfg.bManualFeed = Cfg.bManualFeedPage1 = 0;
-  Cfg.bManualFontSize = Cfg.bManMargin = Cfg.bNoDisplay = Cfg.bPrintInv = Cfg.bPrintName = 0;
-  Cfg.bPrint2nd = Out.bPrologDone = Cfg.bPSTiming = Cfg.bQuiet = Cfg.bRanging = 0;
-  Cfg.bShade = Job.bSkipToEnd = Job.bStartPageIssued = Cfg.bSwap = Cfg.bTray = 0;
-  Cfg.bTumble = Cfg.bTwoCol = Job.bWasteRest = 0;
-
-  Cfg.bBannerOn = Cfg.bFlushPage = Cfg.bIBMPCFont = Cfg.bISO8859 = Cfg.bMemSortAllow = 1;
-  Cfg.bPrintCZ = Job.bPrintPage = Cfg.bSpaceTabs = Cfg.bWrapLine = 1;
-
-  Job.Column = 1;
-  Cfg.Copies = 1;
-  Cfg.DateFormat = 1;
-  Cfg.DefAction = 0;
-  Cfg.FontSizeBy10 = 100;
-  Cfg.IDFontSizeBy10 = 40;
-  Cfg.LinesPerPage = 65535;
-  Cfg.LineSpace = 105;
-  Cfg.PagesUp = 1;
-  Cfg.TabSpace = 8;
-
-  strcpy(Cfg.Font[1], "IBMPCFont");
-  strcpy(Cfg.Font[0], "Courier-Bold");
-
-  if (Out.OutputFP != stdout) strcpy(Cfg.OName, "LPT2");
+  const Settings& d = DefaultSettings;
+  for (Flag Settings::*flag :
+       {&Settings::bFNSpecified, &Settings::bBackText, &Settings::bBoxPage, &Settings::bControlD,
+        &Settings::bDeleteInput, &Settings::bDuplex, &Settings::bExtendErr, &Settings::bGaudy1,
+        &Settings::bGaudyMode, &Settings::bLandscape, &Settings::bLineLimitSpecified,
+        &Settings::bLineNumbers, &Settings::bMailMode, &Settings::bManMode, &Settings::bManualFeed,
+        &Settings::bManualFeedPage1, &Settings::bManualFontSize, &Settings::bManMargin,
+        &Settings::bNoDisplay, &Settings::bPrintInv, &Settings::bPrintName, &Settings::bPrint2nd,
+        &Settings::bPSTiming, &Settings::bQuiet, &Settings::bRanging, &Settings::bShade,
+        &Settings::bSwap, &Settings::bTray, &Settings::bTumble, &Settings::bTwoCol,
+        &Settings::bBannerOn, &Settings::bFlushPage, &Settings::bIBMPCFont, &Settings::bISO8859,
+        &Settings::bMemSortAllow, &Settings::bPrintCZ, &Settings::bSpaceTabs, &Settings::bWrapLine})
+    Cfg.*flag = d.*flag;
+  for (uint16_t Settings::*number :
+       {&Settings::Copies, &Settings::FontSizeBy10, &Settings::IDFontSizeBy10,
+        &Settings::LinesPerPage, &Settings::LineSpace, &Settings::PagesUp, &Settings::TabSpace})
+    Cfg.*number = d.*number;
+  Cfg.DateFormat = d.DateFormat;
+  Cfg.DefAction = d.DefAction;
+  memcpy(Cfg.Font, d.Font, sizeof Cfg.Font);
+  // A redirected standard output keeps its name.
+  if (Out.OutputFP != stdout) memcpy(Cfg.OName, d.OName, sizeof Cfg.OName);
   SetDefaultPaper();
 }
 

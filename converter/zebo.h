@@ -22,6 +22,9 @@ using Flag = uint16_t;
 // The line length of `-ll` without a number: lines are never cut.
 constexpr uint32_t NoLineLimit = UINT32_MAX;
 
+// The body font size of two columns when no size is given, in tenths of a point.
+constexpr uint16_t TwoColumnSizeBy10 = 70;
+
 // Paper and margin record; the paper size option fills the first four fields
 // from the paper table, GetReady the effective margins.
 struct PaperInfo {
@@ -74,10 +77,12 @@ struct Deletion {
 
 // Settings. Written while options are read (ProcessArg and its parsers) and
 // by GetReady; LineNumberWidth also grows while lines are numbered, and the
-// gaudy first-page mode switches bGaudyMode/bBannerOn per file.
+// gaudy first-page mode switches bGaudyMode/bBannerOn per file. Each
+// initialiser is the setting's default: SetDefaults and the minus forms of
+// the options put back the values of DefaultSettings.
 struct Settings {
   // Output and console
-  char OName[260] = "";
+  char OName[260] = "LPT2";  // "stdout" while standard output is redirected
   Flag bQuiet = 0, bNoDisplay = 0;
   Flag bControlD = 0, bExtendErr = 0, bPSTiming = 0;
   uint16_t PrinterPassword = 6173;
@@ -86,7 +91,7 @@ struct Settings {
   // Paper and page layout
   PaperInfo PInfo;
   Flag bLandscape = 0, bTwoCol = 0;
-  uint16_t PagesUp = 0;
+  uint16_t PagesUp = 1;
   uint16_t NewLeft = 0, NewRight = 0, NewTop = 0, NewBot = 0;
   Flag bManMargin = 0;
   uint16_t NewMarg = 0;
@@ -99,28 +104,28 @@ struct Settings {
   char PaperTray1[20] = "", PaperTray2[20] = "";
   Flag bTrayName = 0;
   uint16_t TraySwPage = 0;
-  uint16_t Copies = 0;
-  Flag bFlushPage = 0;
+  uint16_t Copies = 1;
+  Flag bFlushPage = 1;
 
   // Fonts and character encoding
-  char Font[2][30] = {"", ""};  // [0] header (bold) font, [1] body font
+  char Font[2][30] = {"Courier-Bold", "IBMPCFont"};  // [0] header (bold) font, [1] body font
   char FontCode[6] = "";
   char FontPrefix[2][5] = {"", ""};
-  uint16_t FontSizeBy10 = 0;
+  uint16_t FontSizeBy10 = 100;  // two columns without a size given: TwoColumnSizeBy10
   Flag bManualFontSize = 0;
-  uint16_t IDFontSizeBy10 = 0;
-  Flag bIBMPCFont = 0, bISO8859 = 0;
+  uint16_t IDFontSizeBy10 = 40;
+  Flag bIBMPCFont = 1, bISO8859 = 1;
   char ReEncArray[20] = "", ReEncFunc[20] = "";
-  Flag bDanishFix = 0, bPrintCZ = 0;
+  Flag bDanishFix = 0, bPrintCZ = 1;
   Flag bUtf8Input = 0;  // the input is UTF-8, decoded to the document's set
 
   // Text handling
-  uint16_t TabSpace = 0;
-  Flag bSpaceTabs = 0;
+  uint16_t TabSpace = 8;
+  Flag bSpaceTabs = 1;
   uint32_t MaxLineLength = 0;  // NoLineLimit: no limit
-  Flag bLineLimitSpecified = 0, bWrapLine = 0;
-  uint16_t LinesPerPage = 0;  // 65535: as many as fit
-  uint16_t LineSpace = 0;
+  Flag bLineLimitSpecified = 0, bWrapLine = 1;
+  uint16_t LinesPerPage = 65535;  // as many as fit
+  uint16_t LineSpace = 105;  // per cent of the font size
   Flag bLineNumbers = 0;
   uint16_t LineNumberWidth = 0;
   Flag bManMode = 0, bMailMode = 0;
@@ -128,7 +133,7 @@ struct Settings {
 
   // Banners, identification and watermark. The user texts are held in full:
   // escaping can make them up to four times longer, "##id" longer still.
-  Flag bBannerOn = 0, bGaudyMode = 0, bGaudy1 = 0;
+  Flag bBannerOn = 1, bGaudyMode = 0, bGaudy1 = 0;
   std::string FileComment, AltFileName, BackText;
   std::string FileCommentRaw, AltFileNameRaw;  // the same before escaping
   Flag bFNSpecified = 0, bBackText = 0;
@@ -136,7 +141,7 @@ struct Settings {
   Flag bPrintName = 0;
   char UserID[50] = "???", Host[50] = "???";
   std::string IDString, TMString;
-  uint8_t DateFormat = 0;
+  uint8_t DateFormat = 1;
 
   // Page selection and ordering
   Flag bRanging = 0;
@@ -145,7 +150,7 @@ struct Settings {
      *NewRange = nullptr, *DRange = nullptr;
   Flag bPrint2nd = 0;
   uint16_t EvenOrOdd = 0;
-  Flag bPrintInv = 0, bMemSortAllow = 0, bNewRev = 0;
+  Flag bPrintInv = 0, bMemSortAllow = 1, bNewRev = 0;
 
   // Input handling
   uint8_t DefAction = 0;
@@ -167,7 +172,7 @@ struct JobState {
   FILE* InputFP = nullptr;
   char FNamePS[4 * 4096 + 1] = "";  // escaped input name
   uint32_t PageNo_Doc = 0, PageNo_PS = 0, PagesPrinted = 0;
-  uint16_t Column = 0, XLine = 0, BottomLine = 0;
+  uint16_t Column = 1, XLine = 0, BottomLine = 0;
   int32_t YLine = 0;
   uint16_t LineNoOnPage = 0;
   uint32_t LinePos = 0;  // wider than any line limit, so the limit 65535 cuts too
@@ -177,7 +182,7 @@ struct JobState {
   Flag bWrapping = 0, bWasteRest = 0, bFFJustSent = 0, bSkipToEnd = 0;
   Flag bUncounted = 0;   // the line begins with the uncounted character of a cut
   Flag bFullPageFF = 0;  // a form feed has ended the page that was full
-  Flag bPrintPage = 0, bStartPageIssued = 0, bSwapThisPage = 0;
+  Flag bPrintPage = 1, bStartPageIssued = 0, bSwapThisPage = 0;
   char SwapText[6] = "";
   Flag bMailBold = 0, bMailBoldNextLine = 0;
   std::string Banner;
@@ -248,6 +253,7 @@ struct OutputState {
 };
 
 extern Settings Cfg;
+extern const Settings DefaultSettings;  // the defaults, as Settings' initialisers give them
 extern Geometry Geo;
 extern JobState Job;
 extern OutputState Out;
@@ -331,6 +337,9 @@ uint16_t LoadFontCode(const char* code);  // LoadFonts on a code of any length, 
 // Options and argument sources
 void ProcessArg(char* argum);
 void SetDefaultPaper();  // the system's paper when it names one of ours, else A4
+struct PaperRow;
+// The paper table's row of the short name (-sz, -ty), case kept; nullptr when none.
+const PaperRow* FindPaper(const char* code, size_t len);
 [[noreturn]] void BadArg(const char* argum);
 // The number as written (negative ones too); beyond any setting it is held
 // at a value that no setting accepts. Callers refuse what does not fit.
