@@ -196,6 +196,8 @@ void DoProlog(const char* title) {
       Say("%sCan not open %s %s for output: %s\n", Out.VerString, ArrowR, Cfg.OName, strerror(err));
       MyExit(1, 0);
     }
+    static char OutputBuf[1 << 16];  // few, large writes, as for standard output
+    setvbuf(Out.OutputFP, OutputBuf, _IOFBF, sizeof OutputBuf);
   } else if (Out.bStdoutClosed) {
     if (ppf) fclose(ppf);
     WriteFailed(EBADF);  // the document would vanish into /dev/null

@@ -46,7 +46,7 @@ void SetDefaults() {
 void ResetProgram() {
   ClearRange();
   ReleaseSortState();
-  free(Out.TextBuf);
+  FreeTextBuf();
   free(Out.MiscBuf);
   free(Out.StreamBuf);
   Cfg = Settings();

@@ -240,7 +240,8 @@ struct OutputState {
   int64_t Elapsedtime = 0;
 
   // The line buffer grows (doubling) when a line needs more room; it always
-  // holds four times the collected text plus one, so escaping fits in place.
+  // holds four times the collected text plus the line's end, so escaping
+  // fits in place, and it has room before it for the baseline (NewTextBuf).
   char* TextBuf = nullptr;
   char* TextPtr = nullptr;
   char* TextLimit = nullptr;  // collecting stops here and the buffer grows
@@ -295,6 +296,8 @@ void BorWLine(const char* text);
 void BorWLineN(const char* text, size_t len);
 void InsertLineNumbers();
 void CheckMailHeader(uint16_t bwrap);
+char* NewTextBuf(size_t cap);  // the line buffer, with room before it for the baseline
+void FreeTextBuf();
 void GrowTextBuf();
 void ResetLine();
 

@@ -445,7 +445,7 @@ TEST_F(ConsoleRun, PropellerTurnsInOrderWhileAFileIsConverted) {
 TEST_F(ConsoleRun, ConsoleWritesAreBuffered) {
   if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is not installed";
   std::string text;
-  for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i) + "\n";
+  for (int i = 0; i < 9000; ++i) text += "line " + std::to_string(i) + "\n";
   WriteFileBytes(dir_ + "/long.txt", text);
   std::string trace = dir_ + "/trace";
   RunResult r = RunProgram("/usr/bin/strace", {"-qq", "-e", "trace=write", "-o", trace, ZEBO_BIN, "long.txt"},
