@@ -55,4 +55,5 @@ void ResetProgram() {
   Out = OutputState();
   Plat = PlatformState();
   ResetFileSearch();
+  ResetConsole();
 }
