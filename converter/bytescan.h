@@ -61,4 +61,16 @@ inline uint32_t Bits(Signed16 m) {
 #endif
 }
 
+// The bytes of the 16 at p that a PostScript string does not hold as they
+// are: those below 32 as signed bytes (the controls and everything from 128
+// up) and "(", ")" and the backslash.
+inline uint32_t EscapeBits(const unsigned char* p) {
+  Bytes16 v = Load16(p);
+  Signed16 s;
+  memcpy(&s, &v, 16);
+  Signed16 low = Signed16{32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32} > s;
+  // "(" and ")" differ in their lowest bit only.
+  return Bits(low | ((v | Splat(1)) == Splat(')')) | (v == Splat('\\')));
+}
+
 }  // namespace bytescan

@@ -48,6 +48,7 @@ bool PageFull() {
 inline void StoreByte(int c) {
   if (Out.TextPtr >= Out.TextLimit) GrowTextBuf();
   *Out.TextPtr++ = static_cast<char>(c);
+  if (c < 32 || c > 127 || c == '(' || c == ')' || c == '\\') Out.bPlainText = 0;
 }
 
 inline uint32_t Magnitude(int32_t y) {
@@ -95,6 +96,7 @@ void GrowTextBuf() {
 
 void ResetLine() {
   Out.TextPtr = Out.TextBuf;
+  Out.bPlainText = 1;
   SetTextLimit();
   Job.LinePos = TextStart();
   Job.bUncounted = 0;
@@ -127,9 +129,13 @@ namespace {
 // BorWLine of the collected line: escaped in place, with its baseline put
 // in front of it and LineStr after it, the command is written in one piece.
 void PlaceLine() {
+  size_t len = static_cast<size_t>(Out.TextPtr - Out.TextBuf);
   // A NUL byte is a character like any other: escaped, it prints as the
-  // font's code 0.
-  size_t len = EscapeText(Out.TextBuf, static_cast<size_t>(Out.TextPtr - Out.TextBuf));
+  // font's code 0. A plain line only loses its trailing blanks.
+  if (!Out.bPlainText)
+    len = EscapeText(Out.TextBuf, len);
+  else
+    while (len > 0 && Out.TextBuf[len - 1] == ' ') --len;
   if (!len) return;
   if (len > kMaxString) {
     BorWLineN(Out.TextBuf, len);
@@ -372,19 +378,24 @@ void ReadFile() {
       // The run ends at a byte with a rule of its own or where the line is full.
       size_t room = Cfg.MaxLineLength > Job.LinePos ? size_t(Cfg.MaxLineLength - Job.LinePos) : 0;
       const unsigned char* stop = static_cast<size_t>(end - p) > room ? p + room : end;
+      // Whether the run holds a byte to escape is found on the way.
+      const unsigned char* block = p;
+      uint32_t escapes = 0, special, marked;
       for (;;) {
-        uint32_t bits = SpecialBits(q, Cfg.bUtf8Input);
-        if (bits) {
-          q += __builtin_ctz(bits);
-          break;
-        }
-        q += 16;
-        if (q >= stop) break;
+        special = SpecialBits(block, Cfg.bUtf8Input);
+        marked = bytescan::EscapeBits(block);
+        if (special || stop - block <= 16) break;
+        escapes |= marked;
+        block += 16;
       }
+      // The run ends in this block, at its first special byte or at stop.
+      q = special ? block + __builtin_ctz(special) : block + 16;
       if (q > stop) q = stop;
+      escapes |= marked & ((1u << (q - block)) - 1);
       size_t n = static_cast<size_t>(q - p);
       if (n) {
         StoreRun(p, n);
+        if (escapes) Out.bPlainText = 0;
         Job.LinePos = static_cast<uint32_t>(Job.LinePos + n);
         InPos += n;
       }

@@ -35,18 +35,6 @@ constexpr EscapeTable MakeTable(bool european) {
 constexpr EscapeTable PassOctal = MakeTable(false);
 constexpr EscapeTable Europe = MakeTable(true);
 
-// The bytes of a block that are not written as themselves: those below 32
-// as signed bytes (the controls and everything from 128 up) and the three
-// specials.
-inline uint32_t CareBits(bytescan::Bytes16 v) {
-  using namespace bytescan;
-  Signed16 s;
-  memcpy(&s, &v, 16);
-  Signed16 low = Signed16{32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32} > s;
-  // "(" and ")" differ in their lowest bit only.
-  return Bits(low | ((v | Splat(1)) == Splat(')')) | (v == Splat('\\')));
-}
-
 // Writes byte c escaped so that it ends before text[j]; returns where it
 // begins.
 inline size_t PutEscaped(const EscapeTable& t, unsigned char c, char* text, size_t j) {
@@ -96,11 +84,11 @@ size_t EscapeText(char* text, size_t n) {
         out += kind - 1u;
     }
   };
-  for (size_t i = 0; i < whole; i += 16) count(i, CareBits(Load16(u + i)));
+  for (size_t i = 0; i < whole; i += 16) count(i, EscapeBits(u + i));
   if (whole == n) {
   } else if (n >= 16) {
     // The last 16 bytes, of which those past the whole blocks are new.
-    count(n - 16, CareBits(Load16(u + n - 16)) & ~0u << (16 - (n - whole)));
+    count(n - 16, EscapeBits(u + n - 16) & ~0u << (16 - (n - whole)));
   } else {
     for (size_t k = 0; k < n; ++k) count(k, 1);
   }
@@ -113,11 +101,10 @@ size_t EscapeText(char* text, size_t n) {
   }
   while (k > 0) {
     k -= 16;
-    Bytes16 v = Load16(u + k);
-    uint32_t bits = CareBits(v);
+    uint32_t bits = EscapeBits(u + k);
     if (!bits) {
       j -= 16;
-      Store16(u + j, v);
+      Store16(u + j, Load16(u + k));
       continue;
     }
     // The marked bytes from the last one back, the runs between them moved

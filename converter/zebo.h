@@ -244,6 +244,9 @@ struct OutputState {
   // fits in place, and it has room before it for the baseline (NewTextBuf).
   char* TextBuf = nullptr;
   char* TextPtr = nullptr;
+  // Every byte collected since ResetLine stands in a string as itself, so
+  // the line needs no escaping (the line engine keeps it).
+  Flag bPlainText = 1;
   char* TextLimit = nullptr;  // collecting stops here and the buffer grows
   size_t TextCap = 0;
   char* MiscBuf = nullptr;    // 1024 bytes
