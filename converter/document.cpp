@@ -40,10 +40,8 @@ FILE* OpenPreparationFile() {
 
 void SendPreparationFile(FILE* in) {
   if (!in) return;
-  size_t n;
-  while ((n = fread(Out.StreamBuf, 1, 4096, in)) > 0) fwrite(Out.StreamBuf, 1, n, Out.OutputFP);
-  int err = ferror(in) ? errno : 0;
-  fclose(in);
+  char last;
+  int err = CopyStream(in, &last);
   if (err) {
     Say("%sCould not read the Printer Preparation File %s: %s\n", Out.VerString,
         Cfg.PPFName[0] == '$' ? "zebo.ppf" : Cfg.PPFName, strerror(err));

@@ -61,6 +61,15 @@ void ShowReversing(uint32_t page) {
   if (!Cfg.bQuiet) Say("\rReversing  Page %-5u ", page);
 }
 
+// No memory for a page-list node.
+// Deliberate, as the program has always written it: the bare version; -v, -if and -io are gone.
+[[noreturn]] void NoListMemory(const char* option) {
+  Say("%sCouldn't get memory at page %u for linked list.\n%sTry printing in sections with -v or "
+      "use the %s argument.\n",
+      ZEBO_VERSION, Job.PagesPrinted - 1, ZEBO_VERSION, option);
+  MyExit(1, 0);
+}
+
 [[noreturn]] void PageMissing() {
   Say("\n%sThe temporary sort file %s %s ends before the end of page %u\n", Out.VerString, ArrowR,
       SortName, Job.PagesLeft);
@@ -261,27 +270,13 @@ bool GrowSortBlock(size_t len) {
 
 void AddPage() {
   pm* node = new (std::nothrow) pm{Job.BlockPoint, Job.PPtrM_curr, Job.PageNo_PS};
-  if (!node) {
-    // As the program has always written it: the bare version, and -v and -if, long gone.
-    Say("%sCouldn't get memory at page %u for linked list.\n%sTry printing in sections with -v or "
-        "use the -if argument.\n",
-        ZEBO_VERSION, Job.PagesPrinted - 1,
-        ZEBO_VERSION);
-    MyExit(1, 0);
-  }
+  if (!node) NoListMemory("-if");
   Job.PPtrM_curr = node;
 }
 
 void AddPageOffset() {
   pf* node = new (std::nothrow) pf{Job.TotalFileBytes, Job.PPtrF_curr, Job.PageNo_PS};
-  if (!node) {
-    // As always written: the bare version, -v, and -io, the slow method's old name.
-    Say("%sCouldn't get memory at page %u for linked list.\n%sTry printing in sections with -v or "
-        "use the -io argument.\n",
-        ZEBO_VERSION, Job.PagesPrinted - 1,
-        ZEBO_VERSION);
-    MyExit(1, 0);
-  }
+  if (!node) NoListMemory("-io");
   uint64_t size = Job.PPtrF_curr ? Job.TotalFileBytes - Job.PPtrF_curr->offset : 0;
   Job.MaxPageBytes = std::max(Job.MaxPageBytes, size);
   Job.PPtrF_curr = node;
@@ -347,7 +342,7 @@ void RevPagesN() {
   size_t size = static_cast<size_t>(std::max<uint64_t>(1, std::min(Job.MaxPageBytes, CopyPiece)));
   std::unique_ptr<char[]> buf(new (std::nothrow) char[size]);
   if (!buf) {
-    // As always written: the bare version, and -io, the slow method's old name.
+    // Deliberate, as the program has always written it: the bare version; -io is -ino now.
     Say("%sCouldn't get memory for fast file sort.\n%sTry using the slow file sort (\"-io\" "
         "argument).\n",
         ZEBO_VERSION, ZEBO_VERSION);

@@ -182,6 +182,7 @@ void StringOutN(const char* text, size_t len) {
   }
   if (len >= static_cast<size_t>(Job.BlockTop - Job.BlockPoint) && !GrowSortBlock(len)) {
     const char* v = Out.VerString;
+    // Deliberate, as the program has always written it: -if and -io are gone.
     SayErr("\n%s*****Program Critical Memory Error*****\n%sPlease report this error to Dorvane...\n"
            "%sThis is a program error and NOT a problem with your machine...\n"
            "%s(Try -if or -io options in the meantime)",

@@ -278,6 +278,10 @@ void ResetProgram();  // back to the start state of a fresh process (tests use i
 void ProcessFile(const char* name);
 uint16_t CheckFile(FILE* fp, const char* name);
 void StreamFile(FILE* fp, const char* name);
+// Copies the rest of the stream to the document output and closes it: the
+// cause of a read error, 0 when it read well; *last is the last byte
+// copied ('\n' when none).
+int CopyStream(FILE* in, char* last);
 void ReadFailed(const char* name, int err);  // reports it; the run ends with status 1
 
 // File identity: the output is never an input, and -dl deletes only the
@@ -324,6 +328,9 @@ void GetReady();
 void DoPage();
 void StartPage();
 void EndPage();
+// On a swapped landscape page the text block moves by the difference of the
+// top and bottom margins: this much, else 0.
+int32_t SwapShift();
 
 // Page sections, one per sheet
 size_t SheetComment(uint32_t label, char* buf, size_t size);
