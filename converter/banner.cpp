@@ -162,8 +162,7 @@ void MakeBanner() {
 }
 
 void InsertBanner() {
-  int32_t y = Geo.GHeight;
-  if (Job.bSwapThisPage && Cfg.bLandscape) y += int32_t(Cfg.PInfo.Top) - Cfg.PInfo.Bot;
+  const int32_t y = Geo.GHeight + SwapShift();
   char tail[48];
   if (Cfg.bGaudyMode) {
     snprintf(tail, sizeof tail, "%u) %s %ld Gaudy\n", Job.PageNo_PS, Job.SwapText,

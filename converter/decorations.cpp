@@ -2,6 +2,7 @@
 // bold mail header lines and the line number field.
 #include <cstring>
 
+#include "decimal.h"
 #include "zebo.h"
 
 namespace {
@@ -58,17 +59,12 @@ void InsertLineNumbers() {
     memset(field, ' ', flen);
   } else {
     Job.CurrentLineNumber++;
-    char digits[12];
-    size_t n = 0;
     uint32_t v = static_cast<uint32_t>(Job.CurrentLineNumber);
-    do {
-      digits[n++] = static_cast<char>('0' + v % 10);
-      v /= 10;
-    } while (v);
+    size_t n = decimal::Digits(v);
     if (n > Cfg.LineNumberWidth) Cfg.LineNumberWidth = static_cast<uint16_t>(n);
     size_t pad = Cfg.LineNumberWidth - n;
     memset(field, '0', pad);
-    for (size_t i = 0; i < n; ++i) field[pad + i] = digits[n - 1 - i];
+    decimal::Write(v, n, field + pad);
     flen = pad + n;
     field[flen++] = ' ';
   }

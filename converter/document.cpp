@@ -41,10 +41,8 @@ FILE* OpenPreparationFile() {
 
 void SendPreparationFile(FILE* in) {
   if (!in) return;
-  size_t n;
-  while ((n = fread(Out.StreamBuf, 1, 4096, in)) > 0) fwrite(Out.StreamBuf, 1, n, Out.OutputFP);
-  int err = ferror(in) ? errno : 0;
-  fclose(in);
+  char last;
+  int err = CopyStream(in, &last);
   if (err) {
     Say("%sCould not read the Printer Preparation File %s: %s\n", Out.VerString,
         Cfg.PPFName[0] == '$' ? "zebo.ppf" : Cfg.PPFName, strerror(err));
@@ -198,6 +196,8 @@ void DoProlog(const char* title) {
       Say("%sCan not open %s %s for output: %s\n", Out.VerString, ArrowR, Cfg.OName, strerror(err));
       MyExit(1, 0);
     }
+    static char OutputBuf[1 << 16];  // few, large writes, as for standard output
+    setvbuf(Out.OutputFP, OutputBuf, _IOFBF, sizeof OutputBuf);
   } else if (Out.bStdoutClosed) {
     if (ppf) fclose(ppf);
     WriteFailed(EBADF);  // the document would vanish into /dev/null

@@ -76,7 +76,7 @@ void DoStartup(int argc) {
   // until the terminals are known.
   Out.Display = stderr;
   Out.TextCap = 1024;
-  Out.TextBuf = static_cast<char*>(malloc(Out.TextCap));
+  Out.TextBuf = NewTextBuf(Out.TextCap);
   Out.MiscBuf = Out.TextBuf ? static_cast<char*>(malloc(1024)) : nullptr;
   Out.StreamBuf = Out.MiscBuf ? static_cast<char*>(malloc(4096)) : nullptr;
   if (!Out.StreamBuf) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "decimal.h"
 #include "platform.h"
 #include "unicode.h"
 #include "zebo.h"
@@ -34,16 +35,10 @@ inline Shown ShownAt(uint32_t v, int role, uint16_t base) {
 
 // "n F " without printf: this runs for every run of a line.
 size_t FormatSlot(uint16_t slot, char* buf) {
-  char digits[6];
-  size_t n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + slot % 10);
-    slot /= 10;
-  } while (slot);
-  size_t len = 0;
-  while (n) buf[len++] = digits[--n];
-  memcpy(buf + len, " F ", 3);
-  return len + 3;
+  size_t n = decimal::Digits(slot);
+  decimal::Write(slot, n, buf);
+  memcpy(buf + n, " F ", 3);
+  return n + 3;
 }
 
 // "n F" and a line end: the font of what follows on further lines.
@@ -158,7 +153,7 @@ void WriteRuns(const unsigned char* text, size_t n, const uint32_t* places, size
         pos += FormatSlot(first.slot, out + pos);
         out[pos - 1] = '\n';
       }
-      pos += FormatBaseline(Job.YLine, out + pos);
+      pos += FormatBaseline(Job.YLine, out + pos, BaselineLength(Job.YLine));
     } else {
       if (first.slot != current) pos += FormatSlot(first.slot, out + pos);
       out[pos++] = '(';

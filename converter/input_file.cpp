@@ -57,6 +57,19 @@ void ReadFailed(const char* name, int err) {
   Job.bRunFailed = 1;
 }
 
+int CopyStream(FILE* in, char* last) {
+  size_t n;
+  *last = '\n';
+  do {
+    n = fread(Out.StreamBuf, 1, 4096, in);
+    fwrite(Out.StreamBuf, 1, n, Out.OutputFP);
+    if (n) *last = Out.StreamBuf[n - 1];
+  } while (n == 4096);
+  int err = ferror(in) ? (errno ? errno : EIO) : 0;
+  fclose(in);
+  return err;
+}
+
 // The copy is a page section of its own, nested as a document: tools that
 // read the page structure skip its comments, and its last line ends before
 // the comment that follows it. A read error is kept in ReadErr for
@@ -66,15 +79,8 @@ void StreamFile(FILE* fp, const char* name) {
   FILE* o = Out.OutputFP;
   fprintf(o, "%%%%Page: - %lu\n%%%%BeginDocument: %s\n", static_cast<unsigned long>(++Job.SheetNo),
           DscWord(name).c_str());
-  size_t n;
-  char last = '\n';
-  do {
-    n = fread(Out.StreamBuf, 1, 4096, fp);
-    fwrite(Out.StreamBuf, 1, n, o);
-    if (n) last = Out.StreamBuf[n - 1];
-  } while (n == 4096);
-  if (ferror(fp)) Job.ReadErr = errno ? errno : EIO;
-  fclose(fp);
+  char last;
+  Job.ReadErr = CopyStream(fp, &last);
   if (last != '\n') fputc('\n', o);
   fputs("%%EndDocument\n", o);
 }
@@ -132,57 +138,68 @@ uint16_t CheckFile(FILE* fp, const char* name) {
   }
 }
 
-void ProcessFile(const char* name) {
-  if (!Out.bPrologDone) DoProlog(name ? name : "stdin");
-  ResetFileState();
-  if (name) {
-    size_t len = strlen(name);
-    if (len >= sizeof Job.FndFile.fname) {
-      Say("%sCannot open %s for input: %s\n", Out.VerString, name, strerror(ENAMETOOLONG));
-      Job.bRunFailed = 1;
-      return;
-    }
-    memcpy(Job.FNamePS, name, len + 1);
-    Job.FNameRaw = name;
-    if (Cfg.bUtf8Input) {
-      // The banner shows a UTF-8 name with the document's own characters.
-      std::string shown = name;
-      Utf8DecodeText(shown);
-      memcpy(Job.FNamePS, shown.c_str(), shown.size() + 1);
-    }
-    ConvertChar(Job.FNamePS);
-    bool irregular = false;
-    Job.InputFP = OpenRegular(name, &irregular);
-    if (!Job.InputFP) {
-      Say("%sCannot open %s for input: %s\n", Out.VerString, name,
-          irregular ? "not a regular file" : strerror(errno));
-      Job.bRunFailed = 1;
-      return;
-    }
-    if (!IdentifyInput(Job.InputFP, name)) {
-      fclose(Job.InputFP);
-      Job.InputFP = nullptr;
-      return;
-    }
-    if (!CheckFile(Job.InputFP, name)) {
-      Job.InputFP = nullptr;  // closed by CheckFile
-      if (!Cfg.bQuiet) SayInfo("%s", SLine);
-      return;
-    }
-  } else {
+namespace {
+
+// The input as messages name it: the name given, or "stdin".
+const char* Shown(const char* name) { return name ? name : Job.FNamePS; }
+
+// Opens the input and decides whether it is to be converted: false when it
+// cannot be opened, is the output, or was skipped or copied as PostScript.
+bool OpenInput(const char* name) {
+  if (!name) {
     strcpy(Job.FNamePS, "stdin");
     Job.FNameRaw = "stdin";
     if (Out.bStdinClosed) {
       ReadFailed("stdin", EBADF);
-      return;
+      return false;
     }
-    if (!IdentifyInput(stdin, "stdin")) return;
+    if (!IdentifyInput(stdin, "stdin")) return false;
     Job.InputFP = StdinForReading();
+    return true;
   }
+  size_t len = strlen(name);
+  if (len >= sizeof Job.FndFile.fname) {
+    Say("%sCannot open %s for input: %s\n", Out.VerString, name, strerror(ENAMETOOLONG));
+    Job.bRunFailed = 1;
+    return false;
+  }
+  memcpy(Job.FNamePS, name, len + 1);
+  Job.FNameRaw = name;
+  if (Cfg.bUtf8Input) {
+    // The banner shows a UTF-8 name with the document's own characters.
+    std::string shown = name;
+    Utf8DecodeText(shown);
+    memcpy(Job.FNamePS, shown.c_str(), shown.size() + 1);
+  }
+  ConvertChar(Job.FNamePS);
+  bool irregular = false;
+  Job.InputFP = OpenRegular(name, &irregular);
+  if (!Job.InputFP) {
+    Say("%sCannot open %s for input: %s\n", Out.VerString, name,
+        irregular ? "not a regular file" : strerror(errno));
+    Job.bRunFailed = 1;
+    return false;
+  }
+  if (!IdentifyInput(Job.InputFP, name)) {
+    fclose(Job.InputFP);
+    Job.InputFP = nullptr;
+    return false;
+  }
+  if (!CheckFile(Job.InputFP, name)) {
+    Job.InputFP = nullptr;  // closed by CheckFile
+    if (!Cfg.bQuiet) SayInfo("%s", SLine);
+    return false;
+  }
+  return true;
+}
+
+// The reverse-order method, the banner, the file's progress line and
+// where its pages go.
+void PrepareOutput(const char* name) {
   if (Cfg.bPrintInv) GetSortMemory(Job.FndFile.fsize);
   if (Cfg.bBannerOn) MakeBanner();
   if (!Cfg.bQuiet) {
-    SayInfo("Input filename %s %s ", ArrowR, name ? name : Job.FNamePS);
+    SayInfo("Input filename %s %s ", ArrowR, Shown(name));
     if (!Cfg.bPrintInv)
       SayInfo("\n");
     else if (Job.bMemSort)
@@ -196,23 +213,28 @@ void ProcessFile(const char* name) {
     OpenSortFile();
   else
     Out.FileOut = Out.OutputFP;
-  DoPage();
-  Job.TrunCount = Job.WrapCount = 0;
-  ReadFile();
-  // What was read before an error is printed; the file's part of the
-  // document is ended as usual.
-  if (Job.ReadErr) ReadFailed(name ? name : "stdin", Job.ReadErr);
+}
+
+// What was read before an error is printed; the file's part of the
+// document is ended as usual.
+void CloseInput(const char* name) {
+  if (Job.ReadErr) ReadFailed(Shown(name), Job.ReadErr);
   if (Job.InputFP != stdin) fclose(Job.InputFP);
   Job.InputFP = nullptr;
-  if (Job.bStartPageIssued) EndPage();
-  if (Cfg.bPrintInv) {
-    if (Job.bMemSort)
-      MemReverse();
-    else
-      ReversePages();
-  }
-  EndFileSheets();
-  CheckOutput();
+}
+
+// The collected pages go to the output last first, which then takes the
+// page output again.
+void FinishReversed() {
+  if (!Cfg.bPrintInv) return;
+  if (Job.bMemSort)
+    MemReverse();
+  else
+    ReversePages();
+}
+
+// The file's report, its deletion under -dl, and its closing line.
+void ReportAndDelete(const char* name) {
   if (!Cfg.bQuiet) {
     if (Cfg.bPrint2nd || Cfg.bRanging)
       SayInfo("processed - %u pages printed.\n", Job.PagesPrinted);
@@ -228,9 +250,27 @@ void ProcessFile(const char* name) {
   }
   if (Cfg.bDeleteInput && name) DeleteWhenPrinted(name);
   if (Cfg.bQuiet)
-    SayInfo("%s - %u pages\n", name ? name : Job.FNamePS, Job.PageNo_PS);
+    SayInfo("%s - %u pages\n", Shown(name), Job.PageNo_PS);
   else
     SayInfo("%s", SLine);
+}
+
+}  // namespace
+
+void ProcessFile(const char* name) {
+  if (!Out.bPrologDone) DoProlog(name ? name : "stdin");
+  ResetFileState();
+  if (!OpenInput(name)) return;
+  PrepareOutput(name);
+  DoPage();
+  Job.TrunCount = Job.WrapCount = 0;
+  ReadFile();
+  CloseInput(name);
+  if (Job.bStartPageIssued) EndPage();
+  FinishReversed();
+  EndFileSheets();
+  CheckOutput();
+  ReportAndDelete(name);
   if (Cfg.bGaudy1) Geo.THeight = static_cast<uint16_t>(Geo.GHeight - Geo.BannerGap);
   if (Job.bMemSort) ReleaseSortState();
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "bytescan.h"
+#include "decimal.h"
 #include "platform.h"
 #include "unicode.h"
 #include "zebo.h"
@@ -11,8 +12,17 @@
 namespace {
 
 // The collected line stops this far short of a quarter of the buffer, which
-// keeps room for the line number field and lets escaping work in place.
+// keeps room for the line number field and lets escaping work in place, with
+// the baseline put in front of the escaped text and the line's end after it.
 constexpr size_t kNumberRoom = 16;
+constexpr size_t kNumberField = 11;  // 10 digits of a 32-bit number and a blank
+constexpr size_t kTail = 4;          // LineStr, or the NUL
+static_assert(4 * (kNumberRoom - kNumberField) >= kTail,
+              "the escaped line and its end fit in the line buffer");
+
+// The line buffer has room before it for the baseline ("-2147483648 ("),
+// which PlaceLine puts in front of the escaped text.
+constexpr size_t kHead = 16;
 
 void SetTextLimit() { Out.TextLimit = Out.TextBuf + (Out.TextCap - 1) / 4 - kNumberRoom; }
 
@@ -36,36 +46,46 @@ bool PageFull() {
 inline void StoreByte(int c) {
   if (Out.TextPtr >= Out.TextLimit) GrowTextBuf();
   *Out.TextPtr++ = static_cast<char>(c);
+  if (c < 32 || c > 127 || c == '(' || c == ')' || c == '\\') Out.bPlainText = 0;
+}
+
+inline uint32_t Magnitude(int32_t y) {
+  return y < 0 ? 0u - static_cast<uint32_t>(y) : static_cast<uint32_t>(y);
 }
 
 }  // namespace
 
-// "%ld (" without going through printf: this runs once per line.
-size_t FormatBaseline(int32_t y, char* buf) {
-  char digits[12];
-  size_t n = 0;
-  uint32_t v = y < 0 ? 0u - static_cast<uint32_t>(y) : static_cast<uint32_t>(y);
-  do {
-    digits[n++] = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v);
-  size_t len = 0;
-  if (y < 0) buf[len++] = '-';
-  while (n) buf[len++] = digits[--n];
-  buf[len++] = ' ';
-  buf[len++] = '(';
-  buf[len] = '\0';
+// "%ld (" without going through printf: this runs once per line. Its
+// length is known before it is written.
+size_t BaselineLength(int32_t y) { return (y < 0) + decimal::Digits(Magnitude(y)) + 2; }
+
+size_t FormatBaseline(int32_t y, char* buf, size_t len) {
+  if (y < 0) buf[0] = '-';
+  decimal::Write(Magnitude(y), len - 2 - (y < 0), buf + (y < 0));
+  buf[len - 2] = ' ';
+  buf[len - 1] = '(';
   return len;
+}
+
+char* NewTextBuf(size_t cap) {
+  char* block = static_cast<char*>(malloc(kHead + cap));
+  return block ? block + kHead : nullptr;
+}
+
+void FreeTextBuf() {
+  if (Out.TextBuf) free(Out.TextBuf - kHead);
+  Out.TextBuf = Out.TextPtr = Out.TextLimit = nullptr;
 }
 
 void GrowTextBuf() {
   size_t used = static_cast<size_t>(Out.TextPtr - Out.TextBuf);
   size_t cap = Out.TextCap * 2;
-  char* grown = static_cast<char*>(realloc(Out.TextBuf, cap));
-  if (!grown) {
+  char* block = static_cast<char*>(realloc(Out.TextBuf - kHead, kHead + cap));
+  if (!block) {
     Say("%sNot enough free memory available!\n", Out.VerString);
     MyExit(1, 0);
   }
+  char* grown = block + kHead;
   Out.TextBuf = grown;
   Out.TextCap = cap;
   Out.TextPtr = grown + used;
@@ -74,6 +94,7 @@ void GrowTextBuf() {
 
 void ResetLine() {
   Out.TextPtr = Out.TextBuf;
+  Out.bPlainText = 1;
   SetTextLimit();
   Job.LinePos = TextStart();
   Job.bUncounted = 0;
@@ -84,7 +105,7 @@ void ResetLine() {
 // shown from where the one before it ended: S, or WS in man page mode.
 void BorWLineN(const char* text, size_t len) {
   char head[16];
-  StringOutN(head, FormatBaseline(Job.YLine, head));
+  StringOutN(head, FormatBaseline(Job.YLine, head, BaselineLength(Job.YLine)));
   size_t end = len > kMaxString ? PieceEnd(text, 0, len) : len;
   StringOutN(text, end);
   StringOutN(Cfg.LineStr, 3);
@@ -106,6 +127,32 @@ void ShowOnN(const char* text, size_t len, bool overstrike) {
 
 void BorWLine(const char* text) { BorWLineN(text, strlen(text)); }
 
+namespace {
+
+// BorWLine of the collected line: escaped in place, with its baseline put
+// in front of it and LineStr after it, the command is written in one piece.
+void PlaceLine() {
+  size_t len = static_cast<size_t>(Out.TextPtr - Out.TextBuf);
+  // A NUL byte is a character like any other: escaped, it prints as the
+  // font's code 0. A plain line only loses its trailing blanks.
+  if (!Out.bPlainText)
+    len = EscapeText(Out.TextBuf, len);
+  else
+    while (len > 0 && Out.TextBuf[len - 1] == ' ') --len;
+  if (!len) return;
+  if (len > kMaxString) {
+    BorWLineN(Out.TextBuf, len);
+    return;
+  }
+  size_t hl = BaselineLength(Job.YLine);
+  char* line = Out.TextBuf - hl;
+  FormatBaseline(Job.YLine, line, hl);
+  memcpy(Out.TextBuf + len, Cfg.LineStr, 3);
+  StringOutN(line, hl + len + 3);
+}
+
+}  // namespace
+
 void FlushLine(uint16_t bwrap) {
   if (!Job.bWasteRest) {
     Job.bFullPageFF = 0;
@@ -119,15 +166,11 @@ void FlushLine(uint16_t bwrap) {
     const char* collected = Out.TextPtr;
     if (Cfg.bMailMode) CheckMailHeader(bwrap);
     if (Cfg.bLineNumbers) InsertLineNumbers();
-    if (Glyphs.LineEnd) {
-      // Characters of other fonts: the line goes out in runs of one font.
-      if (Job.bPrintPage) WriteMixedLine(static_cast<size_t>(Out.TextPtr - collected));
-    } else {
-      // A NUL byte is a character like any other: escaped, it prints as
-      // the font's code 0.
-      size_t len = EscapeText(Out.TextBuf, static_cast<size_t>(Out.TextPtr - Out.TextBuf));
-      if (len && Job.bPrintPage) BorWLineN(Out.TextBuf, len);
-    }
+    // A line with characters of other fonts goes out in runs of one font.
+    if (Job.bPrintPage && Glyphs.LineEnd)
+      WriteMixedLine(static_cast<size_t>(Out.TextPtr - collected));
+    else if (Job.bPrintPage)
+      PlaceLine();
     Job.YLine -= Geo.YDecrement;
   }
   ResetLine();
@@ -152,8 +195,11 @@ void CheckEndLine() {
 
 namespace {
 
-// The input is read in blocks; the engine looks at the bytes in place.
-unsigned char InBuf[1 << 16];
+// The input is read in blocks; the engine looks at the bytes in place. A
+// block of sixteen may be looked at past the end of what was read: the
+// buffer has room for it.
+constexpr size_t kInCap = 1 << 15;
+unsigned char InBuf[kInCap + 16];
 size_t InPos = 0, InLen = 0;
 
 // Up to n bytes of the input. A read error ends the input there, never to
@@ -168,7 +214,7 @@ size_t ReadInput(unsigned char* buf, size_t n) {
 
 bool Refill() {
   InPos = 0;
-  InLen = ReadInput(InBuf, sizeof InBuf);
+  InLen = ReadInput(InBuf, kInCap);
   return InLen > 0;
 }
 
@@ -177,24 +223,34 @@ int NextByte() {
   return InBuf[InPos++];
 }
 
-// Bytes with a rule of their own; every other byte is counted and stored.
-// With UTF-8 input every byte above ASCII begins a sequence to decode.
-struct ByteClasses {
-  bool special[256];
-  bool line_end[256];
+// Bytes with a rule of their own are 8, 9, 10, 12 and 13, and with UTF-8
+// input any byte above 127, which begins a sequence to decode; every other
+// byte is counted and stored. Where the 16 bytes at p may hold one, one
+// bit a byte.
+inline uint32_t SpecialBits(const unsigned char* p, bool utf8) {
+  using namespace bytescan;
+  Bytes16 v = Load16(p);
+  Signed16 s;
+  memcpy(&s, &v, 16);
+  // All of them are below 14; the few other such bytes end a run too and
+  // are stored one by one, as the run would have stored them.
+  Signed16 m = v < Splat(14);
+  if (utf8) m |= s < Signed16{};
+  return Bits(m);
+}
+
+// The bytes that end a line whose rest is discarded.
+struct LineEnds {
+  bool at[256];
 };
 
-constexpr ByteClasses MakeClasses(bool utf8) {
-  ByteClasses t{};
-  for (int c : {8, 9, 10, 12, 13}) t.special[c] = true;
-  for (int c : {10, 12, 13}) t.line_end[c] = true;
-  if (utf8)
-    for (int c = 0x80; c < 256; ++c) t.special[c] = true;
+constexpr LineEnds MakeLineEnds() {
+  LineEnds t{};
+  for (int c : {10, 12, 13}) t.at[c] = true;
   return t;
 }
 
-constexpr ByteClasses PlainClasses = MakeClasses(false);
-constexpr ByteClasses Utf8Classes = MakeClasses(true);
+constexpr LineEnds LineEnd = MakeLineEnds();
 
 // Makes at least n bytes visible from InPos unless the input ends first.
 void Lookahead(size_t n) {
@@ -203,7 +259,7 @@ void Lookahead(size_t n) {
   InLen -= InPos;
   InPos = 0;
   while (InLen < n) {
-    size_t got = ReadInput(InBuf + InLen, sizeof InBuf - InLen);
+    size_t got = ReadInput(InBuf + InLen, kInCap - InLen);
     if (got == 0) break;
     InLen += got;
   }
@@ -316,7 +372,6 @@ void HandleByte(int c) {
 // fit on the line are copied whole, since nothing can happen between them.
 void ReadFile() {
   InPos = InLen = 0;
-  const ByteClasses& Classes = Cfg.bUtf8Input ? Utf8Classes : PlainClasses;
   if (Cfg.bUtf8Input) {
     Lookahead(3);  // a byte order mark at the start is no text
     if (InLen >= 3 && memcmp(InBuf, "\xEF\xBB\xBF", 3) == 0) InPos = 3;
@@ -327,7 +382,7 @@ void ReadFile() {
     const unsigned char* end = InBuf + InLen;
     const unsigned char* q = p;
     if (Job.bWasteRest) {
-      while (q < end && !Classes.line_end[*q]) ++q;
+      while (q < end && !LineEnd.at[*q]) ++q;
       if (q != p) {
         InPos += static_cast<size_t>(q - p);
         Job.bFFJustSent = 0;
@@ -337,19 +392,36 @@ void ReadFile() {
       // The run ends at a byte with a rule of its own or where the line is full.
       size_t room = Cfg.MaxLineLength > Job.LinePos ? size_t(Cfg.MaxLineLength - Job.LinePos) : 0;
       const unsigned char* stop = static_cast<size_t>(end - p) > room ? p + room : end;
-      using namespace bytescan;
-      // Every special byte is below 14 (or, for UTF-8, above 127).
-      while (stop - q >= 8) {
-        uint64_t w = Load8(q);
-        if (AnyBelow(w, 14) || (Cfg.bUtf8Input && AnyHigh(w))) break;
-        q += 8;
+      // Whether the run holds a byte to escape is found on the way.
+      const unsigned char* block = p;
+      uint32_t escapes = 0, special, marked;
+      for (;;) {
+        special = SpecialBits(block, Cfg.bUtf8Input);
+        marked = bytescan::EscapeBits(block);
+        if (special || stop - block <= 16) break;
+        escapes |= marked;
+        block += 16;
       }
-      while (q < stop && !Classes.special[*q]) ++q;
+      // The run ends in this block, at its first special byte or at stop.
+      q = special ? block + __builtin_ctz(special) : block + 16;
+      if (q > stop) q = stop;
+      escapes |= marked & ((1u << (q - block)) - 1);
       size_t n = static_cast<size_t>(q - p);
       if (n) {
         StoreRun(p, n);
+        if (escapes) Out.bPlainText = 0;
         Job.LinePos = static_cast<uint32_t>(Job.LinePos + n);
         InPos += n;
+      }
+      if (q < end && *q == 10) {
+        // The usual end of a run, a line feed, is taken at once.
+        InPos++;
+        FlushLine(0);
+        if (Job.bSkipToEnd) return;
+        Job.bFFJustSent = 0;
+        continue;
+      }
+      if (n) {
         Job.bFFJustSent = 0;
         continue;
       }

@@ -9,19 +9,22 @@
 
 namespace {
 
-bool SwappedLandscape() { return Job.bSwapThisPage && Cfg.bLandscape; }
-
 // The gaudy banner draws its own frame round the text; without a banner on
 // the page the box is drawn as usual.
 bool BoxedByBanner() { return Cfg.bGaudyMode && Cfg.bBannerOn; }
 
-// On a swapped landscape page the text block moves by the difference of the
-// top and bottom margins.
-int32_t SwapShift() {
-  return SwappedLandscape() ? static_cast<int32_t>(Cfg.PInfo.Top) - Cfg.PInfo.Bot : 0;
+// The box and the shaded bands of a column.
+void ColumnDecorations() {
+  if (Cfg.bBoxPage && !BoxedByBanner()) StringOut("BoxPage\n");
+  if (Cfg.bShade) StringOut("ShadePage\n");
 }
 
 }  // namespace
+
+int32_t SwapShift() {
+  const bool swapped_landscape = Job.bSwapThisPage && Cfg.bLandscape;
+  return swapped_landscape ? static_cast<int32_t>(Cfg.PInfo.Top) - Cfg.PInfo.Bot : 0;
+}
 
 void StartPage() {
   if (!Cfg.bQuiet) Say("\rProcessing Page %-5u ", Job.PageNo_PS);
@@ -73,8 +76,7 @@ void StartPage() {
            Geo.GWidth);
   StringOut(buf);
   StringOut("StartPage\n");
-  if (Cfg.bBoxPage && !BoxedByBanner()) StringOut("BoxPage\n");
-  if (Cfg.bShade) StringOut("ShadePage\n");
+  ColumnDecorations();
   if (Cfg.bBackText) StringOut("WM\n");
   if (Cfg.bBannerOn) InsertBanner();
   if (!Cfg.TMString.empty()) StringOut("TM\n");
@@ -112,8 +114,7 @@ void DoPage() {
       char* buf = Out.MiscBuf;
       snprintf(buf, 1024, "/LeftMarg %d def\n", Job.XLine);
       StringOut(buf);
-      if (Cfg.bBoxPage && !BoxedByBanner()) StringOut("BoxPage\n");
-      if (Cfg.bShade) StringOut("ShadePage\n");
+      ColumnDecorations();
     }
   } else {
     Job.Column = 1;

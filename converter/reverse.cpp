@@ -1,6 +1,9 @@
-// Reverse page order. The pages of one input file are collected in a memory
-// block or in a temporary file and written back last first when the file
-// is done.
+// Reverse page order. The pages of one input file are collected while it is
+// converted and written back last first when it is done. StartPage marks
+// where each page begins (a node of a page list, or the slow method's
+// "--SP" line) and EndPage where it ends in the slow method ("--EP");
+// StringOutN collects what lies between, in the memory block or in the
+// temporary file.
 //
 // Page sizes and offsets are 64-bit throughout, so a page of any size is
 // moved intact. The temporary file is made by mkstemp in $TMPDIR (default
@@ -58,36 +61,159 @@ void ShowReversing(uint32_t page) {
   if (!Cfg.bQuiet) Say("\rReversing  Page %-5u ", page);
 }
 
-// One piece of a line of the temporary file into buf: up to the line feed,
-// at most max bytes. Returns its length, 0 at the end of the file.
-size_t ReadPiece(FILE* fp, char* buf, size_t max) {
-  size_t n = 0;
-  int c;
-  while (n < max && (c = getc_unlocked(fp)) != EOF) {
-    buf[n++] = static_cast<char>(c);
-    if (c == '\n') break;
-  }
-  buf[n] = '\0';
-  return n;
+// No memory for a page-list node.
+// Deliberate, as the program has always written it: the bare version; -v, -if and -io are gone.
+[[noreturn]] void NoListMemory(const char* option) {
+  Say("%sCouldn't get memory at page %u for linked list.\n%sTry printing in sections with -v or "
+      "use the %s argument.\n",
+      ZEBO_VERSION, Job.PagesPrinted - 1, ZEBO_VERSION, option);
+  MyExit(1, 0);
 }
 
-// The next piece of the slow method's scan; the end of the file here means
-// the wanted page or its end marker is missing.
-size_t NextPiece(char* buf, bool& at_line_start, bool& line_start) {
-  size_t n = ReadPiece(SortFP, buf, 511);
-  if (n == 0) {
-    if (ferror(SortFP)) SortFileFailed("Could not read", errno);
-    Say("\n%sThe temporary sort file %s %s ends before the end of page %u\n", Out.VerString,
-        ArrowR, SortName, Job.PagesLeft);
-    MyExit(1, 0);
-  }
-  line_start = at_line_start;
-  at_line_start = buf[n - 1] == '\n';
-  return n;
+[[noreturn]] void PageMissing() {
+  Say("\n%sThe temporary sort file %s %s ends before the end of page %u\n", Out.VerString, ArrowR,
+      SortName, Job.PagesLeft);
+  MyExit(1, 0);
 }
 
-bool IsMarker(const char* buf, size_t n, bool line_start, const char* marker) {
-  return line_start && n >= 4 && memcmp(buf, marker, 4) == 0;
+// Reads n bytes of the temporary file at `at`; they are there, so a short
+// read is an error.
+void ReadAt(char* buf, size_t n, uint64_t at) {
+  const int fd = fileno(SortFP);
+  for (size_t done = 0; done < n;) {
+    ssize_t got = pread(fd, buf + done, n - done, static_cast<off_t>(at + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) SortFileFailed("Could not read", got < 0 ? errno : EIO);
+    done += static_cast<size_t>(got);
+  }
+}
+
+// The slow method reads the temporary file backwards, a window at a time,
+// and finds the pages' marks last first: each byte is read once to find
+// the marks and once more to copy it, whatever the number of pages. The
+// window is small and fixed, so the memory is too.
+constexpr size_t ScanSize = 1 << 15;
+char ScanBuf[ScanSize];
+
+// The backward scan: the file's bytes [lo, hi) are in ScanBuf, and every
+// line start from `at` on has been looked at.
+struct BackScan {
+  uint64_t size, lo, hi, at;
+};
+
+// Whether the line that starts at `at` begins with the mark.
+bool MarkAt(const BackScan& s, uint64_t at, const char* mark) {
+  if (at + 4 > s.size) return false;
+  char head[4];
+  const char* p = ScanBuf + (at - s.lo);
+  if (at + 4 > s.hi) {
+    ReadAt(head, 4, at);  // the line begins at the window's end
+    p = head;
+  }
+  return memcmp(p, mark, 4) == 0;
+}
+
+// Moves to the line start before s.at that begins with a page mark: true,
+// and *start set for "--SP", clear for "--EP"; false at the start of the
+// file. Marks count only at the start of a line: a part of a long line
+// that happens to begin with "--EP" is page text.
+bool PrevMark(BackScan& s, bool* start) {
+  for (;;) {
+    if (s.at == 0) return false;
+    // A line feed below `limit` starts a line below s.at.
+    const uint64_t limit = s.at - 1;
+    if (limit <= s.lo) {
+      if (s.lo == 0) {
+        s.at = 0;  // the first line of the file
+      } else {
+        s.hi = s.lo;
+        s.lo = s.hi > ScanSize ? s.hi - ScanSize : 0;
+        ReadAt(ScanBuf, static_cast<size_t>(s.hi - s.lo), s.lo);
+        continue;
+      }
+    } else {
+      const void* nl = memrchr(ScanBuf, '\n', static_cast<size_t>(limit - s.lo));
+      if (!nl) {
+        s.at = s.lo + 1;  // no line starts in the window after its first byte
+        continue;
+      }
+      s.at = s.lo + static_cast<uint64_t>(static_cast<const char*>(nl) - ScanBuf) + 1;
+    }
+    if (MarkAt(s, s.at, "--SP") || MarkAt(s, s.at, "--EP")) {
+      *start = MarkAt(s, s.at, "--SP");
+      return true;
+    }
+  }
+}
+
+// The old slow method read the file in pieces of at most 511 bytes of a
+// line and turned the propeller once for each piece it wrote: so it still
+// turns. `run` carries a line that goes on in the next part of the page.
+void SpinPieces(const char* text, size_t n, size_t& run) {
+  const char* end = text + n;
+  for (const char* p = text; p < end;) {
+    const char* nl = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
+    if (!nl) {
+      run += static_cast<size_t>(end - p);
+      return;
+    }
+    const size_t len = run + static_cast<size_t>(nl - p) + 1;
+    for (size_t pieces = (len + 510) / 511; pieces > 0; --pieces) SpinProp();
+    run = 0;
+    p = nl + 1;
+  }
+}
+
+// Writes the bytes [from, to) of the temporary file to the output: from
+// the window when they are in it, else read again in pieces.
+void CopyOut(const BackScan& s, uint64_t from, uint64_t to) {
+  size_t run = 0;
+  if (from >= s.lo && to <= s.hi) {
+    const char* text = ScanBuf + (from - s.lo);
+    const size_t n = static_cast<size_t>(to - from);
+    fwrite(text, 1, n, Out.OutputFP);
+    SpinPieces(text, n, run);
+    return;
+  }
+  for (uint64_t at = from; at < to;) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(to - at, 4096));
+    ReadAt(Out.StreamBuf, n, at);
+    fwrite(Out.StreamBuf, 1, n, Out.OutputFP);
+    SpinPieces(Out.StreamBuf, n, run);
+    at += n;
+  }
+}
+
+// The line of a "--SP" mark at `at` into Out.MiscBuf, as "--SP label count"
+// and its line feed; returns its length.
+size_t MarkLine(const BackScan& s, uint64_t at) {
+  char* line = Out.MiscBuf;
+  const size_t n = static_cast<size_t>(std::min<uint64_t>(s.size - at, 511));
+  if (at + n <= s.hi)
+    memcpy(line, ScanBuf + (at - s.lo), n);
+  else
+    ReadAt(line, n, at);
+  const char* nl = static_cast<const char*>(memchr(line, '\n', n));
+  if (!nl) PageMissing();
+  const size_t len = static_cast<size_t>(nl - line) + 1;
+  line[len] = '\0';
+  return len;
+}
+
+template <class Node>
+void FreeList(Node*& head) {
+  while (head) {
+    Node* prev = head->prevpageptr;
+    delete head;
+    head = prev;
+  }
+}
+
+void ReleaseBlock() {
+  free(OwnedBlock);
+  OwnedBlock = nullptr;
+  Job.Block = Job.BlockPoint = Job.BlockTop = nullptr;
+  Job.bMemSort = 0;
 }
 
 // A page going back into the document opens a page section when it takes
@@ -144,25 +270,13 @@ bool GrowSortBlock(size_t len) {
 
 void AddPage() {
   pm* node = new (std::nothrow) pm{Job.BlockPoint, Job.PPtrM_curr, Job.PageNo_PS};
-  if (!node) {
-    Say("%sCouldn't get memory at page %u for linked list.\n%sTry printing in sections with -v or "
-        "use the -if argument.\n",
-        ZEBO_VERSION, Job.PagesPrinted - 1,
-        ZEBO_VERSION);
-    MyExit(1, 0);
-  }
+  if (!node) NoListMemory("-if");
   Job.PPtrM_curr = node;
 }
 
 void AddPageOffset() {
   pf* node = new (std::nothrow) pf{Job.TotalFileBytes, Job.PPtrF_curr, Job.PageNo_PS};
-  if (!node) {
-    Say("%sCouldn't get memory at page %u for linked list.\n%sTry printing in sections with -v or "
-        "use the -io argument.\n",
-        ZEBO_VERSION, Job.PagesPrinted - 1,
-        ZEBO_VERSION);
-    MyExit(1, 0);
-  }
+  if (!node) NoListMemory("-io");
   uint64_t size = Job.PPtrF_curr ? Job.TotalFileBytes - Job.PPtrF_curr->offset : 0;
   Job.MaxPageBytes = std::max(Job.MaxPageBytes, size);
   Job.PPtrF_curr = node;
@@ -171,24 +285,17 @@ void AddPageOffset() {
 void MemReverse() {
   AddPage();  // marks the end of the last page
   uint32_t display = Job.PagesPrinted;
-  while (Job.PPtrM_curr->prevpageptr) {
-    pm* head = Job.PPtrM_curr;
-    pm* prev = head->prevpageptr;
+  for (const pm* head = Job.PPtrM_curr; head->prevpageptr; head = head->prevpageptr) {
+    const pm* prev = head->prevpageptr;
     ShowReversing(display--);
     SpinProp();
     BeginPageOut(prev->pageno);
     fwrite(prev->pageptr, 1, static_cast<size_t>(head->pageptr - prev->pageptr), Out.OutputFP);
     SheetPageEnds();
-    delete head;
-    Job.PPtrM_curr = prev;
   }
-  delete Job.PPtrM_curr;
-  Job.PPtrM_curr = nullptr;
+  FreeList(Job.PPtrM_curr);
   SayInfo("%u Pages ", Job.PageNo_PS);
-  free(OwnedBlock);
-  OwnedBlock = nullptr;
-  Job.Block = Job.BlockPoint = Job.BlockTop = nullptr;
-  Job.bMemSort = 0;
+  ReleaseBlock();
 }
 
 void OpenSortFile() {
@@ -224,14 +331,14 @@ void RevPagesN() {
   size_t size = static_cast<size_t>(std::max<uint64_t>(1, std::min(Job.MaxPageBytes, CopyPiece)));
   std::unique_ptr<char[]> buf(new (std::nothrow) char[size]);
   if (!buf) {
+    // Deliberate, as the program has always written it: the bare version; -io is -ino now.
     Say("%sCouldn't get memory for fast file sort.\n%sTry using the slow file sort (\"-io\" "
         "argument).\n",
         ZEBO_VERSION, ZEBO_VERSION);
     MyExit(1, 0);
   }
-  while (Job.PPtrF_curr->prevpageptr) {
-    pf* head = Job.PPtrF_curr;
-    pf* prev = head->prevpageptr;
+  for (const pf* head = Job.PPtrF_curr; head->prevpageptr; head = head->prevpageptr) {
+    const pf* prev = head->prevpageptr;
     ShowReversing(display--);
     SpinProp();
     if (fseeko(SortFP, static_cast<off_t>(prev->offset), SEEK_SET) != 0)
@@ -245,53 +352,43 @@ void RevPagesN() {
       left -= n;
     }
     SheetPageEnds();
-    delete head;
-    Job.PPtrF_curr = prev;
   }
-  delete Job.PPtrF_curr;
-  Job.PPtrF_curr = nullptr;
+  FreeList(Job.PPtrF_curr);
 }
 
+// Each page lies between the line "--SP label count" and the line "--EP";
+// the count runs from 1 to PagesPrinted in the order the pages were made,
+// so the scan from the end meets them last first.
 void RevPagesO() {
-  char* buf = Out.MiscBuf;
-  // Markers count only at the start of a line: a piece of a long line that
-  // happens to begin with "--EP" is page text.
-  bool at_line_start = true, line_start = true;
-  for (Job.PagesLeft = Job.PagesPrinted; Job.PagesLeft != 0; --Job.PagesLeft) {
-    for (;;) {
-      size_t n = NextPiece(buf, at_line_start, line_start);
-      if (!IsMarker(buf, n, line_start, "--SP")) continue;
-      Job.PageCount = GetLastNum(buf);
-      if (Job.PageCount == Job.PagesLeft) break;
+  struct stat st;
+  if (fstat(fileno(SortFP), &st) != 0) SortFileFailed("Could not read", errno);
+  BackScan scan{static_cast<uint64_t>(st.st_size), 0, 0, 0};
+  scan.lo = scan.hi = scan.at = scan.size;
+  uint64_t end = 0;  // where the "--EP" line of the page sought begins
+  bool have_end = false, start = false;
+  for (Job.PagesLeft = Job.PagesPrinted; Job.PagesLeft != 0;) {
+    if (!PrevMark(scan, &start)) PageMissing();
+    if (!start) {
+      if (have_end) PageMissing();  // the page between the two ends has no start
+      end = scan.at;
+      have_end = true;
+      continue;
     }
-    BeginPageOut(static_cast<uint32_t>(strtoul(buf + 4, nullptr, 10)));  // "--SP page count"
-    for (;;) {
-      size_t n = NextPiece(buf, at_line_start, line_start);
-      if (IsMarker(buf, n, line_start, "--EP")) break;
-      fwrite(buf, 1, n, Out.OutputFP);
-      SpinProp();
-    }
+    const size_t len = MarkLine(scan, scan.at);
+    Job.PageCount = GetLastNum(Out.MiscBuf);
+    if (!have_end || Job.PageCount != Job.PagesLeft) PageMissing();
+    BeginPageOut(static_cast<uint32_t>(strtoul(Out.MiscBuf + 4, nullptr, 10)));
+    CopyOut(scan, scan.at + len, end);
     SheetPageEnds();
-    if (fseeko(SortFP, 0, SEEK_SET) != 0) SortFileFailed("Could not read", errno);
-    at_line_start = true;
     ShowReversing(Job.PagesLeft);
+    --Job.PagesLeft;
+    have_end = false;
   }
 }
 
 void ReleaseSortState() {
-  free(OwnedBlock);
-  OwnedBlock = nullptr;
-  Job.Block = Job.BlockPoint = Job.BlockTop = nullptr;
-  Job.bMemSort = 0;
-  while (Job.PPtrM_curr) {
-    pm* prev = Job.PPtrM_curr->prevpageptr;
-    delete Job.PPtrM_curr;
-    Job.PPtrM_curr = prev;
-  }
-  while (Job.PPtrF_curr) {
-    pf* prev = Job.PPtrF_curr->prevpageptr;
-    delete Job.PPtrF_curr;
-    Job.PPtrF_curr = prev;
-  }
+  ReleaseBlock();
+  FreeList(Job.PPtrM_curr);
+  FreeList(Job.PPtrF_curr);
   CloseSortFile();
 }

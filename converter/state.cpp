@@ -48,7 +48,7 @@ void ResetProgram() {
   ClearRange();
   ReleaseSortState();
   ReleaseGlyphs();
-  free(Out.TextBuf);
+  FreeTextBuf();
   free(Out.MiscBuf);
   free(Out.StreamBuf);
   Cfg = Settings();
@@ -57,4 +57,5 @@ void ResetProgram() {
   Out = OutputState();
   Plat = PlatformState();
   ResetFileSearch();
+  ResetConsole();
 }

@@ -35,73 +35,96 @@ constexpr EscapeTable MakeTable(bool european) {
 constexpr EscapeTable PassOctal = MakeTable(false);
 constexpr EscapeTable Europe = MakeTable(true);
 
+// Writes byte c escaped so that it ends before text[j]; returns where it
+// begins.
+inline size_t PutEscaped(const EscapeTable& t, unsigned char c, char* text, size_t j) {
+  switch (t.kind[c]) {
+    case 1:
+      text[--j] = static_cast<char>(c);
+      break;
+    case 2:
+      text[--j] = static_cast<char>(c);
+      text[--j] = '\\';
+      break;
+    case 'L':
+      text[--j] = t.alike[c];
+      break;
+    default:
+      text[--j] = static_cast<char>('0' + (c & 7));
+      text[--j] = static_cast<char>('0' + ((c >> 3) & 7));
+      text[--j] = static_cast<char>('0' + (c >> 6));
+      text[--j] = '\\';
+  }
+  return j;
+}
+
+
 }  // namespace
 
 // Rewrites text in place from its end, so no work copy is needed: the
-// escaped form is never shorter, so no byte is overwritten before it is read.
+// escaped form is never shorter, so no byte is overwritten before it is
+// read. Sixteen bytes that need no escape are looked at and moved at once.
 size_t EscapeText(char* text, size_t n) {
   while (n > 0 && text[n - 1] == ' ') --n;
   text[n] = '\0';
   if (n == 0) return 0;
+  using namespace bytescan;
   const EscapeTable& t = (Cfg.bIBMPCFont || Cfg.bISO8859) ? PassOctal : Europe;
-  const unsigned char* u = reinterpret_cast<const unsigned char*>(text);
+  unsigned char* u = reinterpret_cast<unsigned char*>(text);
+  const size_t whole = n & ~size_t{15};  // the bytes in whole blocks
   size_t out = n;
   bool alike = false;
-  size_t i = 0;
-  using namespace bytescan;
-  for (; i + 8 <= n; i += 8) {
-    // Eight printable ASCII bytes other than the three specials are
-    // written as they are.
-    uint64_t w = Load8(u + i);
-    if (!AnyBelow(w, 32) && !AnyHigh(w) && !AnyEqual(w, '(') && !AnyEqual(w, ')') &&
-        !AnyEqual(w, '\\'))
-      continue;
-    for (size_t k = i; k < i + 8; ++k) {
-      unsigned char kind = t.kind[u[k]];
+  // What the bytes of a block at `at` marked in `bits` add to the length.
+  auto count = [&](size_t at, uint32_t bits) {
+    for (; bits; bits &= bits - 1) {
+      unsigned char kind = t.kind[u[at + __builtin_ctz(bits)]];
       if (kind == 'L')
         alike = true;
       else
         out += kind - 1u;
     }
+  };
+  for (size_t i = 0; i < whole; i += 16) count(i, EscapeBits(u + i));
+  if (whole == n) {
+  } else if (n >= 16) {
+    // The last 16 bytes, of which those past the whole blocks are new.
+    count(n - 16, EscapeBits(u + n - 16) & ~0u << (16 - (n - whole)));
+  } else {
+    for (size_t k = 0; k < n; ++k) count(k, 1);
   }
-  for (; i < n; ++i) {
-    unsigned char kind = t.kind[u[i]];
-    if (kind == 'L')
-      alike = true;
-    else
-      out += kind - 1u;
-  }
-  if (out == n) {
-    // Only look-alikes can be substituted without growing.
-    if (alike)
-      for (size_t k = 0; k < n; ++k)
-        if (t.kind[u[k]] == 'L') text[k] = t.alike[u[k]];
-    return out;
-  }
+  if (out == n && !alike) return out;
   text[out] = '\0';
-  size_t j = out;
-  for (size_t k = n; k-- > 0;) {
-    unsigned char c = u[k];
-    switch (t.kind[c]) {
-      case 1:
-        text[--j] = static_cast<char>(c);
-        break;
-      case 2:
-        text[--j] = static_cast<char>(c);
-        text[--j] = '\\';
-        break;
-      case 'L':
-        text[--j] = t.alike[c];
-        break;
-      default:
-        text[--j] = static_cast<char>('0' + (c & 7));
-        text[--j] = static_cast<char>('0' + ((c >> 3) & 7));
-        text[--j] = static_cast<char>('0' + (c >> 6));
-        text[--j] = '\\';
+  size_t j = out, k = n;
+  while (k > whole) {
+    --k;
+    j = PutEscaped(t, u[k], text, j);
+  }
+  while (k > 0) {
+    k -= 16;
+    uint32_t bits = EscapeBits(u + k);
+    if (!bits) {
+      j -= 16;
+      Store16(u + j, Load16(u + k));
+      continue;
     }
+    // The marked bytes from the last one back, the runs between them moved
+    // whole.
+    size_t e = k + 16;
+    while (bits) {
+      unsigned last = 31u - static_cast<unsigned>(__builtin_clz(bits));
+      bits &= ~(1u << last);
+      size_t at = k + last, run = e - at - 1;
+      j -= run;
+      memmove(text + j, text + at + 1, run);
+      j = PutEscaped(t, u[at], text, j);
+      e = at;
+    }
+    j -= e - k;
+    memmove(text + j, text + k, e - k);
   }
   return out;
 }
+
 
 size_t ConvertChar(char* text) {
   size_t n = strlen(text);
@@ -143,11 +166,23 @@ void StringOutN(const char* text, size_t len) {
   SpinProp();
   Job.TotalFileBytes += len;
   if (!Job.bMemSort) {
-    fwrite_unlocked(text, 1, len, Out.FileOut);
+    FILE* fp = Out.FileOut;
+#if defined(__GLIBC__)
+    // What putc_unlocked does for one byte: straight into the stream's
+    // buffer while it has room (never for a stream that is unbuffered or
+    // line buffered, whose buffer end keeps every write going through).
+    if (static_cast<size_t>(fp->_IO_write_end - fp->_IO_write_ptr) >= len) {
+      memcpy(fp->_IO_write_ptr, text, len);
+      fp->_IO_write_ptr += len;
+      return;
+    }
+#endif
+    fwrite_unlocked(text, 1, len, fp);
     return;
   }
   if (len >= static_cast<size_t>(Job.BlockTop - Job.BlockPoint) && !GrowSortBlock(len)) {
     const char* v = Out.VerString;
+    // Deliberate, as the program has always written it: -if and -io are gone.
     SayErr("\n%s*****Program Critical Memory Error*****\n%sPlease report this error to Dorvane...\n"
            "%sThis is a program error and NOT a problem with your machine...\n"
            "%s(Try -if or -io options in the meantime)",

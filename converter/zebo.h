@@ -244,9 +244,13 @@ struct OutputState {
   int64_t Elapsedtime = 0;
 
   // The line buffer grows (doubling) when a line needs more room; it always
-  // holds four times the collected text plus one, so escaping fits in place.
+  // holds four times the collected text plus the line's end, so escaping
+  // fits in place, and it has room before it for the baseline (NewTextBuf).
   char* TextBuf = nullptr;
   char* TextPtr = nullptr;
+  // Every byte collected since ResetLine stands in a string as itself, so
+  // the line needs no escaping (the line engine keeps it).
+  Flag bPlainText = 1;
   char* TextLimit = nullptr;  // collecting stops here and the buffer grows
   size_t TextCap = 0;
   char* MiscBuf = nullptr;    // 1024 bytes
@@ -279,6 +283,10 @@ void ProcessFile(const char* name);
 uint16_t CheckFile(FILE* fp, const char* name);
 bool IsPostScriptHead(const char* head, size_t n);  // the first bytes of a file say "%!"
 void StreamFile(FILE* fp, const char* name);
+// Copies the rest of the stream to the document output and closes it: the
+// cause of a read error, 0 when it read well; *last is the last byte
+// copied ('\n' when none).
+int CopyStream(FILE* in, char* last);
 void ReadFailed(const char* name, int err);  // reports it; the run ends with status 1
 
 // File identity: the output is never an input, and -dl deletes only the
@@ -298,12 +306,16 @@ void CheckEndLine();
 void TermLine();
 void BorWLine(const char* text);
 void BorWLineN(const char* text, size_t len);
-size_t FormatBaseline(int32_t y, char* buf);  // "y (" of a line, without printf; 16 bytes do
+// "y (" of a line, without printf: its length, and the text of that length.
+size_t BaselineLength(int32_t y);
+size_t FormatBaseline(int32_t y, char* buf, size_t len);
 // Escaped text shown on from the current point, after the line's text
 // before it: S, or WS to go on with man page overstrike.
 void ShowOnN(const char* text, size_t len, bool overstrike);
 void InsertLineNumbers();
 void CheckMailHeader(uint16_t bwrap);
+char* NewTextBuf(size_t cap);  // the line buffer, with room before it for the baseline
+void FreeTextBuf();
 void GrowTextBuf();
 void ResetLine();
 
@@ -327,6 +339,9 @@ void GetReady();
 void DoPage();
 void StartPage();
 void EndPage();
+// On a swapped landscape page the text block moves by the difference of the
+// top and bottom margins: this much, else 0.
+int32_t SwapShift();
 
 // Page sections, one per sheet
 size_t SheetComment(uint32_t label, char* buf, size_t size);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <ctime>
+#include <string>
 
 #include "zebo.h"
 
@@ -24,20 +25,19 @@ struct PlatformState {
   // Messages go to a stream that is not a terminal, a log: no settings
   // summary, no propeller and no progress lines, as with -qu.
   Flag bLog = 0;
+  // ConsoleInit has run: console texts are shown in the locale's character
+  // set. Until then (and in tests that run without it) they stay code page 437.
+  Flag bTranslate = 0;
 };
 extern PlatformState Plat;
 
-// Console texts in code page 437.
-extern const char ArrowR[];      // 205 16: double bar, right-pointing triangle
-extern const char ArrowL[];      // 17 205
-extern const char SLine[];       // 80 x 196: one console row of single line
-extern const char BuildLabel[];  // 11 characters, shown in the bottom border and the help heading
-extern const char Flash[];       // the summary's three-line title; a format for the version
-extern const char FirstPart[], TopJoin[], LastPartT[];  // the top border: 32 + 1 + 47 columns
-extern const char BotJoin[], LastPartB[];               // the bottom border, with the build label
-extern const char Bar[];         // 186 16: between a summary label and its value
-extern const char MoreString[], BlankMore[];  // the pager prompt and what erases it
-extern const char* const Propellor[4];        // the propeller's states, each glyph and backspace
+// Console texts that messages pass as arguments: written in code page 437,
+// put in the console's character set once by ConsoleInit.
+extern const char* ArrowR;  // 205 16: double bar, right-pointing triangle
+extern const char* ArrowL;  // 17 205
+extern const char* SLine;   // 80 x 196: one console row of single line
+// The summary's three-line title in code page 437; "%-7s" takes the version.
+extern const char Flash[];
 
 // File search: 1 and Job.FndFile filled while a file matches, else 0.
 int MyFindFirst(const char* pattern);
@@ -75,23 +75,33 @@ void AbandonSpooler();
 uint16_t ConsoleRows();
 int ReadKeyNoEcho();
 
-// Messages: formatted text to Display. Bytes of code page 437 are written
-// in the locale's character set: the same glyphs in UTF-8, ASCII look-alikes
-// otherwise; no other byte above 127 reaches a standard stream. Display is
-// buffered; a message holding a line feed or carriage return is flushed.
-// Errors, warnings and questions go through Say, which total quiet never
-// silences.
+// Messages: formatted text to Display. Every format is a constant of the
+// program in ASCII, and the console texts come translated as arguments. On
+// a standard stream the rest of what the arguments bring (names, option
+// texts) is shown in the locale's character set too: a UTF-8 sequence as it
+// is on a UTF-8 console and as one "?" on any other, any other byte as the
+// code page 437 glyph it stands for; no byte outside the set reaches a
+// standard stream. Display is buffered; a message holding a line feed or
+// carriage return is flushed. Errors, warnings and questions go through
+// Say, which total quiet never silences.
 void Say(const char* format, ...) ZEBO_PRINTF(1, 2);
 // The same for per-file lines, progress and the closing line: nothing
 // under total quiet (bNoDisplay).
 void SayInfo(const char* format, ...) ZEBO_PRINTF(1, 2);
 // The same to standard error, whatever Display is.
 void SayErr(const char* format, ...) ZEBO_PRINTF(1, 2);
-// The same to any stream, without flushing.
+// The same to standard output or standard error, without flushing.
 void ConsolePrintf(FILE* fp, const char* format, ...) ZEBO_PRINTF(2, 3);
 // Console setup at start-up: which streams are terminals, the character set
-// of the locale, whether Display is a log; gives Display its buffer.
+// of the locale, whether Display is a log; gives Display its buffer and
+// puts the console texts in the locale's character set.
 void ConsoleInit();
+// Back to the start state: no stream set up, the console texts code page 437.
+void ResetConsole();
+// A console text of code page 437 as the standard streams show it: the
+// same glyphs in UTF-8, ASCII look-alikes in any other character set;
+// unchanged before ConsoleInit.
+std::string ConsoleText(const char* cp437);
 // The UTF-8 form of one code page 437 byte (1 to 3 bytes into utf8); the
 // bell, backspace, tab, line feed and carriage return stay themselves.
 size_t Cp437Glyph(unsigned char c, char* utf8);

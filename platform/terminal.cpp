@@ -23,12 +23,13 @@ namespace {
 // ends the program meanwhile: echo must not stay off in the user's shell.
 int KeyFd = -1;
 struct termios Saved;
-const int EndSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
-struct sigaction OldActions[4];
+constexpr int EndSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+constexpr size_t EndSignalCount = sizeof EndSignals / sizeof EndSignals[0];
+struct sigaction OldActions[EndSignalCount];
 
 void RestoreAndRaise(int sig) {
   tcsetattr(KeyFd, TCSANOW, &Saved);
-  for (size_t i = 0; i < 4; ++i)
+  for (size_t i = 0; i < EndSignalCount; ++i)
     if (EndSignals[i] == sig) sigaction(sig, &OldActions[i], nullptr);
   raise(sig);  // delivered with the old action once this handler returns
 }
@@ -52,7 +53,7 @@ int ReadKeyNoEcho() {
     struct sigaction sa = {};
     sa.sa_handler = RestoreAndRaise;
     sigemptyset(&sa.sa_mask);
-    for (size_t i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < EndSignalCount; ++i) {
       sigaction(EndSignals[i], nullptr, &OldActions[i]);
       if (OldActions[i].sa_handler != SIG_IGN) sigaction(EndSignals[i], &sa, nullptr);
     }
@@ -71,7 +72,7 @@ int ReadKeyNoEcho() {
   } while (n < 0 && errno == EINTR);
   if (tty) {
     tcsetattr(fd, TCSANOW, &Saved);
-    for (size_t i = 0; i < 4; ++i) sigaction(EndSignals[i], &OldActions[i], nullptr);
+    for (size_t i = 0; i < EndSignalCount; ++i) sigaction(EndSignals[i], &OldActions[i], nullptr);
     KeyFd = -1;
   }
   if (own) close(fd);

@@ -173,7 +173,11 @@ R"PS(
   0.95 setgray BackText show
   grestore
 } bind def
-% Bottom tag on a white ground.
+)PS",
+// TM's numbers are in 1/20 point: the baseline 375 (18.75 points) above the
+// paper's bottom edge; the white ground from a quarter of the tag's size
+// below the baseline, one size high.
+R"PS(% Bottom tag on a white ground.
 /TM {
   3 F
   1 setgray
@@ -357,7 +361,16 @@ R"PS(
   } { nm } ifelse
   end
 } bind def
-% (comment) (file) [(date)(time)] (page) swap top Gaudy
+)PS",
+// Gaudy's numbers are in 1/20 point: 1440 is one inch, 720 half an inch,
+// 360 a quarter. The date and the page number take boxes an inch wide and
+// half an inch high in the two top corners; between them the comment sits
+// above the file name, each a quarter of an inch high and as wide as the
+// text less the corners' two inches (2880). The name is fitted to that
+// width less BOX's 2 points each side (2960 in all). The frame round the
+// text runs 2 points (40) outside it, from the banner's foot half an inch
+// below its top.
+R"PS(% (comment) (file) [(date)(time)] (page) swap top Gaudy
 /Gaudy {
   gaudydict begin
   /top exch def

@@ -63,6 +63,10 @@ enum ArgIndex : int {
 };
 static_assert(OptNone == ArgCount, "one index per option code");
 
+// Code page 437 as Unicode, every byte a glyph: the control codes are the
+// pictograms PCs show for them.
+extern const uint16_t Cp437Unicode[256];
+
 // The help screen: 103 lines and a null entry.
 constexpr int HelpLineCount = 103;
 extern const char* const HelpMessage[HelpLineCount + 1];

@@ -295,13 +295,17 @@ TEST_F(ConsoleRun, SummaryOnAUtf8TerminalShowsTheSameGlyphs) {
 // Code page 437 text and the UTF-8 names of the host are told apart.
 TEST_F(ConsoleRun, ConsoleBytesFollowTheLocale) {
   WriteFileBytes(dir_ + "/caf\xC3\xA9.txt", "hello\n");
+  // A name that is not UTF-8 (Latin-1 here) shows the code page 437 glyphs
+  // of its bytes: the Greek Theta, or its look-alike O.
+  WriteFileBytes(dir_ + "/lat\xE9.txt", "hello\n");
   struct Case {
     const char* locale;
-    std::string arrow, name, pattern, bar, e_acute;
+    std::string arrow, name, latin1, pattern, bar, e_acute;
   };
   const Case cases[] = {
-      {"C.UTF-8", "\u2550\u25BA", "caf\xC3\xA9.txt", "\xC3\xB1*", "\u2551\u25BA", "\xC3\xA9"},
-      {"C", "=>", "caf?.txt", "?*", "|>", "?"},
+      {"C.UTF-8", "\u2550\u25BA", "caf\xC3\xA9.txt", "lat\u0398.txt", "\xC3\xB1*", "\u2551\u25BA",
+       "\xC3\xA9"},
+      {"C", "=>", "caf?.txt", "latO.txt", "?*", "|>", "?"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);
@@ -310,9 +314,10 @@ TEST_F(ConsoleRun, ConsoleBytesFollowTheLocale) {
       return RunProgram("/bin/bash", {"-c", script, ZEBO_BIN},
                         RunOptions().Env({std::string("LC_ALL=") + c.locale}).Cwd(dir_));
     };
-    RunResult files = Piped("caf\xC3\xA9.txt '\xC3\xB1*'");
+    RunResult files = Piped("caf\xC3\xA9.txt lat\xE9.txt '\xC3\xB1*'");
     EXPECT_EQ(files.status, 1) << "the pattern that matches nothing fails the run";
-    EXPECT_EQ(files.out, c.name + " - 1 pages\nZEBO V8.10:No file matching \"" + c.pattern + "\"\n\n")
+    EXPECT_EQ(files.out, c.name + " - 1 pages\n" + c.latin1 + " - 1 pages\nZEBO V8.10:No file matching \"" +
+                             c.pattern + "\"\n\n")
         << "a log: the per-file line and the messages, no summary, no propeller";
     EXPECT_TRUE(RunGs(ReadFileBytes(dir_ + "/doc.ps")).ok);
     RunResult bad = Piped("'-x\xC3\xA9'");
@@ -440,7 +445,7 @@ TEST_F(ConsoleRun, PropellerTurnsInOrderWhileAFileIsConverted) {
 TEST_F(ConsoleRun, ConsoleWritesAreBuffered) {
   if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is not installed";
   std::string text;
-  for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i) + "\n";
+  for (int i = 0; i < 9000; ++i) text += "line " + std::to_string(i) + "\n";
   WriteFileBytes(dir_ + "/long.txt", text);
   std::string trace = dir_ + "/trace";
   RunResult r = RunProgram("/usr/bin/strace", {"-qq", "-e", "trace=write", "-o", trace, ZEBO_BIN, "long.txt"},

@@ -133,7 +133,7 @@ TEST(Faults, UnreadableStandardInputIsAnError) {
   }
 }
 
-// A read error on a named file, injected by strace after the first 64 KiB:
+// A read error on a named file, injected by strace after the first 32 KiB:
 // those pages print, the file is kept under -dl, and the run fails.
 TEST(Faults, ReadErrorKeepsTheFileAndFailsTheRun) {
   if (access("/usr/bin/strace", X_OK) != 0 ||
@@ -143,7 +143,7 @@ TEST(Faults, ReadErrorKeepsTheFileAndFailsTheRun) {
   std::string text;
   for (int i = 1; i <= 4000; ++i) text += "line " + std::to_string(i) + " of a file that is read in blocks\n";
   WriteFileBytes(dir.path + "/big.txt", text);
-  // Read 1 looks for "%!" at the start, read 2 takes the first 64 KiB.
+  // Read 1 looks for "%!" at the start, read 2 takes the first 32 KiB.
   RunResult r = RunProgram("/usr/bin/strace",
                            {"-f", "-qq", "-o", "/dev/null", "-P", dir.path + "/big.txt", "-e",
                             "trace=read", "-e", "inject=read:error=EIO:when=3", ZEBO_BIN, "-dl",
@@ -158,9 +158,9 @@ TEST(Faults, ReadErrorKeepsTheFileAndFailsTheRun) {
   GsResult gs = RunGs(r.out);
   EXPECT_TRUE(gs.ok) << gs.output;
   EXPECT_EQ(r.out.substr(r.out.size() - 6), "%%EOF\n");
-  // 64 KiB hold some 1500 lines of the 4000, on about a third of the pages.
-  EXPECT_NE(r.out.find("(line 1000 of a"), std::string::npos);
-  EXPECT_EQ(r.out.find("(line 2000 of a"), std::string::npos);
+  // 32 KiB hold some 750 lines of the 4000.
+  EXPECT_NE(r.out.find("(line 700 of a"), std::string::npos);
+  EXPECT_EQ(r.out.find("(line 800 of a"), std::string::npos);
 }
 
 // Started with a standard descriptor closed, the program keeps its

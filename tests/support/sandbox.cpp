@@ -12,7 +12,7 @@ Sandbox::Sandbox() {
   page_ = open_memstream(&page_buf_, &page_len_);
   console_ = open_memstream(&console_buf_, &console_len_);
   Out.TextCap = 1024;
-  Out.TextBuf = static_cast<char*>(malloc(Out.TextCap));
+  Out.TextBuf = NewTextBuf(Out.TextCap);
   Out.MiscBuf = static_cast<char*>(malloc(1024));
   Out.StreamBuf = static_cast<char*>(malloc(4096));
   snprintf(Out.VerString, sizeof Out.VerString, "ZEBO V%s:", ZEBO_VERSION);

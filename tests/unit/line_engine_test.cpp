@@ -40,6 +40,35 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"high_bytes_octal", "\x80\xff\x7f\n", "15600 (\\200\\377\x7f)B\n"}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
+// The engine finds, sixteen bytes at a time, whether a line needs escaping
+// at all: a byte to escape at any place of a line, and just before and
+// after where a cut ends a run.
+TEST(LineEngine, EscapesAtAnyPlaceOfALine) {
+  for (size_t len = 1; len <= 40; ++len)
+    for (size_t at = 0; at < len; ++at) {
+      Sandbox sb;
+      std::string line(len, 'x');
+      line[at] = '(';
+      std::string want = line.substr(0, at) + "\\(" + line.substr(at + 1);
+      EXPECT_EQ(sb.Lines(line + "\n"), "15600 (" + want + ")B\n") << len << " " << at;
+    }
+  for (size_t at : {15u, 16u, 17u}) {
+    Sandbox sb;
+    Cfg.bLineLimitSpecified = 1;
+    Cfg.MaxLineLength = 16;
+    std::string line(20, 'y');
+    line[at] = ')';
+    std::string first = line.substr(0, 16), rest = line.substr(16);
+    auto escaped = [](std::string s) {
+      size_t p = s.find(')');
+      return p == std::string::npos ? s : s.replace(p, 1, "\\)");
+    };
+    EXPECT_EQ(sb.Lines(line + "\n"),
+              "15600 (" + escaped(first) + ")B\n15390 (" + escaped(rest) + ")B\n")
+        << at;
+  }
+}
+
 TEST(LineEngine, WrapCutsTenElevenFour) {
   Sandbox sb;
   Cfg.bLineLimitSpecified = 1;

@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "run.h"
 #include "sandbox.h"
@@ -182,6 +184,63 @@ TEST(ReversePages, BothFileMethodsRestoreTheOutputAndRemoveTheFile) {
     std::string console = sb.Console();
     EXPECT_NE(console.find("\rReversing  Page 1     "), std::string::npos) << console;
     EXPECT_NE(console.find("3 Pages "), std::string::npos) << console;
+  }
+}
+
+// The slow method reads the file backwards, 32 KiB at a time from its end:
+// pages larger than that, pages and marks across a window's edge, and text
+// that looks like a mark but does not begin a line all come out whole,
+// last page first. The propeller turns once for each piece of at most 511
+// bytes of a line, as when the file was read forwards in such pieces.
+TEST(ReversePages, SlowMethodPagesOfEverySize) {
+  // The last page's size puts its mark, and the end mark before it, on
+  // each byte round the first window's edge.
+  for (size_t last = 32752 - 10; last <= 32752 + 4; ++last) {
+    SCOPED_TRACE(last);
+    InTempDir dir;
+    Sandbox sb;
+    Cfg.bPrintInv = 1;
+    Cfg.bNewRev = 0;
+    OpenSortFile();
+    std::vector<std::string> pages;
+    size_t pieces = 0;
+    uint32_t seed = 1;
+    auto Next = [&seed](uint32_t n) {
+      seed = seed * 1103515245u + 12345u;
+      return (seed >> 8) % n;
+    };
+    // Lines of 1 to 1100 bytes, among them the lengths where pieces split.
+    const size_t edges[] = {510, 511, 512, 1022, 1023};
+    for (int i = 1; i <= 41; ++i) {
+      std::string page;
+      const size_t size = i == 41 ? last - 8 : i % 7 == 0 ? 40000 + Next(40000) : Next(3000);
+      while (page.size() < size) {
+        size_t len = i == 41 ? size : i % 5 == 0 ? edges[Next(5)] : 1 + Next(1100);
+        std::string line(len - 1, static_cast<char>('a' + Next(26)));
+        if (len > 520) line.replace(511, 4, "--EP");  // a piece begins with it, the line does not
+        page += line + "\n";
+        pieces += (len + 510) / 511;
+      }
+      page += "EndPage\n";
+      pieces += 1;
+      Job.PagesPrinted++;
+      StringOut(("--SP " + std::to_string(i) + " " + std::to_string(i) + "\n").c_str());
+      StringOut(page.c_str());
+      StringOut("--EP\n");
+      pages.push_back(page);
+    }
+    ASSERT_EQ(pages.back().size(), last);
+    Job.PageNo_PS = 41;
+    Out.PropCountGo = 0;
+    const size_t console_before = sb.Console().size();
+    ReversePages();
+    std::string expected;
+    for (int i = 41; i >= 1; --i)
+      expected += "%%Page: " + std::to_string(i) + " " + std::to_string(42 - i) + "\n" + pages[i - 1];
+    EXPECT_TRUE(sb.Page() == expected) << "the pages differ";
+    const std::string console = sb.Console().substr(console_before);
+    EXPECT_EQ(static_cast<size_t>(std::count(console.begin(), console.end(), '\b')), pieces / 9);
+    EXPECT_TRUE(dir.Empty());
   }
 }
 

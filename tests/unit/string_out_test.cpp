@@ -1,6 +1,7 @@
 // Escaping text for PostScript strings, and the page output path.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "sandbox.h"
@@ -44,6 +45,33 @@ TEST(ConvertChar, BoxDrawingLookAlikesUnderEuropeanEncoding) {
   Cfg.bISO8859 = 0;
   Cfg.bIBMPCFont = 1;
   EXPECT_EQ(Escape("\xc4"), "\\304");
+}
+
+// The escaping looks at sixteen bytes at a time: a byte to escape at any
+// place of a longer text, two of them in one or in different blocks, and
+// trailing blanks past a block's end, against the rule stated byte by byte.
+TEST(ConvertChar, EveryPlaceInALongText) {
+  Sandbox sb;
+  Cfg.bIBMPCFont = 0;
+  Cfg.bISO8859 = 0;  // the European encoding, with its look-alikes
+  auto rule = [](unsigned char c) -> std::string {
+    if (c == '(' || c == ')' || c == '\\') return std::string("\\") + static_cast<char>(c);
+    if (c >= 32 && c <= 127) return std::string(1, static_cast<char>(c));
+    if (c == 0xC4) return "-";
+    char octal[5];
+    snprintf(octal, sizeof octal, "\\%03o", c);
+    return octal;
+  };
+  const unsigned char specials[] = {'(', ')', '\\', 0x01, '\t', 0x7F, 0xC4, 0xFF};
+  for (size_t len = 1; len <= 40; ++len)
+    for (size_t at = 0; at < len; ++at)
+      for (unsigned char c : specials) {
+        std::string text(len, 'x'), want;
+        text[at] = static_cast<char>(c);
+        text[len - 1 - at] = static_cast<char>(specials[(at + c) % sizeof specials]);
+        for (unsigned char b : text) want += rule(b);
+        EXPECT_EQ(Escape(text + "   "), want) << len << " " << at << " " << int(c);
+      }
 }
 
 TEST(DscText, ControlCharactersCannotEndTheComment) {
