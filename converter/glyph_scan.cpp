@@ -123,6 +123,7 @@ void HoldStdin() {
   size_t cap = 0;
   char name[4096] = "";
   h->err = CountStream(stdin, *Glyphs.Body, [&](const unsigned char* p, size_t n) {
+    if (n == 0) return;
     if (h->fd < 0 && h->len + n > kHeldInMemory) {
       h->fd = MakeTempFile("zebo-stdin", name, sizeof name);
       if (h->fd < 0) HoldFailed(name, errno);
