@@ -27,12 +27,20 @@ constexpr size_t kCacheRequestAbove = 400;
 
 bool IsBoldFont(const char* name) { return strstr(name, "Bold") || strstr(name, "Demi"); }
 
+bool IsGreek(uint32_t cp) { return (cp >= 0x0370 && cp <= 0x03FF) || (cp >= 0x1F00 && cp <= 0x1FFF); }
+
 // The characters counted that the document's set lacks (or shows with a
-// look-alike), most frequent first.
+// look-alike), most frequent first. The PC set's Greek letters (Symbol's)
+// go too when the text has Greek that the set lacks: a word is not made
+// of the letters of two typefaces.
 std::vector<uint32_t> Outside(const CharCounts& counts) {
   std::vector<uint32_t> cps = CharsByCount(counts);
   auto in_set = [](uint32_t cp) { return Utf8Target(cp) >= 0 && !Utf8LookAlike(cp); };
-  cps.erase(std::remove_if(cps.begin(), cps.end(), in_set), cps.end());
+  bool greek = false;
+  for (uint32_t cp : cps) greek = greek || (IsGreek(cp) && !in_set(cp));
+  cps.erase(std::remove_if(cps.begin(), cps.end(),
+                           [&](uint32_t cp) { return in_set(cp) && !(greek && IsGreek(cp)); }),
+            cps.end());
   return cps;
 }
 

@@ -2,6 +2,7 @@
 // Latin-1 letters with a standard font, "?" for what no font here shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "ghostscript.h"
@@ -15,28 +16,40 @@ std::string Body(const std::string& doc) {
   return at == std::string::npos ? std::string() : doc.substr(at);
 }
 
+// The lines of the text but those numbered (from 0).
+std::string WithoutLines(const std::string& text, std::initializer_list<size_t> drop) {
+  std::string out;
+  size_t n = 0;
+  for (size_t from = 0; from < text.size(); ++n) {
+    size_t end = text.find('\n', from);
+    end = end == std::string::npos ? text.size() : end + 1;
+    if (std::find(drop.begin(), drop.end(), n) == drop.end()) out += text.substr(from, end - from);
+    from = end;
+  }
+  return out;
+}
+
 TEST(Utf8Run, PrintsTheSameGlyphsAsCodePage437Input) {
-  RunResult u = RunZebo({"-enu"}, RunOptions()
-                                      .StdinData(ReadFileBytes(FixturePath("utf8/sample.utf8.txt")))
-                                      .MessagesTerminal());
-  RunResult c = RunZebo({}, RunOptions()
-                                .StdinData(ReadFileBytes(FixturePath("utf8/sample.cp437.txt")))
-                                .MessagesTerminal());
+  std::string utf8 = ReadFileBytes(FixturePath("utf8/sample.utf8.txt"));
+  std::string cp437 = ReadFileBytes(FixturePath("utf8/sample.cp437.txt"));
+  // Beta, which the PC set shows with the sharp s, takes its own glyph
+  // where a system font has one, and so does all the Greek of the text, so
+  // that its letters are of one typeface: those lines are not the same.
+  FontSearch* search = OpenFontSearch(false);
+  bool greek = search && CoveringFace(search, 0x03B2) >= 0;
+  CloseFontSearch(search);
+  if (greek) {
+    RunResult g = RunZebo({"-enu"}, RunOptions().StdinData(utf8));
+    for (const char* glyph : {"/uni03B1{", "/uni03B2{", "/uni03A3{"})
+      EXPECT_NE(g.out.find(glyph), std::string::npos) << glyph;
+    utf8 = WithoutLines(utf8, {2, 4, 6});
+    cp437 = WithoutLines(cp437, {2, 4, 6});
+  }
+  RunResult u = RunZebo({"-enu"}, RunOptions().StdinData(utf8).MessagesTerminal());
+  RunResult c = RunZebo({}, RunOptions().StdinData(cp437).MessagesTerminal());
   ASSERT_EQ(u.status, 0) << u.err;
   ASSERT_EQ(c.status, 0) << c.err;
-  // Beta, which the PC set shows with the sharp s, takes its own glyph
-  // where a system font has one (the only drawn glyph: code 33 of slot 4).
-  std::string expected = Body(c.out);
-  FontSearch* search = OpenFontSearch(false);
-  if (search && CoveringFace(search, 0x03B2) >= 0) {
-    size_t at = expected.find("\\340\\341\\353");
-    ASSERT_NE(at, std::string::npos);
-    expected.replace(at, 12, "\\340)B\n4 F (!)S\n0 F (\\353");
-    at = expected.find(")B\n", at + 30);
-    expected.replace(at, 2, ")S");
-  }
-  CloseFontSearch(search);
-  EXPECT_EQ(Body(u.out), expected);
+  EXPECT_EQ(Body(u.out), Body(c.out));
   EXPECT_NE(Body(u.out).find("(\\311\\315\\315"), std::string::npos) << "a double frame corner";
   EXPECT_EQ(u.err.find("printed as \"?\""), std::string::npos) << u.err;
   EXPECT_NE(u.err.find(" Input character set........\t|> UTF-8.\n"), std::string::npos)

@@ -126,4 +126,19 @@ TEST(GlyphPlan, EachCharacterInTheFirstFontThatShowsIt) {
   }
 }
 
+// The PC set's Greek letters (from Symbol) print as they are in a text of
+// only those; a text with other Greek takes them all from the drawn font.
+TEST(GlyphPlan, GreekLettersOfOneTypeface) {
+  if (!Drawn(0x03B3)) GTEST_SKIP() << "no system font draws U+03B3";
+  {
+    Sandbox sb;
+    PlannedLines(sb, {}, "\xCE\xB1\xCF\x80\n");  // alpha, pi
+    EXPECT_EQ(GlyphOf(0x03B1), 0u);
+  }
+  Sandbox sb;
+  PlannedLines(sb, {}, "\xCE\xB1\xCE\xB3\n");  // alpha, gamma
+  EXPECT_GE(GlyphFont(GlyphOf(0x03B1), false), 2u);
+  EXPECT_GE(GlyphFont(GlyphOf(0x03B3), false), 2u);
+}
+
 }  // namespace
