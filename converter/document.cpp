@@ -180,6 +180,9 @@ void WriteHeader(FILE* o, const char* title) {
 }
 
 [[noreturn]] void WriteFailed(int err) {
+  // A spooler that stopped reading has ended or is ending: when it failed,
+  // its own status is the cause worth reporting, not the broken pipe.
+  if (err == EPIPE && !CloseSpooler()) MyExit(1, 0);
   Say("%sCould not write the output %s: %s\n", Out.VerString, Cfg.OName, strerror(err));
   MyExit(1, 0);
 }

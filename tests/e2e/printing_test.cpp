@@ -178,6 +178,16 @@ TEST(Printing, NoSpoolerOrAFailingCommandIsAnError) {
   RunResult failing = RunZebo({"-of-", "-of|cat >/dev/null; exit 3", "a.txt"}, RunOptions().Cwd(dir.path));
   EXPECT_EQ(failing.status, 1);
   EXPECT_TRUE(Has(failing.err, "The print command \"cat >/dev/null; exit 3\" failed with status 3")) << failing.err;
+  // A command that ends without reading breaks the pipe of a document larger
+  // than the pipe holds: its status is still what is reported.
+  std::string big;
+  for (int i = 0; i < 20000; ++i) big += "a line of text to fill the pipe\n";
+  WriteFileBytes(dir.path + "/big.txt", big);
+  RunResult early = RunZebo({"-of-", "-of|exit 3", "big.txt"}, RunOptions().Cwd(dir.path));
+  EXPECT_EQ(early.status, 1);
+  EXPECT_TRUE(Has(early.err, "The print command \"exit 3\" failed with status 3: the document was not printed\n"))
+      << early.err;
+  EXPECT_FALSE(Has(early.err, "Broken pipe")) << early.err;
   // What a command receives is the whole document.
   RunResult piped = RunZebo({"-of-", "-of|cat >doc.ps", "a.txt"}, RunOptions().Cwd(dir.path));
   ASSERT_EQ(piped.status, 0) << piped.err;
