@@ -42,7 +42,7 @@ TEST(Manual, CarriesTheVersionAndEveryOption) {
     }
   }
   for (const char* more : {".B \\-\\-help", ".B \\-\\-version", "ZEBOCFG", "ZEBOPPF", "XDG_CONFIG_HOME",
-                           "ZEBOPASSWORD", "TMPDIR", "LPT1", "PRN", ".SH EXIT STATUS", ".SH SEE ALSO"})
+                           "ZEBOPASSWORD", "TMPDIR", "PAPERSIZE", "PAPERCONF", "/etc/papersize", "LPT1", "PRN", ".SH EXIT STATUS", ".SH SEE ALSO"})
     EXPECT_NE(zebo.find(more), std::string::npos) << more;
 }
 
