@@ -43,12 +43,15 @@ void RememberDeletion(const char* name) {
 }
 
 // Between the reading and now the name may have come to mean another file
-// (one renamed over it): that one was never printed and stays.
+// (one renamed over it): that one was never printed and stays. A run that
+// failed (an input missing, unreadable or refused) deletes nothing.
 void DeleteInputs() {
   for (const Deletion& d : Job.Deletions) {
     const char* name = d.name.c_str();
     struct stat st;
-    if (stat(name, &st) != 0) {
+    if (Job.bRunFailed) {
+      Say("%s not deleted: the run failed\n", name);
+    } else if (stat(name, &st) != 0) {
       Say("Could not delete %s: %s\n", name, strerror(errno));
     } else if (st.st_dev != d.dev || st.st_ino != d.ino) {
       Say("%s not deleted: it is no longer the file that was printed\n", name);

@@ -174,6 +174,20 @@ RunResult RunAnswering(const std::vector<std::string>& args, const std::string& 
   return r;
 }
 
+// A run that fails on one input deletes none of the others, though they
+// printed whole.
+TEST(DeleteInput, AFailedRunKeepsEveryInput) {
+  WorkDir dir;
+  auto files = ThreeFiles(dir.path);
+  RunResult r = RunZebo({"-dl", "a.txt", "missing.txt", "b.txt", "c.txt"}, RunOptions().Cwd(dir.path));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("No file matching \"missing.txt\"\n"), std::string::npos) << r.err;
+  for (const auto& f : files)
+    EXPECT_NE(r.err.find(f.first + " not deleted: the run failed\n"), std::string::npos) << r.err;
+  ExpectUntouched(dir.path, files);
+  EXPECT_TRUE(RunGs(r.out).ok);
+}
+
 // A file renamed over a printed input before the run ends was never
 // printed: it stays, and the run says why.
 TEST(DeleteInput, FileRenamedOverTheInputIsKept) {
@@ -212,7 +226,8 @@ TEST(DeleteInput, TheOutputIsNeverAnInput) {
     std::string doc = ReadFileBytes(dir.path + "/same.txt");
     EXPECT_NE(doc.find("(the other input)B"), std::string::npos);
     EXPECT_EQ(Count(doc, "%%Page:"), 1);
-    EXPECT_FALSE(FileExists(dir.path + "/other.txt")) << "printed whole, so deleted";
+    EXPECT_NE(r.err.find("other.txt not deleted: the run failed\n"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFileBytes(dir.path + "/other.txt"), "the other input\n") << "the run failed";
     EXPECT_TRUE(RunGs(doc).ok);
   }
   {

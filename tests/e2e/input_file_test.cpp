@@ -158,11 +158,13 @@ TEST(InputSummary, DeletesConvertedInputsOnly) {
   EXPECT_LT(r.err.find("Input filename => c.txt"), r.err.find("a.txt deleted"));
   EXPECT_TRUE(RunGs(r.out).ok);
 
-  // A name that matches nothing fails the run, after the others are converted.
+  // A name that matches nothing fails the run, after the others are
+  // converted; a run that fails deletes nothing.
   ThreeInputs again;
   r = RunZebo({"-dl", "a.txt", "missing.txt"}, RunOptions().Cwd(again.path));
   EXPECT_EQ(r.status, 1) << r.err;
-  EXPECT_FALSE(FileExists(again.path + "/a.txt"));
+  EXPECT_TRUE(FileExists(again.path + "/a.txt"));
+  EXPECT_NE(r.err.find("a.txt not deleted: the run failed\n"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("ZEBO V8.10:No file matching \"missing.txt\"\n"), std::string::npos);
   EXPECT_TRUE(RunGs(r.out).ok);
 }
