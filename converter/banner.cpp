@@ -50,8 +50,10 @@ uint32_t TextWidth(const FontWidths* f, const char* text, size_t len) {
 }
 
 // The banner line of this page when it is wider than the text: the name
-// loses its beginning behind "..." until the line fits (or the name is
-// gone), so that the date, the time and the page number stay on the paper.
+// loses its beginning behind "..." until the line fits, so that the date,
+// the time and the page number stay on the paper. Where the name is gone
+// and the line is still too wide (an envelope in portrait), the runs of
+// blanks between the fields shrink, each to one blank at the least.
 std::string ShortenedBanner(const FontWidths* f, const char* page, uint32_t room) {
   const std::string& b = Job.Banner;
   const uint32_t dots = 3 * CharWidth(f, '.');
@@ -63,7 +65,13 @@ std::string ShortenedBanner(const FontWidths* f, const char* page, uint32_t room
     from += EscapedChar(b.c_str() + from, &c);
     name -= CharWidth(f, c);
   }
-  return "..." + b.substr(from) + page;
+  std::string line = "..." + b.substr(from) + page;
+  uint32_t width = rest + dots + name;
+  for (size_t gap = line.find("  "); width > room && gap != std::string::npos; gap = line.find("  ")) {
+    line.erase(gap, 1);
+    width -= CharWidth(f, ' ');
+  }
+  return line;
 }
 
 // The width of a character of a mixed banner: one of another font fills

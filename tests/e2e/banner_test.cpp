@@ -189,6 +189,30 @@ TEST(Banner, LongNameKeepsItsEndAndTheDatePrints) {
   }
 }
 
+// On an envelope in portrait the date, the time and the page number alone
+// are wider than the text: the name goes, and the blanks between the fields
+// shrink until the line fits inside the right margin (22 points).
+TEST(Banner, DateTimeAndPageFitAnEnvelope) {
+  ListingDir dir;
+  struct {
+    const char* option;
+    double paper_width;
+  } cases[] = {{"-szco", 297}, {"-szmo", 279}, {"-szd1", 312}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    RunResult r = RunZebo({c.option, "-lp3", "listing.txt"}, RunOptions().Cwd(dir.path));
+    ASSERT_EQ(r.status, 0) << r.err;
+    size_t line = r.out.find(" (...");
+    ASSERT_NE(line, std::string::npos) << r.out.substr(r.out.find("2 F\n"), 300);
+    EXPECT_NE(r.out.find(" 1995/03/07   09:05:03   Page: 1)B\n", line), std::string::npos)
+        << r.out.substr(line, 100);
+    std::vector<Box> pages = Boxes(r.out);
+    ASSERT_GE(pages.size(), 1u);
+    EXPECT_LE(pages[0].urx, c.paper_width - 22 + 0.5);
+    EXPECT_NE(Squeeze(GsText(r.out)).find("1995/03/07 09:05:03 Page: 1"), std::string::npos);
+  }
+}
+
 // The gaudy banner fits its boxes with the name's own font (Times-Roman)
 // in PostScript: the long name keeps its end behind "..."; a comment too
 // wide for its box and a page number too wide for its box are made smaller.
