@@ -293,6 +293,33 @@ TEST(PcFont, SignsTheReEncodingReachesAreCouriers) {
   }
 }
 
+// The letters and signs that are easy to take for others: 238 is Symbol's
+// epsilon, not the element sign; 252 is a superscript n, set on the
+// baseline of the superscript 2 beside it (Symbol's eta descends below the
+// baseline); 158 is P and t side by side at Courier's cap height.
+TEST(PcFont, LookAlikesAreTheCodePageCharacters) {
+  std::string doc = FontDocument(false, true);
+  for (int c : {238, 252, 253, 158}) doc += GlyphPage("IBMPCFont", Octal({c}));
+  doc += GlyphPage("Symbol", "(e)") + GlyphPage("Symbol", "(\\316)") + GlyphPage("ZEBOCourier", "(P)");
+  std::vector<Box> b = GlyphBoxes(doc);
+  ASSERT_EQ(b.size(), 7u);
+  const Box &epsilon = b[0], &supn = b[1], &sup2 = b[2], &peseta = b[3];
+  const Box &symbol_e = b[4], &element = b[5], &courier_p = b[6];
+  auto width = [](const Box& x) { return x.urx - x.llx; };
+  auto height = [](const Box& x) { return x.ury - x.lly; };
+  // Symbol's epsilon scaled to 0.8.
+  EXPECT_NEAR(width(epsilon), 0.8 * width(symbol_e), 4);
+  EXPECT_NEAR(height(epsilon), 0.8 * height(symbol_e), 4);
+  ASSERT_GT(std::abs(height(element) - height(symbol_e)) * 0.8, 20) << "the two signs differ";
+  EXPECT_NEAR(supn.lly, sup2.lly, 20) << "on the superscript's baseline";
+  EXPECT_LE(supn.ury, sup2.ury + 20);
+  EXPECT_GT(supn.lly, 300);
+  EXPECT_NEAR(peseta.ury, courier_p.ury, 5) << "at cap height";
+  EXPECT_NEAR(peseta.lly, courier_p.lly, 20) << "on the baseline, t's overshoot aside";
+  EXPECT_GE(peseta.llx, 0);
+  EXPECT_LE(peseta.urx, 600);
+}
+
 // Code 26 ends a PC text file: with PrintCZ false it is a blank cell that
 // still advances by a full cell, here between two blocks.
 TEST(PcFont, ControlZFollowsPrintCZ) {
