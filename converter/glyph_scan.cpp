@@ -3,11 +3,14 @@
 // glyphs the document needs. Named files are read twice; standard input,
 // which cannot be, is held for the conversion: in memory up to a bound,
 // beyond it in a temporary file.
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -65,7 +68,21 @@ void CountFile(const char* name) {
     fclose(fp);
     return;
   }
-  CountStream(fp, *Glyphs.Body, [](const unsigned char*, size_t) {});
+  // Mapped, the file is counted where the page cache holds it, without
+  // being copied; read when it cannot be mapped.
+  struct stat st;
+  void* map = MAP_FAILED;
+  if (fstat(fileno(fp), &st) == 0 && st.st_size > 0 && uint64_t(st.st_size) <= SIZE_MAX)
+    map = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fileno(fp), 0);
+  if (map != MAP_FAILED) {
+    const unsigned char* p = static_cast<const unsigned char*>(map);
+    size_t len = static_cast<size_t>(st.st_size), from = 0;
+    if (len >= 3 && memcmp(p, "\xEF\xBB\xBF", 3) == 0) from = 3;
+    CountUtf8(*Glyphs.Body, p + from, len - from, true);
+    munmap(map, len);
+  } else {
+    CountStream(fp, *Glyphs.Body, [](const unsigned char*, size_t) {});
+  }
   fclose(fp);
 }
 
