@@ -5,6 +5,7 @@
 
 #include "platform.h"
 #include "texts.h"
+#include "unicode.h"
 #include "zebo.h"
 
 namespace {
@@ -65,6 +66,53 @@ std::string ShortenedBanner(const FontWidths* f, const char* page, uint32_t room
   return "..." + b.substr(from) + page;
 }
 
+// The width of a character of a mixed banner: one of another font fills
+// its cells, 600 units a column (a resident font's extra glyph is taken
+// to be as wide as its font's widest).
+uint32_t MixedWidth(const FontWidths* f, unsigned char c, uint32_t place) {
+  if (!place) return CharWidth(f, c);
+  if (GlyphFont(place, true) == 1 && f) return f->widest;
+  return 600u * static_cast<uint32_t>(GlyphColumns(place));
+}
+
+// The banner whose name holds characters of other fonts, in runs of one
+// font each, shortened as ShortenedBanner does.
+void InsertMixedBanner(const FontWidths* f, const char* page, uint32_t room) {
+  std::string text = Glyphs.Banner + page;
+  const uint32_t* places = Glyphs.BannerPlaces.data();
+  size_t nplaces = Glyphs.BannerPlaces.size();
+  const unsigned char* u = reinterpret_cast<const unsigned char*>(text.data());
+  uint32_t width = 0;
+  for (size_t i = 0; i < text.size(); ++i) width += MixedWidth(f, u[i], i < nplaces ? places[i] : 0);
+  size_t from = 0, field = 0;
+  if (width > room) {
+    width += 3 * CharWidth(f, '.');
+    while (from < nplaces && width > room) {
+      width -= MixedWidth(f, u[from], places[from]);
+      ++from;
+    }
+    text.replace(0, from, "...");
+    field = 3;
+  }
+  WriteRuns(reinterpret_cast<const unsigned char*>(text.data()), text.size(), places + from,
+            nplaces - from, field, kBannerRole, 2);
+}
+
+// A banner name of characters beyond the document's set keeps them when
+// the head font has them from another font: the banner is then written in
+// runs (Glyphs.Banner), else as it always was.
+void MakeMixedBanner(const std::string& shown_name) {
+  Glyphs.Banner.clear();
+  if (!Cfg.bUtf8Input || Cfg.bGaudyMode ||
+      !(Glyphs.ResidentSlot[kBannerRole] || Glyphs.DrawnSlot[kBannerRole]))
+    return;
+  std::string raw = Cfg.bFNSpecified ? Cfg.AltFileNameRaw : Job.FNameRaw;
+  if (Cfg.bFNSpecified) CopyID(raw, false);
+  std::string bytes;
+  if (DecodeMixed(raw, &bytes, &Glyphs.BannerPlaces))
+    Glyphs.Banner = bytes + Job.Banner.substr(shown_name.size());
+}
+
 }  // namespace
 
 void GetCurrentDate() {
@@ -109,6 +157,7 @@ void MakeBanner() {
     Job.BannerNameLen = name.size();
     Job.BannerNameWidth = TextWidth(widths, name.c_str(), name.size());
     Job.BannerWidth = TextWidth(widths, b.c_str(), b.size());
+    MakeMixedBanner(name);
   }
 }
 
@@ -129,7 +178,9 @@ void InsertBanner() {
   // The room is the text width; 1/20 point is 5 thousandths of 10 points.
   const FontWidths* f = BannerFontWidths();
   const uint32_t room = 5u * Geo.GWidth;
-  if (Job.BannerWidth + TextWidth(f, tail, strlen(tail)) > room) {
+  if (!Glyphs.Banner.empty()) {
+    InsertMixedBanner(f, tail, room);
+  } else if (Job.BannerWidth + TextWidth(f, tail, strlen(tail)) > room) {
     BorWLine(ShortenedBanner(f, tail, room).c_str());
   } else {
     // The page number is put on the end of the banner text for this one

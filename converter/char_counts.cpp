@@ -12,7 +12,9 @@ CharCounts::~CharCounts() {
   for (uint32_t* p : page) free(p);
 }
 
-void CountChar(CharCounts& counts, uint32_t cp) {
+namespace {
+
+uint32_t& Entry(CharCounts& counts, uint32_t cp) {
   uint32_t*& p = counts.page[cp >> 8];
   if (!p) {
     p = static_cast<uint32_t*>(calloc(256, sizeof(uint32_t)));
@@ -21,7 +23,19 @@ void CountChar(CharCounts& counts, uint32_t cp) {
       MyExit(1, 0);
     }
   }
-  if (p[cp & 0xFF]++ == 0) counts.used++;
+  return p[cp & 0xFF];
+}
+
+}  // namespace
+
+void CountChar(CharCounts& counts, uint32_t cp) {
+  if (Entry(counts, cp)++ == 0) counts.used++;
+}
+
+void SetCharValue(CharCounts& counts, uint32_t cp, uint32_t value) {
+  uint32_t& e = Entry(counts, cp);
+  if (!e && value) counts.used++;
+  e = value;
 }
 
 uint32_t CharCount(const CharCounts& counts, uint32_t cp) {
@@ -32,8 +46,15 @@ uint32_t CharCount(const CharCounts& counts, uint32_t cp) {
 
 size_t CountUtf8(CharCounts& counts, const unsigned char* p, size_t n, bool last) {
   size_t i = 0;
+  uint32_t last_page = 0;
+  uint32_t* page = nullptr;
   while (i < n) {
-    while (n - i >= 8 && !bytescan::AnyHigh(bytescan::Load8(p + i))) i += 8;
+    using bytescan::AnyHigh;
+    using bytescan::Load8;
+    while (n - i >= 32 &&
+           !AnyHigh(Load8(p + i) | Load8(p + i + 8) | Load8(p + i + 16) | Load8(p + i + 24)))
+      i += 32;
+    while (n - i >= 8 && !AnyHigh(Load8(p + i))) i += 8;
     if (i == n) break;
     if (p[i] < 0x80) {
       ++i;
@@ -46,9 +67,16 @@ size_t CountUtf8(CharCounts& counts, const unsigned char* p, size_t n, bool last
       if (n - i < need) break;
     }
     size_t used;
-    int cp = Utf8Decode(p + i, n - i, &used);
-    if (cp >= 0) CountChar(counts, static_cast<uint32_t>(cp));
+    int cp = Utf8DecodeFast(p + i, n - i, &used);
     i += used;
+    if (cp < 0) continue;
+    // The page of the character before is most often this one's.
+    uint32_t c = static_cast<uint32_t>(cp);
+    if (c >> 8 != last_page || !page) {
+      last_page = c >> 8;
+      page = &Entry(counts, c) - (c & 0xFF);
+    }
+    if (page[c & 0xFF]++ == 0) counts.used++;
   }
   return i;
 }

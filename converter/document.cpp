@@ -9,6 +9,7 @@
 
 #include "platform.h"
 #include "texts.h"
+#include "unicode.h"
 #include "zebo.h"
 
 namespace {
@@ -95,11 +96,11 @@ void WriteSetup() {
   if (Cfg.PagesUp == 4) strcpy(Cfg.PInfo.ScaleUp, ".49");
   fprintf(o, "/PgsUp %d def\n/CurPg 1 def\n/Scale %s def\n/PgHeight %d def\n/PgWidth %d def\n",
           Cfg.PagesUp, Cfg.PInfo.ScaleUp, Cfg.PInfo.PaperH, Cfg.PInfo.PaperW);
-  fprintf(o,
-          "/TMFSize %u def\n3 TMFSize /Helvetica\n2 200 /%s%s\n1 %u /%s%s\n0 %u /%s%s\n"
-          "4 SetUpFonts\n",
+  WriteExtraFonts(o);
+  fprintf(o, "/TMFSize %u def\n3 TMFSize /Helvetica\n2 200 /%s%s\n1 %u /%s%s\n0 %u /%s%s\n",
           2u * Cfg.IDFontSizeBy10, Cfg.FontPrefix[0], Cfg.Font[0], 2u * Cfg.FontSizeBy10,
           Cfg.FontPrefix[0], Cfg.Font[0], 2u * Cfg.FontSizeBy10, Cfg.FontPrefix[1], Cfg.Font[1]);
+  fprintf(o, "%u SetUpFonts\n", 4u + WriteExtraSlots(o));
   if (Cfg.bBannerOn && Cfg.bGaudyMode)
     fprintf(o, "%s %s GaudyInit\n", TF(Cfg.bTwoCol), TF(Cfg.bBoxPage));
   fprintf(o, "/Flush %s def\n", TF(Cfg.bFlushPage));
@@ -174,6 +175,7 @@ void WriteHeader(FILE* o, const char* title) {
   WriteNeededFonts(o);
   fprintf(o, "%%%%DocumentSuppliedResources: procset %s\n", ProcSet);
   if (Cfg.bIBMPCFont) fputs("%%+ font IBMPCFont\n", o);
+  WriteSuppliedFontNames(o);
   fputs("%%EndComments\n", o);
 }
 
@@ -225,6 +227,7 @@ void DoProlog(const char* title) {
     WriteText(IBMPCFont);
     fputs("%%EndResource\n", o);
   }
+  WriteDrawnFonts(o);
   if (Cfg.bPSTiming) fputs("(End of Prolog) prtime\n", o);
   fputs("%%EndProlog\n%%BeginSetup\n", o);
   WriteSetup();

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "platform.h"
+#include "unicode.h"
 #include "zebo.h"
 
 namespace {
@@ -106,6 +107,9 @@ void DoStartup(int argc) {
 }
 
 void FileLoop(int argc, char** argv) {
+  // The setup defines the glyphs the text needs beyond the document's set:
+  // they are found before the first input is converted.
+  if (Cfg.bUtf8Input) ScanInputs(argc, argv);
   if (Job.ArgNum == argc) {
     GetCurrentDate();
     ProcessFile(nullptr);
@@ -152,6 +156,7 @@ int ZeboMain(int argc, char** argv) {
     MyExit(Job.bRunFailed ? 1 : 0, 0);
   } catch (const ZeboExit& e) {
     ReleaseSortState();  // never leave the temporary sort file behind
+    ReleaseGlyphs();
     if (e.level != 0) AbandonSpooler();
     if (Out.Display) fflush(Out.Display);
     return e.level;

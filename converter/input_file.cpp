@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform.h"
+#include "unicode.h"
 #include "zebo.h"
 
 namespace {
@@ -84,6 +85,13 @@ void StreamFile(FILE* fp, const char* name) {
   fputs("%%EndDocument\n", o);
 }
 
+bool IsPostScriptHead(const char* head, size_t n) {
+  size_t len = 0;
+  while (len < n && head[len]) ++len;
+  const char* pct = static_cast<const char*>(memchr(head, '%', len));
+  return pct && pct + 1 < head + len && pct[1] == '!';
+}
+
 uint16_t CheckFile(FILE* fp, const char* name) {
   char head[4];
   size_t n = fread(head, 1, 4, fp);
@@ -93,10 +101,7 @@ uint16_t CheckFile(FILE* fp, const char* name) {
     return 0;
   }
   rewind(fp);
-  size_t len = 0;
-  while (len < n && head[len]) ++len;
-  const char* pct = static_cast<const char*>(memchr(head, '%', len));
-  if (!pct || pct + 1 >= head + len || pct[1] != '!') return 1;
+  if (!IsPostScriptHead(head, n)) return 1;
   // A notice only, unless the question follows.
   if (Cfg.DefAction)
     SayInfo("\aFile '%s' is already PostScript.\n", name);
@@ -143,12 +148,13 @@ const char* Shown(const char* name) { return name ? name : Job.FNamePS; }
 bool OpenInput(const char* name) {
   if (!name) {
     strcpy(Job.FNamePS, "stdin");
+    Job.FNameRaw = "stdin";
     if (Out.bStdinClosed) {
       ReadFailed("stdin", EBADF);
       return false;
     }
     if (!IdentifyInput(stdin, "stdin")) return false;
-    Job.InputFP = stdin;
+    Job.InputFP = StdinForReading();
     return true;
   }
   size_t len = strlen(name);
@@ -158,6 +164,7 @@ bool OpenInput(const char* name) {
     return false;
   }
   memcpy(Job.FNamePS, name, len + 1);
+  Job.FNameRaw = name;
   if (Cfg.bUtf8Input) {
     // The banner shows a UTF-8 name with the document's own characters.
     std::string shown = name;

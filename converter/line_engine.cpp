@@ -6,6 +6,7 @@
 #include "bytescan.h"
 #include "decimal.h"
 #include "platform.h"
+#include "unicode.h"
 #include "zebo.h"
 
 namespace {
@@ -28,9 +29,6 @@ void SetTextLimit() { Out.TextLimit = Out.TextBuf + (Out.TextCap - 1) / 4 - kNum
 // The count at the first column of the text: after the line number field
 // and its blank when lines are numbered.
 inline uint32_t TextStart() { return Cfg.bLineNumbers ? Cfg.LineNumberWidth + 2u : 0u; }
-
-// A Level 1 printer's strings hold at most 65,535 characters.
-constexpr size_t kMaxString = 65535;
 
 // Where the escaped text from `from` holds kMaxString characters, or its end:
 // an escape is a backslash and either one character or three octal digits.
@@ -55,6 +53,8 @@ inline uint32_t Magnitude(int32_t y) {
   return y < 0 ? 0u - static_cast<uint32_t>(y) : static_cast<uint32_t>(y);
 }
 
+}  // namespace
+
 // "%ld (" without going through printf: this runs once per line. Its
 // length is known before it is written.
 size_t BaselineLength(int32_t y) { return (y < 0) + decimal::Digits(Magnitude(y)) + 2; }
@@ -66,8 +66,6 @@ size_t FormatBaseline(int32_t y, char* buf, size_t len) {
   buf[len - 1] = '(';
   return len;
 }
-
-}  // namespace
 
 char* NewTextBuf(size_t cap) {
   char* block = static_cast<char*>(malloc(kHead + cap));
@@ -100,6 +98,7 @@ void ResetLine() {
   SetTextLimit();
   Job.LinePos = TextStart();
   Job.bUncounted = 0;
+  Glyphs.LineEnd = 0;
 }
 
 // A line longer than a string can hold goes on in further strings, each
@@ -110,12 +109,16 @@ void BorWLineN(const char* text, size_t len) {
   size_t end = len > kMaxString ? PieceEnd(text, 0, len) : len;
   StringOutN(text, end);
   StringOutN(Cfg.LineStr, 3);
-  while (end < len) {
+  if (end < len) ShowOnN(text + end, len - end, Cfg.bManMode);
+}
+
+void ShowOnN(const char* text, size_t len, bool overstrike) {
+  for (size_t end = 0; end < len;) {
     size_t from = end;
     end = PieceEnd(text, from, len);
     StringOutN("(", 1);
     StringOutN(text + from, end - from);
-    if (Cfg.bManMode)
+    if (overstrike)
       StringOutN(")WS\n", 4);
     else
       StringOutN(")S\n", 3);
@@ -160,9 +163,14 @@ void FlushLine(uint16_t bwrap) {
     }
     Job.LineNoOnPage++;
     *Out.TextPtr = '\0';
+    const char* collected = Out.TextPtr;
     if (Cfg.bMailMode) CheckMailHeader(bwrap);
     if (Cfg.bLineNumbers) InsertLineNumbers();
-    if (Job.bPrintPage) PlaceLine();
+    // A line with characters of other fonts goes out in runs of one font.
+    if (Job.bPrintPage && Glyphs.LineEnd)
+      WriteMixedLine(static_cast<size_t>(Out.TextPtr - collected));
+    else if (Job.bPrintPage)
+      PlaceLine();
     Job.YLine -= Geo.YDecrement;
   }
   ResetLine();
@@ -258,8 +266,9 @@ void Lookahead(size_t n) {
 }
 
 // The character that the UTF-8 sequence starting with c shows, as a byte
-// of the document's set: "?" for one the set lacks. A byte that starts no
-// valid sequence is kept as it is.
+// of the document's set: "?" for one that neither the set nor another
+// font shows, -1 for one stored with another font's code. A byte that
+// starts no valid sequence is kept as it is.
 int DecodeInput(int c) {
   InPos--;  // back to c, which is still in the buffer
   Lookahead(4);
@@ -267,6 +276,11 @@ int DecodeInput(int c) {
   int cp = Utf8Decode(InBuf + InPos, InLen - InPos, &used);
   InPos += used;
   if (cp < 0) return c;
+  if (StoreGlyph(static_cast<uint32_t>(cp))) {
+    // Stored with its own font, and the characters of such fonts after it.
+    InPos += StoreGlyphs(InBuf + InPos, InLen - InPos);
+    return -1;
+  }
   int b = Utf8Target(static_cast<uint32_t>(cp));
   if (b >= 0) return b;
   Job.Unprintable++;
@@ -346,7 +360,7 @@ void HandleByte(int c) {
     }
     default:
       if (Job.bWasteRest) break;
-      if (c >= 0x80 && Cfg.bUtf8Input) c = DecodeInput(c);
+      if (c >= 0x80 && Cfg.bUtf8Input && (c = DecodeInput(c)) < 0) break;
       CheckEndLine();
       StoreByte(c);
   }

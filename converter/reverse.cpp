@@ -299,19 +299,8 @@ void MemReverse() {
 }
 
 void OpenSortFile() {
-  const char* dir = getenv("TMPDIR");
-  if (!dir || !*dir) dir = "/tmp";
-  size_t len = strlen(dir);
-  while (len > 1 && dir[len - 1] == '/') --len;
-  snprintf(SortName, sizeof SortName, "%.*s/TEMP_PS.XXXXXX", static_cast<int>(len), dir);
-  if (strlen(SortName) + 1 >= sizeof SortName) SortFileFailed("Can not create", ENAMETOOLONG);
-  int fd = mkostemp(SortName, O_CLOEXEC);
-  if (fd < 0) {
-    int err = errno;
-    memcpy(SortName + strlen(SortName) - 6, "XXXXXX", 6);  // the name as asked for
-    SortFileFailed("Can not create", err);
-  }
-  unlink(SortName);
+  int fd = MakeTempFile("TEMP_PS", SortName, sizeof SortName);
+  if (fd < 0) SortFileFailed("Can not create", errno);
   SortFP = fdopen(fd, "w+b");
   if (!SortFP) {
     int err = errno;

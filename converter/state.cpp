@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform.h"
+#include "unicode.h"
 #include "zebo.h"
 
 Settings Cfg;
@@ -46,6 +47,7 @@ void SetDefaults() {
 void ResetProgram() {
   ClearRange();
   ReleaseSortState();
+  ReleaseGlyphs();
   FreeTextBuf();
   free(Out.MiscBuf);
   free(Out.StreamBuf);

@@ -113,9 +113,12 @@ struct Placing {
   GlyphOutline* out;
 };
 
+// Rounded half away from zero, as lround does, without its call.
+int32_t Round(double v) { return static_cast<int32_t>(v < 0 ? v - 0.5 : v + 0.5); }
+
 void AddPoint(Placing* p, double x, double y) {
-  p->out->pts.push_back(static_cast<int32_t>(std::lround(x * p->sx + p->dx)));
-  p->out->pts.push_back(static_cast<int32_t>(std::lround(y * p->sy)));
+  p->out->pts.push_back(Round(x * p->sx + p->dx));
+  p->out->pts.push_back(Round(y * p->sy));
 }
 
 int MoveTo(const FT_Vector* to, void* user) {
@@ -194,6 +197,18 @@ bool ReadGlyphOutline(FontSearch* search, int face, uint32_t cp, int columns, Gl
     if (width > cell) p.sx = scale * cell / width, width = cell;
     p.dx = (cell - width) / 2;
     if (advance <= 0) p.dx -= ink.xMin * p.sx;
+    // Ink beyond the advance (a final sigma's tail, an accent that hangs
+    // over the cell before) would touch the neighbours' cells: it is
+    // moved in, and narrowed when it is wider than the cell.
+    double lo = ink.xMin * p.sx + p.dx, hi = ink.xMax * p.sx + p.dx;
+    if (hi - lo > cell) {
+      p.sx *= cell / (hi - lo);
+      p.dx = -ink.xMin * p.sx;
+    } else if (lo < 0) {
+      p.dx -= lo;
+    } else if (hi > cell) {
+      p.dx -= hi - cell;
+    }
   }
 
   out->cp = cp;

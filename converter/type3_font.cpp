@@ -57,7 +57,9 @@ void UnicodeGlyphName(uint32_t cp, char* buf) {
   snprintf(buf, 8, cp < 0x10000 ? "uni%04X" : "u%05X", static_cast<unsigned>(cp & 0x1FFFFF));
 }
 
-void AppendGlyphProc(const GlyphOutline& g, std::string* out) {
+namespace {
+
+void AppendProc(const GlyphOutline& g, Box b, std::string* out) {
   // Written in place into room for the longest procedure the outline can
   // make: each number (a difference of two 32-bit ones) at most 11
   // characters and a blank, each operator 2.
@@ -70,7 +72,6 @@ void AppendGlyphProc(const GlyphOutline& g, std::string* out) {
     *p++ = ' ';
   };
   *p++ = '{';
-  Box b = BoxOf(g);
   if (b.empty()) b = Box{0, 0, 0, 0};
   for (int32_t v : {600 * g.columns, 0, b.llx, b.lly, b.urx, b.ury}) put(v);
   *p++ = 's';
@@ -103,6 +104,10 @@ void AppendGlyphProc(const GlyphOutline& g, std::string* out) {
   out->resize(static_cast<size_t>(p - out->data()));
 }
 
+}  // namespace
+
+void AppendGlyphProc(const GlyphOutline& g, std::string* out) { AppendProc(g, BoxOf(g), out); }
+
 size_t Type3FontCount(size_t n) { return (n + kExtraCodes - 1) / kExtraCodes; }
 
 void Type3Begin(size_t n, std::string* out) {
@@ -116,10 +121,10 @@ void Type3AddGlyph(const GlyphOutline& g, Type3Fonts* fonts, std::string* out) {
   UnicodeGlyphName(g.cp, name);
   out->push_back('/');
   *out += name;
-  AppendGlyphProc(g, out);
+  Box b = BoxOf(g);
+  AppendProc(g, b, out);
   *out += "def\n";
   fonts->cps.push_back(g.cp);
-  Box b = BoxOf(g);
   if (b.empty()) return;
   fonts->llx = std::min(fonts->llx, b.llx);
   fonts->lly = std::min(fonts->lly, b.lly);
@@ -158,7 +163,10 @@ void Type3End(const Type3Fonts& fonts, const char* prefix, std::string* out) {
   char names[kExtraCodes][8];
   for (size_t font = 0; font < Type3FontCount(fonts.cps.size()); ++font) {
     if (font) {
-      *out += "/";
+      *out += "%%EndResource\n%%BeginResource: font ";
+      *out += prefix;
+      AppendInt(out, static_cast<int32_t>(font));
+      *out += "\n/";
       *out += prefix;
       *out += "0 findfont dup length dict begin\n{1 index /FID ne {def} {pop pop} ifelse} forall\n";
       *out += "/FontName /";
@@ -195,8 +203,10 @@ std::string Type3FontsText(const std::vector<GlyphOutline>& glyphs, const char* 
   std::string out;
   if (glyphs.empty()) return out;
   Type3Fonts fonts;
+  out = std::string("%%BeginResource: font ") + prefix + "0\n";
   Type3Begin(glyphs.size(), &out);
   for (const GlyphOutline& g : glyphs) Type3AddGlyph(g, &fonts, &out);
   Type3End(fonts, prefix, &out);
+  out += "%%EndResource\n";
   return out;
 }

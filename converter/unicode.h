@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,26 @@ extern const char ColumnTableSource[];  // the C library the ranges were taken f
 // them in a UTF-8 locale, whatever the locale of the run. Controls and
 // unassigned code points count one, as the one character they print as.
 int CharColumns(uint32_t cp);
+
+// The decoder of UTF-8 input (zebo.h), and the same with the two- and
+// three-byte sequences of most scripts decoded in place: the scan and the
+// line engine run it on every character.
+int Utf8Decode(const unsigned char* p, size_t avail, size_t* used);
+inline int Utf8DecodeFast(const unsigned char* p, size_t avail, size_t* used) {
+  unsigned c = p[0];
+  if (c >= 0xC2 && c <= 0xDF && avail >= 2 && (p[1] & 0xC0) == 0x80) {
+    *used = 2;
+    return static_cast<int>((c & 0x1F) << 6 | (p[1] & 0x3F));
+  }
+  if (c >= 0xE0 && c <= 0xEF && avail >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+    uint32_t cp = (c & 0x0F) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3F);
+    if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
+      *used = 3;
+      return static_cast<int>(cp);
+    }
+  }
+  return Utf8Decode(p, avail, used);
+}
 
 // Characters a text uses --------------------------------------------------
 
@@ -147,13 +168,14 @@ struct Type3Fonts {
 void Type3Begin(size_t n, std::string* out);
 void Type3AddGlyph(const GlyphOutline& glyph, Type3Fonts* fonts, std::string* out);
 // Closes the procedures and defines the fonts; writes nothing when no
-// glyph was added.
+// glyph was added. The first font's resource, begun before Type3Begin, is
+// ended before each further font begins one of its own (DSC comments).
 void Type3End(const Type3Fonts& fonts, const char* prefix, std::string* out);
 // Asks an interpreter that can (setcacheparams, where it is there) for a
 // font cache that holds n drawn glyphs at printer resolutions: a smaller
 // one builds the frequent glyphs of a long text again and again.
 void Type3CacheRequest(size_t n, std::string* out);
-// All three at once.
+// All three at once, as the resources prefix0, prefix1 ...
 std::string Type3FontsText(const std::vector<GlyphOutline>& glyphs, const char* prefix);
 
 // The system's fonts -------------------------------------------------------
@@ -184,3 +206,134 @@ const SystemFace& FaceOf(const FontSearch* search, int face);
 // centred in it; a glyph of no column is centred over the cell before it.
 // False when the face has no outline for cp.
 bool ReadGlyphOutline(FontSearch* search, int face, uint32_t cp, int columns, GlyphOutline* out);
+
+// The document's glyphs beyond its 8-bit set -------------------------------
+
+// Where a character prints, packed in 32 bits: for text in the body font's
+// weight and in the head (bold) font's, a font (0 none, 1 the copy of the
+// resident font, 2 + k the drawn font k of that weight) and its code
+// there; and the columns the character takes. 0: the character has no
+// glyph and prints as "?".
+constexpr uint32_t kGlyphFonts = 127;  // fonts of each weight: 2 + 125 drawn ones
+constexpr uint32_t PackGlyph(uint32_t font, uint32_t code, uint32_t headfont, uint32_t headcode,
+                             int columns) {
+  return font | code << 7 | headfont << 15 | headcode << 22 | static_cast<uint32_t>(columns) << 30;
+}
+constexpr uint32_t GlyphFont(uint32_t v, bool head) { return (head ? v >> 15 : v) & 0x7F; }
+constexpr uint8_t GlyphCode(uint32_t v, bool head) {
+  return static_cast<uint8_t>((head ? v >> 22 : v >> 7) & 0xFF);
+}
+constexpr int GlyphColumns(uint32_t v) { return static_cast<int>(v >> 30); }
+
+// A character to draw from a system font: the face (of the weight's own
+// search, or of the other weight's when its own has none) and its columns.
+struct DrawnGlyph {
+  uint32_t cp;
+  int16_t face;
+  uint8_t search;  // 0 regular, 1 bold
+  uint8_t columns;
+};
+
+// One weight's drawn glyphs, in code order, and its fonts' first slots.
+struct DrawnFamily {
+  std::vector<DrawnGlyph> glyphs;
+  const char* prefix = "";  // the fonts' names: prefix0, prefix1 ...
+};
+
+// The roles a font slot plays: body text, head text at the body size (mail
+// headers), head text at 10 points (the banner).
+enum GlyphRole { kBodyRole, kHeadRole, kBannerRole, kRoles };
+
+// A run of one font in a line going out: its slot and its escaped text.
+struct RunSpan {
+  uint16_t slot;
+  size_t at, len;
+};
+
+// Written by the scan before the setup (ScanInputs), the setup's writers
+// and the line engine's hooks; ReleaseGlyphs ends it.
+struct GlyphState {
+  // The scan: characters of the body text, and of the texts in the head
+  // font (the names in banners).
+  CharCounts* Body = nullptr;
+  CharCounts* Head = nullptr;
+  // Where each character prints (PackGlyph), by code point; absent or 0:
+  // in the document's set, or "?".
+  CharCounts* Places = nullptr;
+  ExtraEncoding Resident;  // the resident fonts' copy, one encoding for both roles
+  char ResidentName[2][40] = {"", ""};  // the copies of the body and the head font
+  DrawnFamily Drawn[2];                 // regular and bold weight
+  FontSearch* Search[2] = {nullptr, nullptr};
+  uint8_t RoleWeight[kRoles] = {0, 1, 1};
+  // Font slots: the copy's and the first drawn font's of each role (0 none),
+  // and the slot of each font number of a place, by role.
+  uint16_t ResidentSlot[kRoles] = {0, 0, 0};
+  uint16_t DrawnSlot[kRoles] = {0, 0, 0};
+  uint16_t SlotOf[kRoles][kGlyphFonts] = {};
+  uint16_t Slots = 4;
+
+  // The current line's characters from those fonts: the place of each by
+  // its position in the collected text, up to LineEnd (0: none on the line).
+  uint32_t* Line = nullptr;
+  size_t LineCap = 0, LineEnd = 0;
+  // A line of such characters as it goes out: its text and its runs.
+  char* OutBuf = nullptr;
+  size_t OutCap = 0;
+  std::vector<RunSpan> Runs;
+
+  // The banner of the current file when its name shows characters of
+  // other fonts: the text before the page number, and the places of the
+  // name's characters, which begin it.
+  std::string Banner;
+  std::vector<uint32_t> BannerPlaces;
+
+  // Standard input, read once by the scan and held for the conversion.
+  FILE* HeldStdin = nullptr;
+};
+extern GlyphState Glyphs;
+
+inline uint32_t GlyphOf(uint32_t cp) {
+  const uint32_t* p = Glyphs.Places ? Glyphs.Places->page[cp >> 8] : nullptr;
+  return p ? p[cp & 0xFF] : 0;
+}
+
+void SetCharValue(CharCounts& counts, uint32_t cp, uint32_t value);
+
+// The scan before the setup: reads every input of the run (standard input
+// into a held copy) and the banner texts, and decides where each character
+// beyond the document's set prints. Only with UTF-8 input.
+void ScanInputs(int argc, char** argv);
+// Standard input for the conversion: the copy the scan held, once, else
+// standard input itself.
+FILE* StdinForReading();
+// Decides the fonts and codes of the characters the scan found.
+void PlanGlyphs();
+// The setup's pieces: the drawn fonts' names for the header, the drawn
+// fonts for the prolog, the resident copies and the cache request for the
+// setup, and the slots of the new fonts (returns how many).
+void WriteSuppliedFontNames(FILE* o);
+void WriteDrawnFonts(FILE* o);
+void WriteExtraFonts(FILE* o);
+uint16_t WriteExtraSlots(FILE* o);
+void ReleaseGlyphs();
+
+// The line engine's hooks: a character of another font stored with its
+// columns (false: it has none, and prints as "?"), and a line holding such
+// characters written as runs of one font each. `field` is the length of
+// the line number field before the collected text.
+bool StoreGlyph(uint32_t cp);
+// realloc, or the run ends with the memory message.
+void* GrowBuffer(void* p, size_t n);
+// StoreGlyph for the characters that begin the UTF-8 text, as many as
+// follow one another (whole sequences only); returns the bytes taken.
+size_t StoreGlyphs(const unsigned char* p, size_t n);
+void WriteMixedLine(size_t field);
+// Writes the text (the first `field` bytes of the font's own, then one
+// place for each of the next bytes, 0 for a byte of the font's own) as a
+// line of the role's fonts at Job.YLine; base is the slot of its font.
+void WriteRuns(const unsigned char* text, size_t n, const uint32_t* places, size_t nplaces,
+               size_t field, int role, uint16_t base);
+// A UTF-8 text in the head font's characters: the document's bytes, and
+// a placeholder byte for each character of another font with its place.
+// False when it has none of those.
+bool DecodeMixed(const std::string& raw, std::string* bytes, std::vector<uint32_t>* places);

@@ -19,6 +19,7 @@ constexpr uint8_t EuropeanCodes[] = {
 struct Entry {
   uint32_t cp;
   uint8_t byte;
+  bool alike;  // the byte's glyph is another character's that looks the same
   bool operator<(const Entry& o) const { return cp < o.cp; }
 };
 
@@ -26,10 +27,16 @@ struct Entry {
 std::array<Entry, 512> Map;
 size_t MapSize = 0;
 
-void Add(uint32_t cp, uint8_t byte) {
+void Add(uint32_t cp, uint8_t byte, bool alike = false) {
   for (size_t i = 0; i < MapSize; ++i)
     if (Map[i].cp == cp) return;  // the first code wins
-  Map[MapSize++] = {cp, byte};
+  Map[MapSize++] = {cp, byte, alike};
+}
+
+const Entry* Find(uint32_t cp) {
+  Entry key{cp, 0, false};
+  const Entry* e = std::lower_bound(Map.data(), Map.data() + MapSize, key);
+  return e != Map.data() + MapSize && e->cp == cp ? e : nullptr;
 }
 
 }  // namespace
@@ -46,10 +53,10 @@ void Utf8Prepare() {
       if (Cp437Unicode[c] >= 0x80) Add(Cp437Unicode[c], static_cast<uint8_t>(c));
     }
     // Letters the PC set shows with the glyph of a look-alike sign.
-    Add(0x03B2, 225);  // beta as sharp s
-    Add(0x03BC, 230);  // mu as micro
-    Add(0x2126, 234);  // ohm as Omega
-    Add(0x2208, 238);  // element of as epsilon
+    Add(0x03B2, 225, true);  // beta as sharp s
+    Add(0x03BC, 230, true);  // mu as micro
+    Add(0x2126, 234, true);  // ohm as Omega
+    Add(0x2208, 238, true);  // element of as epsilon
   } else if (Cfg.bISO8859) {
     for (int c = 0x80; c < 256; ++c) Add(static_cast<uint32_t>(c), static_cast<uint8_t>(c));
   } else {
@@ -86,10 +93,13 @@ int Utf8Decode(const unsigned char* p, size_t avail, size_t* used) {
 
 int Utf8Target(uint32_t cp) {
   if (cp < 0x80) return static_cast<int>(cp);
-  Entry key{cp, 0};
-  const Entry* e = std::lower_bound(Map.data(), Map.data() + MapSize, key);
-  if (e != Map.data() + MapSize && e->cp == cp) return e->byte;
-  return -1;
+  const Entry* e = Find(cp);
+  return e ? e->byte : -1;
+}
+
+bool Utf8LookAlike(uint32_t cp) {
+  const Entry* e = cp < 0x80 ? nullptr : Find(cp);
+  return e && e->alike;
 }
 
 size_t Utf8DecodeText(std::string& text) {

@@ -19,6 +19,9 @@
 
 using Flag = uint16_t;
 
+// A Level 1 printer's strings hold at most 65,535 characters.
+constexpr size_t kMaxString = 65535;
+
 // The line length of `-ll` without a number: lines are never cut.
 constexpr uint32_t NoLineLimit = UINT32_MAX;
 
@@ -171,6 +174,7 @@ struct JobState {
   char Argum[140] = "";
   FILE* InputFP = nullptr;
   char FNamePS[4 * 4096 + 1] = "";  // escaped input name
+  std::string FNameRaw;             // the input's name as given ("stdin" for standard input)
   uint32_t PageNo_Doc = 0, PageNo_PS = 0, PagesPrinted = 0;
   uint16_t Column = 1, XLine = 0, BottomLine = 0;
   int32_t YLine = 0;
@@ -277,6 +281,7 @@ void SetDefaults();
 void ResetProgram();  // back to the start state of a fresh process (tests use it)
 void ProcessFile(const char* name);
 uint16_t CheckFile(FILE* fp, const char* name);
+bool IsPostScriptHead(const char* head, size_t n);  // the first bytes of a file say "%!"
 void StreamFile(FILE* fp, const char* name);
 // Copies the rest of the stream to the document output and closes it: the
 // cause of a read error, 0 when it read well; *last is the last byte
@@ -301,6 +306,12 @@ void CheckEndLine();
 void TermLine();
 void BorWLine(const char* text);
 void BorWLineN(const char* text, size_t len);
+// "y (" of a line, without printf: its length, and the text of that length.
+size_t BaselineLength(int32_t y);
+size_t FormatBaseline(int32_t y, char* buf, size_t len);
+// Escaped text shown on from the current point, after the line's text
+// before it: S, or WS to go on with man page overstrike.
+void ShowOnN(const char* text, size_t len, bool overstrike);
 void InsertLineNumbers();
 void CheckMailHeader(uint16_t bwrap);
 char* NewTextBuf(size_t cap);  // the line buffer, with room before it for the baseline
@@ -370,6 +381,9 @@ void Utf8Prepare();  // chooses the character map after the fonts are final
 // sequence; *used is the sequence's length (1 for an invalid one).
 int Utf8Decode(const unsigned char* p, size_t avail, size_t* used);
 int Utf8Target(uint32_t cp);  // the byte that shows cp, or -1
+// The byte shows the glyph of another character that looks like cp (the
+// PC set's sharp s for beta): a font that has cp's own glyph is better.
+bool Utf8LookAlike(uint32_t cp);
 size_t Utf8DecodeText(std::string& text);  // in place; the count of "?"
 
 // Page ranges and reverse order

@@ -46,6 +46,11 @@ void SetFoundTime(const struct tm& t);  // the date and time fields of FndFile
 void GetOrigin(const char* Orig);
 void ResetFileSearch();
 
+// A new temporary file $TMPDIR/stem.XXXXXX, already unlinked: its
+// descriptor, or -1 with errno set. name receives the path (the pattern
+// when it fails), for messages.
+int MakeTempFile(const char* stem, char* name, size_t size);
+
 // User identity into Cfg.UserID and Cfg.Host.
 void GetName();
 

@@ -7,6 +7,7 @@
 
 #include "platform.h"
 #include "texts.h"
+#include "unicode.h"
 
 #define ZEBO_BUILD_LABEL "POSIX  Mode"
 #define D5 "\xCD\xCD\xCD\xCD\xCD"  // five double bars
@@ -132,6 +133,7 @@ void ShowUsage(uint16_t level) {
 
 void ShowVersion() {
   ConsolePrintf(stdout, "zebo %s\n", ZEBO_VERSION);
+  if (!kHaveSystemFonts) ConsolePrintf(stdout, "%s\n", SystemFontsVersion());
   fflush(stdout);
   MyExit(0, 0);
 }

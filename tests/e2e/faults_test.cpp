@@ -115,6 +115,12 @@ TEST(Faults, UnreadableStandardInputIsAnError) {
        RunProgram("/bin/sh", {"-c", "exec \"$0\" < .", ZEBO_BIN}, RunOptions().Cwd(dir.path)),
        "Is a directory"},
       {"closed", RunZebo({}, RunOptions().ClosedFds({0})), "Bad file descriptor"},
+      // With UTF-8 input the scan reads it first and holds the error for
+      // the conversion.
+      {"a directory, UTF-8",
+       RunProgram("/bin/sh", {"-c", "exec \"$0\" -enu < .", ZEBO_BIN}, RunOptions().Cwd(dir.path)),
+       "Is a directory"},
+      {"closed, UTF-8", RunZebo({"-enu"}, RunOptions().ClosedFds({0})), "Bad file descriptor"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

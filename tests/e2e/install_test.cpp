@@ -1,6 +1,7 @@
 // An install into a temporary prefix: a build configured with that prefix,
 // installed with cmake --install, runs from there, prints its version and
-// reads its argument files from PREFIX/etc/zebo.
+// reads its argument files from PREFIX/etc/zebo. It is built without
+// FreeType and fontconfig, as a system without them builds it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -17,6 +18,7 @@ std::string InstallInto(const std::string& root, const std::string& prefix) {
   const std::string script =
       "set -e; cmake -S '" SOURCE_DIR "' -B '" + build + "' -G '" CMAKE_GENERATOR_NAME
       "' -DCMAKE_CXX_COMPILER='" CXX_COMPILER "' -DCMAKE_BUILD_TYPE=Debug -DZEBO_TESTS=OFF"
+      " -DZEBO_SYSTEM_FONTS=OFF"
       " -DCMAKE_INSTALL_PREFIX='" + prefix + "' >/dev/null; cmake --build '" + build +
       "' -j 2 >/dev/null; cmake --install '" + build + "' --prefix '" + prefix + "' >/dev/null";
   RunResult r =
@@ -43,7 +45,7 @@ TEST(Installed, RunsFromThePrefixAndReadsItsConfigurationDirectory) {
 
   RunResult zebo = RunProgram(prefix + "/bin/zebo", {"--version"});
   EXPECT_EQ(zebo.status, 0);
-  EXPECT_EQ(zebo.out, "zebo 8.10\n");
+  EXPECT_EQ(zebo.out, "zebo 8.10\nno system fonts (built without FreeType and fontconfig)\n");
   RunResult optfix = RunProgram(prefix + "/bin/optfix", {"--version"});
   EXPECT_EQ(optfix.status, 0);
   EXPECT_EQ(optfix.out, "optfix 8.10\n");
@@ -63,6 +65,18 @@ TEST(Installed, RunsFromThePrefixAndReadsItsConfigurationDirectory) {
   GsResult gs = RunGs(r.out);
   EXPECT_TRUE(gs.ok) << gs.output;
   EXPECT_EQ(gs.pages, 1);
+
+  // Without system fonts the resident fonts' own extra glyphs still print
+  // (the quotes, from the copy of the argument file's Courier); what no
+  // resident font has is "?".
+  RunResult u = RunProgram(prefix + "/bin/zebo", {"-enu"},
+                           RunOptions().StdinData("\xE2\x80\x9C\xD0\x96\xE2\x80\x9D\n").MessagesTerminal());
+  ASSERT_EQ(u.status, 0) << u.err;
+  EXPECT_NE(u.out.find("4 F\n15920 (!)B\n0 F (?)S\n4 F (\")S\n0 F\n"), std::string::npos) << u.out;
+  EXPECT_EQ(u.out.find("ZEBOU"), std::string::npos);
+  EXPECT_NE(u.err.find("1 UTF-8 character(s) not in the printer's character set"), std::string::npos)
+      << u.err;
+  EXPECT_TRUE(RunGs(u.out).ok);
 }
 
 }  // namespace

@@ -8,25 +8,11 @@
 #include <vector>
 
 #include "ghostscript.h"
+#include "run.h"
 #include "texts.h"
 #include "unicode.h"
 
 namespace {
-
-std::string Utf8(uint32_t cp) {
-  std::string s;
-  if (cp < 0x80) {
-    s += char(cp);
-  } else if (cp < 0x800) {
-    s += char(0xC0 | cp >> 6), s += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    s += char(0xE0 | cp >> 12), s += char(0x80 | (cp >> 6 & 0x3F)), s += char(0x80 | (cp & 0x3F));
-  } else {
-    s += char(0xF0 | cp >> 18), s += char(0x80 | (cp >> 12 & 0x3F));
-    s += char(0x80 | (cp >> 6 & 0x3F)), s += char(0x80 | (cp & 0x3F));
-  }
-  return s;
-}
 
 std::string Pieces(const char* const* text) {
   std::string s;
@@ -140,7 +126,7 @@ void CheckPage(const std::vector<GlyphOutline>& outlines) {
   }
 
   std::string expected, text;
-  for (const Placed& g : glyphs) expected += Utf8(g.cp);
+  for (const Placed& g : glyphs) expected += Utf8Of(g.cp);
   expected += "?";
   for (char c : PdfText(doc))
     if (c != ' ' && c != '\n' && c != '\f') text += c;

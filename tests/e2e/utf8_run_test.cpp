@@ -2,10 +2,12 @@
 // Latin-1 letters with a standard font, "?" for what no font here shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "ghostscript.h"
 #include "run.h"
+#include "unicode.h"
 
 namespace {
 
@@ -14,13 +16,37 @@ std::string Body(const std::string& doc) {
   return at == std::string::npos ? std::string() : doc.substr(at);
 }
 
+// The lines of the text but those numbered (from 0).
+std::string WithoutLines(const std::string& text, std::initializer_list<size_t> drop) {
+  std::string out;
+  size_t n = 0;
+  for (size_t from = 0; from < text.size(); ++n) {
+    size_t end = text.find('\n', from);
+    end = end == std::string::npos ? text.size() : end + 1;
+    if (std::find(drop.begin(), drop.end(), n) == drop.end()) out += text.substr(from, end - from);
+    from = end;
+  }
+  return out;
+}
+
 TEST(Utf8Run, PrintsTheSameGlyphsAsCodePage437Input) {
-  RunResult u = RunZebo({"-enu"}, RunOptions()
-                                      .StdinData(ReadFileBytes(FixturePath("utf8/sample.utf8.txt")))
-                                      .MessagesTerminal());
-  RunResult c = RunZebo({}, RunOptions()
-                                .StdinData(ReadFileBytes(FixturePath("utf8/sample.cp437.txt")))
-                                .MessagesTerminal());
+  std::string utf8 = ReadFileBytes(FixturePath("utf8/sample.utf8.txt"));
+  std::string cp437 = ReadFileBytes(FixturePath("utf8/sample.cp437.txt"));
+  // Beta, which the PC set shows with the sharp s, takes its own glyph
+  // where a system font has one, and so does all the Greek of the text, so
+  // that its letters are of one typeface: those lines are not the same.
+  FontSearch* search = OpenFontSearch(false);
+  bool greek = search && CoveringFace(search, 0x03B2) >= 0;
+  CloseFontSearch(search);
+  if (greek) {
+    RunResult g = RunZebo({"-enu"}, RunOptions().StdinData(utf8));
+    for (const char* glyph : {"/uni03B1{", "/uni03B2{", "/uni03A3{"})
+      EXPECT_NE(g.out.find(glyph), std::string::npos) << glyph;
+    utf8 = WithoutLines(utf8, {2, 4, 6});
+    cp437 = WithoutLines(cp437, {2, 4, 6});
+  }
+  RunResult u = RunZebo({"-enu"}, RunOptions().StdinData(utf8).MessagesTerminal());
+  RunResult c = RunZebo({}, RunOptions().StdinData(cp437).MessagesTerminal());
   ASSERT_EQ(u.status, 0) << u.err;
   ASSERT_EQ(c.status, 0) << c.err;
   EXPECT_EQ(Body(u.out), Body(c.out));
@@ -46,18 +72,20 @@ TEST(Utf8Run, LatinOneLettersComeBackFromAStandardFont) {
 
 TEST(Utf8Run, EuropeanEncodingShowsTheLettersItHas) {
   // Under the European table the accented letters take their PC codes and
-  // box drawing its look-alikes; the Greek letter has no glyph there.
+  // box drawing its look-alikes; an unassigned code point has no glyph
+  // anywhere.
   RunResult r = RunZebo({"-foC", "-ene", "-enu"},
-                        RunOptions().StdinData("\xC3\xA9\xE2\x95\x90\xE2\x94\x82\xCE\xB1\n"));
+                        RunOptions().StdinData("\xC3\xA9\xE2\x95\x90\xE2\x94\x82\xCD\xB8\n"));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("(\\202=|?)B"), std::string::npos);
   EXPECT_TRUE(RunGs(r.out).ok);
 }
 
 TEST(Utf8Run, UnprintableCharactersAreCountedAndKeepTheirColumns) {
-  // Chinese and an emoji: one "?" each, one column each.
+  // Code points that no font has (unassigned, in the first plane and in
+  // the fifth): one "?" each, one column each.
   RunResult r = RunZebo({"-enu", "-ll6"}, RunOptions()
-                                              .StdinData("\xE4\xB8\xAD\xE6\x96\x87\xF0\x9F\x98\x80"
+                                              .StdinData("\xCD\xB8\xCD\xB9\xF1\x80\x80\x80"
                                                          "abcd\n")
                                               .MessagesTerminal());
   ASSERT_EQ(r.status, 0) << r.err;

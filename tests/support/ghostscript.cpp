@@ -194,15 +194,10 @@ bool GsPdf(const std::string& document, const std::string& pdf_path, const std::
   return status == 0 && FileExists(pdf_path);
 }
 
-GsGrayPage GsGray(const std::string& document, int page, int dpi) {
-  RequireGs();
-  std::string dir = MakeTempDir(), pgm = dir + "/page.pgm";
-  bool rendered = RenderPage(document, "pgmraw", page, dpi, pgm);
-  GsGrayPage out;
-  std::string bytes = FileExists(pgm) ? ReadFileBytes(pgm) : "";
-  RemoveTree(dir);
+GsGrayPage GsGrayOf(const std::string& bytes) {
   // "P5", width, height and 255, with "#" comments between, one white
   // space byte, then the pixels.
+  GsGrayPage out;
   size_t pos = 2;
   int fields[3] = {0, 0, 0};
   for (int& field : fields) {
@@ -212,13 +207,22 @@ GsGrayPage GsGray(const std::string& document, int page, int dpi) {
       field = field * 10 + (bytes[pos++] - '0');
   }
   size_t size = size_t(fields[0]) * fields[1];
-  if (rendered && bytes.compare(0, 2, "P5") == 0 && fields[2] == 255 && pos < bytes.size() &&
+  if (bytes.compare(0, 2, "P5") == 0 && fields[2] == 255 && pos < bytes.size() &&
       size <= bytes.size() - pos - 1) {
     out.width = fields[0];
     out.height = fields[1];
     out.pixels = bytes.substr(pos + 1, size);
   }
   return out;
+}
+
+GsGrayPage GsGray(const std::string& document, int page, int dpi) {
+  RequireGs();
+  std::string dir = MakeTempDir(), pgm = dir + "/page.pgm";
+  bool rendered = RenderPage(document, "pgmraw", page, dpi, pgm);
+  std::string bytes = rendered && FileExists(pgm) ? ReadFileBytes(pgm) : "";
+  RemoveTree(dir);
+  return GsGrayOf(bytes);
 }
 
 std::string PdfText(const std::string& document) {

@@ -54,6 +54,9 @@ struct GsGrayPage {
   std::string pixels;
 };
 GsGrayPage GsGray(const std::string& document, int page, int dpi);
+// The same from the bytes of a PGM image (GsRenderEach's pages); empty
+// when they are none.
+GsGrayPage GsGrayOf(const std::string& pgm);
 
 // The text of the document as a PDF reader finds it: ps2pdf, then
 // pdftotext in content order (-raw), as UTF-8.

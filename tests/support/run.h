@@ -2,6 +2,7 @@
 // environment and capture what it writes, and the temporary directories
 // and files the tests work in.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +79,8 @@ RunResult RunZebo(const std::vector<std::string>& args, const RunOptions& option
 
 std::string FixturePath(const std::string& name);
 
+// One code point as UTF-8.
+std::string Utf8Of(uint32_t cp);
 // Latin-1 text as UTF-8.
 std::string Latin1ToUtf8(const std::string& latin1);
 

@@ -77,6 +77,8 @@ TEST(SystemFonts, GlyphsFitTheirCells) {
       {0x4E2D, 2, 600},  // 中
       {0x4E2D, 1, 300},  // narrowed into one column
       {0x0301, 0, -300}, // a combining acute over the cell before
+      {0x03C2, 1, 300},  // ς, whose tail passes the advance, moved inside
+      {0x0389, 1, 300},  // Ή, whose accent hangs over the cell before
   };
   for (const auto& c : cases) {
     FACE_OR_SKIP(s, c.cp, face);
@@ -91,8 +93,8 @@ TEST(SystemFonts, GlyphsFitTheirCells) {
     Extent e = ExtentOf(g);
     EXPECT_NEAR(e.midx(), c.mid, 40) << std::hex << c.cp << " in " << std::dec << c.columns;
     if (c.columns) {
-      EXPECT_GE(e.minx, -5);
-      EXPECT_LE(e.maxx, 600 * c.columns + 5);
+      EXPECT_GE(e.minx, 0) << std::hex << c.cp;
+      EXPECT_LE(e.maxx, 600 * c.columns) << std::hex << c.cp;
     }
     EXPECT_GT(e.maxy, 300) << "glyphs stand on the baseline of a 1000-unit em";
     EXPECT_LT(e.maxy, 1000);

@@ -1,0 +1,232 @@
+// Lines that hold characters of other fonts: each such character is
+// stored with its place (font and code) and counted by its columns, and
+// the line is written as runs of one font each, shown one after the other.
+// Every cell is as wide as the body font's, so the runs keep the columns.
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+
+#include "decimal.h"
+#include "platform.h"
+#include "unicode.h"
+#include "zebo.h"
+
+namespace {
+
+// What the line buffer holds in place of such a character: no letter,
+// blank or comma, so that the mail header test never takes it for one.
+constexpr char kPlaceholder = 1;
+
+// The slot and the code of the character at a place, in a text of a role
+// (body text, a mail header, the banner). A character without a glyph in
+// the head font prints in the body font's.
+struct Shown {
+  uint16_t slot;
+  uint8_t code;
+};
+
+inline Shown ShownAt(uint32_t v, int role, uint16_t base) {
+  if (!v) return {base, 0};
+  if (role != kBodyRole && !GlyphFont(v, true)) role = kBodyRole;
+  bool head = role != kBodyRole;
+  return {Glyphs.SlotOf[role][GlyphFont(v, head)], GlyphCode(v, head)};
+}
+
+// "n F " without printf: this runs for every run of a line.
+size_t FormatSlot(uint16_t slot, char* buf) {
+  size_t n = decimal::Digits(slot);
+  decimal::Write(slot, n, buf);
+  memcpy(buf + n, " F ", 3);
+  return n + 3;
+}
+
+// "n F" and a line end: the font of what follows on further lines.
+void SwitchLine(uint16_t slot) {
+  char sw[12];
+  size_t k = FormatSlot(slot, sw);
+  sw[k - 1] = '\n';
+  StringOutN(sw, k);
+}
+
+// Each code of a font as it stands in a PostScript string: never a
+// look-alike, since the code names a glyph of that font.
+struct CodeText {
+  uint8_t len;
+  char text[4];
+};
+
+constexpr std::array<CodeText, 256> MakeCodeTexts() {
+  std::array<CodeText, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    CodeText& e = t[c];
+    if (c == '(' || c == ')' || c == '\\') {
+      e = {2, {'\\', static_cast<char>(c), 0, 0}};
+    } else if (c >= 32 && c <= 127) {
+      e = {1, {static_cast<char>(c), 0, 0, 0}};
+    } else {
+      e = {4, {'\\', static_cast<char>('0' + (c >> 6)), static_cast<char>('0' + ((c >> 3) & 7)),
+               static_cast<char>('0' + (c & 7))}};
+    }
+  }
+  return t;
+}
+
+constexpr std::array<CodeText, 256> CodeTexts = MakeCodeTexts();
+
+}  // namespace
+
+void* GrowBuffer(void* p, size_t n) {
+  void* q = realloc(p, n);
+  if (!q) {
+    Say("%sNot enough free memory available!\n", Out.VerString);
+    MyExit(1, 0);
+  }
+  return q;
+}
+
+bool StoreGlyph(uint32_t cp) {
+  uint32_t v = GlyphOf(cp);
+  if (!GlyphFont(v, false)) return false;
+  switch (GlyphColumns(v)) {
+    case 0:
+      break;  // a combining mark prints over the character before it
+    case 1:
+      if (++Job.LinePos > Cfg.MaxLineLength) TermLine();  // CheckEndLine
+      break;
+    default:
+      // A wide character that would pass the end of the line begins the
+      // next one, where it is counted: the columns stay in pairs.
+      if (Out.TextPtr != Out.TextBuf && uint64_t{Job.LinePos} + 2 > Cfg.MaxLineLength) TermLine();
+      Job.LinePos += 2;
+      Job.bUncounted = 0;
+  }
+  if (Out.TextPtr >= Out.TextLimit) GrowTextBuf();
+  size_t at = static_cast<size_t>(Out.TextPtr - Out.TextBuf);
+  *Out.TextPtr++ = kPlaceholder;
+  GlyphState& g = Glyphs;
+  if (at >= g.LineCap) {
+    g.LineCap = std::max(2 * g.LineCap, at + 256);
+    g.Line = static_cast<uint32_t*>(GrowBuffer(g.Line, g.LineCap * sizeof(uint32_t)));
+  }
+  if (at > g.LineEnd) memset(g.Line + g.LineEnd, 0, (at - g.LineEnd) * sizeof(uint32_t));
+  g.Line[at] = v;
+  g.LineEnd = at + 1;
+  return true;
+}
+
+size_t StoreGlyphs(const unsigned char* p, size_t n) {
+  size_t i = 0;
+  while (i < n && p[i] >= 0x80 && !Job.bWasteRest && !Job.bSkipToEnd) {
+    size_t used;
+    int cp = Utf8DecodeFast(p + i, n - i, &used);
+    if (cp < 0 || !StoreGlyph(static_cast<uint32_t>(cp))) break;
+    i += used;
+  }
+  return i;
+}
+
+void WriteRuns(const unsigned char* text, size_t n, const uint32_t* places, size_t nplaces,
+               size_t field, int role, uint16_t base) {
+  GlyphState& g = Glyphs;
+  auto place = [&](size_t i) -> uint32_t {
+    return i >= field && i - field < nplaces ? places[i - field] : 0;
+  };
+  while (n > 0 && text[n - 1] == ' ' && !place(n - 1)) --n;  // trailing blanks go
+  // The whole line is composed here and written at once: each byte at most
+  // four escaped, each run at most 16 bytes of its own around it.
+  if (20 * n + 64 > g.OutCap) {
+    g.OutCap = 20 * n + 64;
+    g.OutBuf = static_cast<char*>(GrowBuffer(g.OutBuf, g.OutCap));
+  }
+  char* out = g.OutBuf;
+  size_t pos = 0, longest = 0;
+  g.Runs.clear();
+  uint16_t current = base;
+  size_t i = 0;
+  while (i < n) {
+    const Shown first = ShownAt(place(i), role, base);
+    const bool own = first.slot == base;
+    // The run's head: the font when it changes, the baseline or a "(".
+    if (i == 0) {
+      if (!own) {
+        pos += FormatSlot(first.slot, out + pos);
+        out[pos - 1] = '\n';
+      }
+      pos += FormatBaseline(Job.YLine, out + pos, BaselineLength(Job.YLine));
+    } else {
+      if (first.slot != current) pos += FormatSlot(first.slot, out + pos);
+      out[pos++] = '(';
+    }
+    size_t at = pos, j = i;
+    if (own) {
+      // The font's own bytes, escaped as every line is; a stand-in last
+      // character keeps the blanks before the next run.
+      while (j < n && ShownAt(place(j), role, base).slot == base) ++j;
+      bool last = j == n;
+      memcpy(out + pos, text + i, j - i);
+      if (!last) out[pos + j - i] = '.';
+      pos += EscapeText(out + pos, j - i + !last) - !last;
+    } else {
+      for (Shown s = first; j < n && (s = ShownAt(place(j), role, base)).slot == first.slot; ++j) {
+        memcpy(out + pos, CodeTexts[s.code].text, 4);
+        pos += CodeTexts[s.code].len;
+      }
+    }
+    g.Runs.push_back({first.slot, at, pos - at});
+    longest = std::max(longest, pos - at);
+    const char* end = i == 0 ? Cfg.LineStr : Cfg.bManMode && own ? ")WS\n" : ")S\n";
+    size_t elen = strlen(end);
+    memcpy(out + pos, end, elen);
+    pos += elen;
+    current = first.slot;
+    i = j;
+  }
+  if (current != base) {
+    pos += FormatSlot(base, out + pos);
+    out[pos - 1] = '\n';
+  }
+  if (longest <= kMaxString) {
+    StringOutN(out, pos);
+    return;
+  }
+  // A run longer than a string can hold: each goes out in pieces.
+  current = base;
+  char sw[12];
+  for (size_t k = 0; k < g.Runs.size(); ++k) {
+    const RunSpan& r = g.Runs[k];
+    if (r.slot != current) StringOutN(sw, FormatSlot(r.slot, sw) - (k == 0));
+    if (k == 0) {
+      if (r.slot != base) StringOutN("\n", 1);
+      BorWLineN(out + r.at, r.len);
+    } else {
+      ShowOnN(out + r.at, r.len, Cfg.bManMode && r.slot == base);
+    }
+    current = r.slot;
+  }
+  if (current != base) SwitchLine(base);
+}
+
+void WriteMixedLine(size_t field) {
+  bool head = Cfg.bMailMode && Job.bMailBold;
+  WriteRuns(reinterpret_cast<const unsigned char*>(Out.TextBuf),
+            static_cast<size_t>(Out.TextPtr - Out.TextBuf), Glyphs.Line, Glyphs.LineEnd, field,
+            head ? kHeadRole : kBodyRole, head ? 1 : 0);
+}
+
+bool DecodeMixed(const std::string& raw, std::string* bytes, std::vector<uint32_t>* places) {
+  bytes->clear();
+  places->clear();
+  bool mixed = false;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(raw.data());
+  for (size_t i = 0, n = raw.size(), used; i < n; i += used) {
+    int cp = Utf8Decode(p + i, n - i, &used);
+    uint32_t v = cp < 0 ? 0 : GlyphOf(static_cast<uint32_t>(cp));
+    if (cp >= 0 && !GlyphFont(v, true)) v = 0;
+    int b = cp < 0 ? p[i] : v ? kPlaceholder : Utf8Target(static_cast<uint32_t>(cp));
+    bytes->push_back(static_cast<char>(b < 0 ? '?' : b));
+    places->push_back(v);
+    mixed = mixed || v;
+  }
+  return mixed;
+}

@@ -1,0 +1,244 @@
+// Where each character beyond the document's 8-bit set prints, decided
+// once the scan has found them all, and the pieces of the document that
+// define those fonts: a second re-encoded copy of each resident font for
+// the glyphs it has beyond its vector, and Type 3 fonts drawn from the
+// system's fonts for the rest. Nothing is written when the text needs none
+// of them, so such a document stays as it was.
+#include <algorithm>
+#include <cstring>
+
+#include "platform.h"
+#include "unicode.h"
+#include "zebo.h"
+
+GlyphState Glyphs;
+
+namespace {
+
+// The most drawn glyphs of one weight: every font number must fit a
+// packed place.
+constexpr size_t kMaxDrawn = (kGlyphFonts - 2) * kExtraCodes;
+
+// Above this many drawn glyphs the document asks for a larger font cache.
+// Ghostscript's default one (about 1 MB) holds some 800 glyphs of a
+// 10-point text at 600 dpi; a text using fewer distinct glyphs than this
+// renders as fast with it as with a larger one (scripts/bench).
+constexpr size_t kCacheRequestAbove = 400;
+
+bool IsBoldFont(const char* name) { return strstr(name, "Bold") || strstr(name, "Demi"); }
+
+bool IsGreek(uint32_t cp) { return (cp >= 0x0370 && cp <= 0x03FF) || (cp >= 0x1F00 && cp <= 0x1FFF); }
+
+// The characters counted that the document's set lacks (or shows with a
+// look-alike), most frequent first. The PC set's Greek letters (Symbol's)
+// go too when the text has Greek that the set lacks: a word is not made
+// of the letters of two typefaces.
+std::vector<uint32_t> Outside(const CharCounts& counts) {
+  std::vector<uint32_t> cps = CharsByCount(counts);
+  auto in_set = [](uint32_t cp) { return Utf8Target(cp) >= 0 && !Utf8LookAlike(cp); };
+  bool greek = false;
+  for (uint32_t cp : cps) greek = greek || (IsGreek(cp) && !in_set(cp));
+  cps.erase(std::remove_if(cps.begin(), cps.end(),
+                           [&](uint32_t cp) { return in_set(cp) && !(greek && IsGreek(cp)); }),
+            cps.end());
+  return cps;
+}
+
+struct Place {
+  uint32_t font = 0, code = 0;
+};
+
+// The resident font's copy of the role, when the role's font has one.
+const char* ResidentBase(int role) { return ResidentBaseFont(Cfg.Font[role == kBodyRole ? 1 : 0]); }
+
+Place PlaceOf(uint32_t cp, int role, const CharCounts* index) {
+  Place p;
+  if (ResidentBase(role) && ResidentGlyphName(cp)) {
+    int code = ExtraCode(Glyphs.Resident, cp);
+    if (code > 0) return {1, static_cast<uint32_t>(code)};
+  }
+  uint32_t n = CharCount(index[Glyphs.RoleWeight[role]], cp);  // the glyph's number + 1
+  if (n) p = {2 + (n - 1) / static_cast<uint32_t>(kExtraCodes), ExtraCodes[(n - 1) % kExtraCodes]};
+  return p;
+}
+
+// Adds the characters that no resident copy shows to the weight's drawn
+// glyphs, each once, when a system font covers it (the regular weight's
+// fonts stand in for bold ones that lack it).
+void AddDrawn(const std::vector<uint32_t>& cps, int role, CharCounts* index) {
+  uint8_t w = Glyphs.RoleWeight[role];
+  DrawnFamily& family = Glyphs.Drawn[w];
+  for (uint32_t cp : cps) {
+    if (ResidentBase(role) && ExtraCode(Glyphs.Resident, cp) > 0) continue;
+    if (CharCount(index[w], cp) || family.glyphs.size() == kMaxDrawn) continue;
+    for (uint8_t s : {w, uint8_t(0)}) {
+      if (!Glyphs.Search[s]) Glyphs.Search[s] = OpenFontSearch(s == 1);
+      if (!Glyphs.Search[s]) continue;
+      int face = CoveringFace(Glyphs.Search[s], cp);
+      if (face < 0) continue;
+      family.glyphs.push_back({cp, static_cast<int16_t>(face), s, static_cast<uint8_t>(CharColumns(cp))});
+      SetCharValue(index[w], cp, static_cast<uint32_t>(family.glyphs.size()));
+      break;
+    }
+  }
+}
+
+uint16_t FontsOf(int role) {
+  return static_cast<uint16_t>(Type3FontCount(Glyphs.Drawn[Glyphs.RoleWeight[role]].glyphs.size()));
+}
+
+void Emit(FILE* o, std::string* out) {
+  fwrite(out->data(), 1, out->size(), o);
+  out->clear();
+}
+
+}  // namespace
+
+void PlanGlyphs() {
+  GlyphState& g = Glyphs;
+  g.Drawn[0].prefix = "ZEBOU";
+  g.Drawn[1].prefix = "ZEBOB";
+  g.RoleWeight[kBodyRole] = IsBoldFont(Cfg.Font[1]);
+  g.RoleWeight[kHeadRole] = g.RoleWeight[kBannerRole] = IsBoldFont(Cfg.Font[0]);
+  std::vector<uint32_t> body = Outside(*g.Body), head = Outside(*g.Head);
+  bool banner = !head.empty();
+  if (Cfg.bMailMode) {
+    // Any line may be a header: the whole text in the head font too.
+    std::vector<uint32_t> names;
+    names.swap(head);
+    head = body;
+    for (uint32_t cp : names)
+      if (!CharCount(*g.Body, cp)) head.push_back(cp);
+  }
+
+  // One encoding serves the copies of both roles' fonts.
+  std::vector<uint32_t> resident;
+  for (int role : {kBodyRole, kHeadRole})
+    if (ResidentBase(role))
+      for (uint32_t cp : role == kBodyRole ? body : head)
+        if (ResidentGlyphName(cp)) resident.push_back(cp);
+  BuildExtraEncoding(resident.data(), resident.size(), &g.Resident);
+
+  CharCounts index[2];  // drawn glyph number + 1, by weight
+  AddDrawn(body, kBodyRole, index);
+  AddDrawn(head, kHeadRole, index);
+
+  g.Places = new CharCounts;
+  bool used[kRoles][2] = {};  // a role prints from the resident copy, from drawn fonts
+  for (int role : {kBodyRole, kHeadRole}) {
+    for (uint32_t cp : role == kBodyRole ? body : head) {
+      Place p = PlaceOf(cp, role, index);
+      if (!p.font) continue;
+      uint32_t v = GlyphOf(cp);
+      if (role == kBodyRole)
+        v = PackGlyph(p.font, p.code, 0, 0, CharColumns(cp));
+      else
+        v = PackGlyph(GlyphFont(v, false), GlyphCode(v, false), p.font, p.code, CharColumns(cp));
+      SetCharValue(*g.Places, cp, v);
+      used[role][p.font > 1] = true;
+    }
+  }
+  used[kBannerRole][0] = banner && used[kHeadRole][0];
+  used[kBannerRole][1] = banner && used[kHeadRole][1];
+  if (!Cfg.bMailMode) used[kHeadRole][0] = used[kHeadRole][1] = false;
+
+  uint16_t next = 4;
+  for (int role = 0; role < kRoles; ++role) {
+    if (used[role][0]) g.ResidentSlot[role] = next++;
+    if (used[role][1]) {
+      g.DrawnSlot[role] = next;
+      next = static_cast<uint16_t>(next + FontsOf(role));
+    }
+  }
+  g.Slots = next;
+  for (int role = 0; role < kRoles; ++role) {
+    g.SlotOf[role][1] = g.ResidentSlot[role];
+    for (uint32_t k = 0; k < kGlyphFonts - 2; ++k)
+      g.SlotOf[role][2 + k] = static_cast<uint16_t>(g.DrawnSlot[role] + k);
+  }
+  for (int role : {kBodyRole, kHeadRole})
+    if (const char* base = ResidentBase(role))
+      snprintf(g.ResidentName[role == kHeadRole], sizeof g.ResidentName[0], "ZEBOX%s", base);
+  delete g.Body;
+  delete g.Head;
+  g.Body = g.Head = nullptr;
+}
+
+void WriteSuppliedFontNames(FILE* o) {
+  for (const DrawnFamily& family : Glyphs.Drawn)
+    for (size_t k = 0; k < Type3FontCount(family.glyphs.size()); ++k)
+      fprintf(o, "%%%%+ font %s%zu\n", family.prefix, k);
+}
+
+void WriteDrawnFonts(FILE* o) {
+  std::string out;
+  for (const DrawnFamily& family : Glyphs.Drawn) {
+    if (family.glyphs.empty()) continue;
+    out += "%%BeginResource: font ";
+    out += family.prefix;
+    out += "0\n";
+    Type3Fonts fonts;
+    Type3Begin(family.glyphs.size(), &out);
+    GlyphOutline outline;
+    for (const DrawnGlyph& d : family.glyphs) {
+      if (!ReadGlyphOutline(Glyphs.Search[d.search], d.face, d.cp, d.columns, &outline)) {
+        // Covered but unreadable: a blank of its width keeps the codes after it.
+        outline = GlyphOutline();
+        outline.cp = d.cp;
+        outline.columns = d.columns;
+      }
+      Type3AddGlyph(outline, &fonts, &out);
+      if (out.size() > (1 << 16)) Emit(o, &out);
+    }
+    Type3End(fonts, family.prefix, &out);
+    out += "%%EndResource\n";
+    Emit(o, &out);
+  }
+  for (FontSearch*& search : Glyphs.Search) {
+    CloseFontSearch(search);
+    search = nullptr;
+  }
+}
+
+void WriteExtraFonts(FILE* o) {
+  const GlyphState& g = Glyphs;
+  if (g.ResidentSlot[kBodyRole])
+    fputs(ExtraFontText(g.Resident, Cfg.ReEncFunc, g.ResidentName[0], ResidentBase(kBodyRole)).c_str(),
+          o);
+  bool head = g.ResidentSlot[kHeadRole] || g.ResidentSlot[kBannerRole];
+  if (head && !(g.ResidentSlot[kBodyRole] && strcmp(g.ResidentName[0], g.ResidentName[1]) == 0))
+    fputs(ExtraFontText(g.Resident, Cfg.ReEncFunc, g.ResidentName[1], ResidentBase(kHeadRole)).c_str(),
+          o);
+  size_t drawn = g.Drawn[0].glyphs.size() + g.Drawn[1].glyphs.size();
+  if (drawn > kCacheRequestAbove) {
+    std::string request;
+    Type3CacheRequest(drawn, &request);
+    fputs(request.c_str(), o);
+  }
+}
+
+uint16_t WriteExtraSlots(FILE* o) {
+  const GlyphState& g = Glyphs;
+  for (int role = 0; role < kRoles; ++role) {
+    unsigned size = role == kBannerRole ? 200u : 2u * Cfg.FontSizeBy10;
+    if (g.ResidentSlot[role])
+      fprintf(o, "%u %u /%s\n", g.ResidentSlot[role], size, g.ResidentName[role != kBodyRole]);
+    if (g.DrawnSlot[role])
+      for (uint16_t k = 0; k < FontsOf(role); ++k)
+        fprintf(o, "%u %u /%s%u\n", g.DrawnSlot[role] + k, size,
+                g.Drawn[g.RoleWeight[role]].prefix, k);
+  }
+  return static_cast<uint16_t>(g.Slots - 4);
+}
+
+void ReleaseGlyphs() {
+  GlyphState& g = Glyphs;
+  delete g.Body;
+  delete g.Head;
+  delete g.Places;
+  for (FontSearch* search : g.Search) CloseFontSearch(search);
+  free(g.Line);
+  free(g.OutBuf);
+  if (g.HeldStdin) fclose(g.HeldStdin);
+  g = GlyphState();
+}

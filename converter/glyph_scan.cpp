@@ -1,0 +1,186 @@
+// The scan before the setup: the characters every input of the run uses,
+// read before the first page is written, so that the setup can define the
+// glyphs the document needs. Named files are read twice; standard input,
+// which cannot be, is held for the conversion: in memory up to a bound,
+// beyond it in a temporary file.
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform.h"
+#include "unicode.h"
+#include "zebo.h"
+
+namespace {
+
+constexpr size_t kBlock = 1 << 16;
+// Standard input up to this size is held in memory; a larger one goes to
+// a temporary file, so that the held input never adds more than this to
+// the run's memory.
+constexpr size_t kHeldInMemory = 4 << 20;
+
+unsigned char ScanBuf[kBlock + 4];
+
+// Counts a whole stream of UTF-8 text block by block; a sequence cut by a
+// block's end is completed by the next block. A byte order mark at the
+// start is no text. Each block read is handed to `keep` as well.
+template <class Keep>
+int CountStream(FILE* fp, CharCounts& counts, Keep keep) {
+  size_t carry = 0;
+  bool first = true;
+  for (;;) {
+    size_t n = fread(ScanBuf + carry, 1, kBlock, fp);
+    keep(ScanBuf + carry, n);
+    size_t len = carry + n, from = 0;
+    if (first && len >= 3 && memcmp(ScanBuf, "\xEF\xBB\xBF", 3) == 0) from = 3;
+    if (len >= 3) first = false;
+    bool last = n == 0;
+    size_t used = from + CountUtf8(counts, ScanBuf + from, len - from, last);
+    carry = len - used;
+    memmove(ScanBuf, ScanBuf + used, carry);
+    if (last) break;
+  }
+  return ferror(fp) ? (errno ? errno : EIO) : 0;
+}
+
+void CountText(CharCounts& counts, const char* text) {
+  CountUtf8(counts, reinterpret_cast<const unsigned char*>(text), strlen(text), true);
+}
+
+// What the conversion will read of a file: nothing of a PostScript file
+// that will be skipped or copied unchanged (asked about, it may be
+// converted and is counted).
+void CountFile(const char* name) {
+  FILE* fp = OpenRegular(name);
+  if (!fp) return;  // the conversion reports it
+  char head[4];
+  size_t n = fread(head, 1, 4, fp);
+  rewind(fp);
+  int action = Cfg.DefAction | 0x20;  // in small letters
+  if (IsPostScriptHead(head, n) && (action == 's' || action == 'o')) {
+    fclose(fp);
+    return;
+  }
+  CountStream(fp, *Glyphs.Body, [](const unsigned char*, size_t) {});
+  fclose(fp);
+}
+
+// Standard input held: memory first, then a temporary file.
+struct Held {
+  unsigned char* mem = nullptr;
+  size_t len = 0, pos = 0;
+  int fd = -1;
+  int err = 0;  // the read error that ended standard input, given back at the end
+};
+
+ssize_t HeldRead(void* cookie, char* buf, size_t size) {
+  Held* h = static_cast<Held*>(cookie);
+  if (h->fd >= 0) {
+    ssize_t n = read(h->fd, buf, size);
+    if (n != 0) return n;
+  } else if (h->pos < h->len) {
+    size_t n = std::min(size, h->len - h->pos);
+    memcpy(buf, h->mem + h->pos, n);
+    h->pos += n;
+    return static_cast<ssize_t>(n);
+  }
+  if (!h->err) return 0;
+  errno = h->err;
+  return -1;
+}
+
+int HeldClose(void* cookie) {
+  Held* h = static_cast<Held*>(cookie);
+  if (h->fd >= 0) close(h->fd);
+  free(h->mem);
+  delete h;
+  return 0;
+}
+
+[[noreturn]] void HoldFailed(const char* name, int err) {
+  Say("%sCould not hold standard input in the temporary file %s %s (%s)\n", Out.VerString, ArrowR,
+      name, strerror(err ? err : EIO));
+  MyExit(1, 0);
+}
+
+void WriteAll(int fd, const unsigned char* p, size_t n, const char* name) {
+  while (n) {
+    ssize_t w = write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) HoldFailed(name, errno);
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+}
+
+void HoldStdin() {
+  if (Glyphs.HeldStdin || Out.bStdinClosed) return;  // read once; a closed one is reported later
+  Held* h = new Held;
+  size_t cap = 0;
+  char name[4096] = "";
+  h->err = CountStream(stdin, *Glyphs.Body, [&](const unsigned char* p, size_t n) {
+    if (n == 0) return;
+    if (h->fd < 0 && h->len + n > kHeldInMemory) {
+      h->fd = MakeTempFile("zebo-stdin", name, sizeof name);
+      if (h->fd < 0) HoldFailed(name, errno);
+      WriteAll(h->fd, h->mem, h->len, name);
+      free(h->mem);
+      h->mem = nullptr;
+    }
+    if (h->fd >= 0) {
+      WriteAll(h->fd, p, n, name);
+      return;
+    }
+    if (h->len + n > cap) {
+      cap = std::max(h->len + n, 2 * cap);
+      h->mem = static_cast<unsigned char*>(GrowBuffer(h->mem, cap));
+    }
+    memcpy(h->mem + h->len, p, n);
+    h->len += n;
+  });
+  if (h->fd >= 0 && lseek(h->fd, 0, SEEK_SET) != 0) HoldFailed(name, errno);
+  Glyphs.HeldStdin = fopencookie(h, "r", {HeldRead, nullptr, nullptr, HeldClose});
+  if (!Glyphs.HeldStdin) {
+    HeldClose(h);
+    Say("%sNot enough free memory available!\n", Out.VerString);
+    MyExit(1, 0);
+  }
+}
+
+}  // namespace
+
+void ScanInputs(int argc, char** argv) {
+  Glyphs.Body = new CharCounts;
+  Glyphs.Head = new CharCounts;
+  // The normal banner shows the file's name (or the -fn text) in the head
+  // font; the gaudy one has fonts of its own.
+  bool names = Cfg.bBannerOn && !Cfg.bGaudyMode && !Cfg.bGaudy1;
+  if (names && Cfg.bFNSpecified) CountText(*Glyphs.Head, Cfg.AltFileNameRaw.c_str());
+  auto name = [names](const char* n) {
+    if (names && !Cfg.bFNSpecified) CountText(*Glyphs.Head, n);
+  };
+  if (Job.ArgNum == argc) HoldStdin();
+  for (int i = Job.ArgNum; i < argc; ++i) {
+    if (strcmp(argv[i], "-") == 0) {
+      HoldStdin();
+      continue;
+    }
+    if (!MyFindFirst(argv[i])) continue;  // the conversion reports it
+    do {
+      name(Job.FndFile.fname);
+      CountFile(Job.FndFile.fname);
+    } while (MyFindNext());
+  }
+  PlanGlyphs();
+}
+
+FILE* StdinForReading() {
+  FILE* held = Glyphs.HeldStdin;
+  if (!held) return stdin;
+  Glyphs.HeldStdin = nullptr;  // standard input is read once, as without the scan
+  return held;
+}

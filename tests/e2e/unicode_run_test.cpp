@@ -1,0 +1,260 @@
+// UTF-8 text of many scripts through whole runs: every character prints
+// with a glyph of its own (from a resident font's second copy or drawn
+// from the system's fonts), in its columns, and comes back from the PDF.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ghostscript.h"
+#include "run.h"
+#include "unicode.h"
+#include "zebo.h"
+
+namespace {
+
+constexpr int kDpi = 150;
+
+// Whether the system's fonts draw every character named: the tests that
+// need them skip without.
+bool FontsDraw(std::initializer_list<uint32_t> cps) {
+  FontSearch* search = OpenFontSearch(false);
+  bool all = search != nullptr;
+  for (uint32_t cp : cps) all = all && CoveringFace(search, cp) >= 0;
+  CloseFontSearch(search);
+  return all;
+}
+#define SKIP_WITHOUT_FONTS(...)                     \
+  if (!FontsDraw({__VA_ARGS__}))                    \
+  GTEST_SKIP() << (kHaveSystemFonts ? "fonts-dejavu-core and fonts-wqy-microhei cover this test" \
+                                    : SystemFontsVersion())
+
+// What Ghostscript shows, glyph by glyph: the document with S and B (and
+// so every run of a line) redefined to print each glyph's place (1/20
+// point, as on the page), font and code before showing it.
+struct Glyph {
+  int x, y;
+  std::string font;
+  int code;
+};
+
+std::string Probed(const std::string& doc) {
+  static const char probe[] = R"PS(/ZPROBE {
+  { 1 string dup 0 4 -1 roll put
+    currentpoint exch round cvi =only ( ) print round cvi =only ( ) print
+    currentfont dup /FontName known { /FontName get } { pop /none } ifelse =only ( ) print
+    dup 0 get =only (\n) print show } forall
+} def
+/S /ZPROBE load def
+/B { M ZPROBE } def
+)PS";
+  std::string out = doc;
+  size_t at = out.find("%%EndSetup\n");
+  if (at != std::string::npos) out.insert(at, probe);
+  return out;
+}
+
+std::vector<Glyph> GlyphsOf(const std::string& output) {
+  std::vector<Glyph> glyphs;
+  std::istringstream in(output);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream f(line);
+    Glyph g;
+    if (f >> g.x >> g.y >> g.font >> g.code) glyphs.push_back(g);
+  }
+  return glyphs;
+}
+
+// The probed documents in one Ghostscript process at 150 dpi: each one's
+// glyphs and first page.
+struct Shown {
+  std::vector<Glyph> glyphs;
+  GsGrayPage page;
+};
+
+std::vector<Shown> ShowAll(const std::vector<std::string>& docs) {
+  std::vector<std::string> probed;
+  for (const std::string& d : docs) probed.push_back(Probed(d));
+  GsRendered r = GsRenderEach(probed, kDpi);
+  EXPECT_TRUE(r.ok) << r.output.substr(0, 2000);
+  std::vector<Shown> shown(docs.size());
+  size_t from = 0;
+  for (size_t j = 0; j < docs.size(); ++j) {
+    size_t end = r.output.find("ZEBO-JOB\n", from);
+    if (end == std::string::npos) end = r.output.size();
+    shown[j].glyphs = GlyphsOf(r.output.substr(from, end - from));
+    from = end + 9;
+    if (j < r.pages.size() && !r.pages[j].empty()) shown[j].page = GsGrayOf(r.pages[j][0]);
+  }
+  return shown;
+}
+
+// Dark pixels of the cell whose baseline starts at (x, y), in 1/20 point,
+// from `below` the baseline to `above` it, less `inset` pixels at each side.
+int Ink(const GsGrayPage& page, int x, int y, int columns, std::vector<bool>* bits = nullptr,
+        int inset = 0, int below = 50, int above = 160) {
+  auto px = [](double units) { return static_cast<int>(units / 20 * kDpi / 72); };
+  int ink = 0;
+  for (int row = page.height - px(y + above); row < page.height - px(y - below); ++row)
+    for (int col = px(x) + inset; col < px(x + 120 * columns) - inset; ++col) {
+      bool dark = row >= 0 && row < page.height && col >= 0 && col < page.width &&
+                  static_cast<unsigned char>(page.pixels[size_t(row) * page.width + col]) < 128;
+      ink += dark;
+      if (bits) bits->push_back(dark);
+    }
+  return ink;
+}
+
+// The code points of UTF-8 text.
+std::vector<uint32_t> CodePoints(const std::string& text) {
+  std::vector<uint32_t> cps;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+  for (size_t i = 0, used; i < text.size(); i += used) {
+    int cp = Utf8Decode(p + i, text.size() - i, &used);
+    cps.push_back(cp < 0 ? 0xFFFD : static_cast<uint32_t>(cp));
+  }
+  return cps;
+}
+
+std::string WithoutBlanks(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ' && c != '\n' && c != '\f') out += c;
+  return out;
+}
+
+const char* const Fixtures[] = {"russian.txt",  "greek.txt",      "chinese.txt",
+                                "japanese.txt", "typography.txt", "boxes_cyrillic.txt"};
+
+// Each fixture prints every character with a glyph of its own: as many
+// glyphs as the input has characters, ink in each cell of a character that
+// is not blank and none in a blank's, none that looks like the "?" of a
+// character without a glyph; and the PDF's text gives the input back.
+TEST(UnicodeRun, EveryCharacterOfEachScriptPrintsAndExtracts) {
+  SKIP_WITHOUT_FONTS(0x0416, 0x03A9, 0x4E2D, 0x3042, 0x20BD);
+  std::vector<std::string> docs, inputs;
+  for (const char* name : Fixtures) {
+    inputs.push_back(ReadFileBytes(FixturePath(std::string("unicode/") + name)));
+    RunResult r = RunZebo({"-enu", "-nb", FixturePath(std::string("unicode/") + name)},
+                          RunOptions().MessagesTerminal());
+    ASSERT_EQ(r.status, 0) << name << r.err;
+    EXPECT_EQ(r.err.find("printed as"), std::string::npos) << name << r.err;
+    docs.push_back(r.out);
+  }
+  RunResult q = RunZebo({"-nb"}, RunOptions().StdinData("?\n"));
+  docs.push_back(q.out);
+  std::vector<Shown> shown = ShowAll(docs);
+  ASSERT_EQ(shown.size(), docs.size());
+  ASSERT_EQ(shown.back().glyphs.size(), 1u);
+  const Glyph& qg = shown.back().glyphs[0];
+  std::vector<bool> question;
+  int question_ink = Ink(shown.back().page, qg.x, qg.y, 1, &question);
+  ASSERT_GT(question_ink, 5);
+
+  for (size_t j = 0; j < std::size(Fixtures); ++j) {
+    SCOPED_TRACE(Fixtures[j]);
+    const std::vector<Glyph>& glyphs = shown[j].glyphs;
+    std::vector<uint32_t> cps;
+    for (uint32_t cp : CodePoints(inputs[j]))
+      if (cp != '\n') cps.push_back(cp);
+    ASSERT_EQ(glyphs.size(), cps.size()) << "a glyph for each character";
+    for (size_t i = 0; i < cps.size(); ++i) {
+      const Glyph& g = glyphs[i];
+      std::vector<bool> bits;
+      int ink = Ink(shown[j].page, g.x, g.y, CharColumns(cps[i]), &bits);
+      if (cps[i] == ' ') {
+        // Between the baseline and the capitals' height (the lines'
+        // descenders and accents meet above and below), less a pixel at
+        // each side (Courier's trademark sign is a little wider than its
+        // cell).
+        EXPECT_EQ(Ink(shown[j].page, g.x, g.y, 1, nullptr, 1, 0, 130), 0) << "ink in the blank at " << i;
+        continue;
+      }
+      EXPECT_GT(ink, 1) << "U+" << std::hex << cps[i] << " prints nothing";
+      int differ = 0;
+      for (size_t k = 0; k < question.size() && k < bits.size(); ++k) differ += question[k] != bits[k];
+      EXPECT_GT(differ, question_ink / 4) << "U+" << std::hex << cps[i] << " looks like \"?\"";
+    }
+    // pdftotext parts the ligatures into their letters.
+    std::string expected = inputs[j];
+    for (auto [lig, letters] : {std::pair{"\xEF\xAC\x81", "fi"}, {"\xEF\xAC\x82", "fl"}})
+      for (size_t at; (at = expected.find(lig)) != std::string::npos;) expected.replace(at, 3, letters);
+    EXPECT_EQ(WithoutBlanks(PdfText(docs[j])), WithoutBlanks(expected));
+  }
+}
+
+// With line numbers and a limit that cuts inside a pair of columns, each
+// wide character keeps both its columns and moves to the next line whole:
+// the places Ghostscript shows the glyphs at, in columns from the margin.
+TEST(UnicodeRun, WideCharactersKeepTheirColumnsUnderLineNumbersAndAWrap) {
+  SKIP_WITHOUT_FONTS(0x4E2D);
+  RunResult r = RunZebo({"-enu", "-nb", "-ln", "-ll14"},
+                        RunOptions().StdinData("中文abc中文\n一二三四五六七八\n"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<Shown> shown = ShowAll({r.out});
+  std::map<int, std::vector<int>, std::greater<int>> lines;  // by baseline, top first
+  for (const Glyph& g : shown[0].glyphs)
+    if (g.code != ' ') lines[g.y].push_back((g.x - 720) / 120);
+  std::vector<std::vector<int>> columns;
+  for (const auto& line : lines) columns.push_back(line.second);
+  const std::vector<std::vector<int>> expected = {
+      {0, 1, 2, 3, 5, 7, 9, 10, 11}, {5, 7}, {0, 1, 2, 3, 5, 7, 9, 11}, {5, 7, 9, 11}};
+  EXPECT_EQ(columns, expected);
+}
+
+// The banner's name and the mail headers print in the bold fonts' glyphs,
+// the body in the regular ones: the header's word has more ink than the
+// same word in the body.
+TEST(UnicodeRun, BannerAndMailHeadersInBoldGlyphs) {
+  SKIP_WITHOUT_FONTS(0x0418);
+  WorkDir dir;
+  WriteFileBytes(dir.path + "/Письмо.txt", "From: Иван\n\nИван\n");
+  RunResult r = RunZebo({"-enu", "-mo2", "Письмо.txt"}, RunOptions().Cwd(dir.path));
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<Shown> shown = ShowAll({r.out});
+  std::map<int, std::vector<const Glyph*>, std::greater<int>> lines;
+  for (const Glyph& g : shown[0].glyphs) lines[g.y].push_back(&g);
+  ASSERT_EQ(lines.size(), 3u);  // banner, header, body
+  auto it = lines.begin();
+  const std::vector<const Glyph*>& banner = (it++)->second;
+  const std::vector<const Glyph*>& header = (it++)->second;
+  const std::vector<const Glyph*>& body = it->second;
+  ASSERT_GE(banner.size(), 6u);
+  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(banner[i]->font, "ZEBOB0") << "banner " << i;
+  ASSERT_EQ(header.size(), 10u);
+  ASSERT_EQ(body.size(), 4u);
+  int bold = 0, regular = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(header[6 + i]->font, "ZEBOB0");
+    EXPECT_EQ(body[i]->font, "ZEBOU0");
+    bold += Ink(shown[0].page, header[6 + i]->x, header[6 + i]->y, 1);
+    regular += Ink(shown[0].page, body[i]->x, body[i]->y, 1);
+  }
+  EXPECT_GT(bold, regular * 11 / 10) << bold << " against " << regular;
+}
+
+// Standard input is read once, by the scan: held in memory, or beyond a
+// few megabytes in a temporary file that nothing leaves behind. Either way
+// the document is the one the same text makes as a named file.
+TEST(UnicodeRun, StandardInputHeldForTheConversion) {
+  WorkDir dir;
+  std::string big;
+  while (big.size() < 5u << 20) big += "Строка текста “в кавычках” — для проверки.\n";
+  auto body = [](const std::string& doc) { return doc.substr(doc.find("%%Creator")); };
+  for (const std::string& text : {std::string("Коротко “и ясно”.\n"), big}) {
+    SCOPED_TRACE(text.size());
+    WriteFileBytes(dir.path + "/in.txt", text);
+    RunResult piped = RunZebo({"-enu", "-nb", "-qut"}, RunOptions().StdinData(text));
+    RunResult named = RunZebo({"-enu", "-nb", "-qut", dir.path + "/in.txt"});
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    ASSERT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(body(piped.out), body(named.out));
+    EXPECT_NE(piped.out.find("4 200 /ZEBOXCourier\n"), std::string::npos) << "the quotes from Courier's copy";
+    EXPECT_TRUE(piped.temp_left.empty()) << piped.temp_left[0];
+  }
+}
+
+}  // namespace
