@@ -48,17 +48,26 @@ size_t CountUtf8(CharCounts& counts, const unsigned char* p, size_t n, bool last
   size_t i = 0;
   uint32_t last_page = 0;
   uint32_t* page = nullptr;
+  using bytescan::AnyHigh;
+  using bytescan::Load8;
   while (i < n) {
-    using bytescan::AnyHigh;
-    using bytescan::Load8;
-    while (n - i >= 32 &&
-           !AnyHigh(Load8(p + i) | Load8(p + i + 8) | Load8(p + i + 16) | Load8(p + i + 24)))
-      i += 32;
-    while (n - i >= 8 && !AnyHigh(Load8(p + i))) i += 8;
-    if (i == n) break;
     if (p[i] < 0x80) {
-      ++i;
-      continue;
+      // ASCII is skipped 32 bytes at a time, then to the first byte above
+      // ASCII of the next eight, found at once (the first byte is the
+      // lowest on a little-endian machine).
+      static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "bytes in the order of the text");
+      while (n - i >= 32 &&
+             !AnyHigh(Load8(p + i) | Load8(p + i + 8) | Load8(p + i + 16) | Load8(p + i + 24)))
+        i += 32;
+      for (; n - i >= 8; i += 8) {
+        uint64_t high = Load8(p + i) & bytescan::kHigh;
+        if (high) {
+          i += static_cast<size_t>(__builtin_ctzll(high)) >> 3;
+          break;
+        }
+      }
+      while (i < n && p[i] < 0x80) ++i;
+      if (i == n) break;
     }
     // A lead byte whose sequence may go on in the next block waits for it.
     if (!last && n - i < 4) {

@@ -20,10 +20,11 @@ namespace {
 constexpr size_t kMaxDrawn = (kGlyphFonts - 2) * kExtraCodes;
 
 // Above this many drawn glyphs the document asks for a larger font cache.
-// Ghostscript's default one (about 1 MB) holds some 800 glyphs of a
-// 10-point text at 600 dpi; a text using fewer distinct glyphs than this
-// renders as fast with it as with a larger one (scripts/bench).
-constexpr size_t kCacheRequestAbove = 400;
+// Ghostscript's default one holds some 700 glyphs of a 10-point Chinese
+// text at 600 dpi and some 300 at 1200 dpi: 50 pages of 400 distinct
+// glyphs took 4.6 times as long at 1200 dpi without the request, of 200
+// as long with it as without.
+constexpr size_t kCacheRequestAbove = 200;
 
 bool IsBoldFont(const char* name) { return strstr(name, "Bold") || strstr(name, "Demi"); }
 

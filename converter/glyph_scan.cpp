@@ -3,11 +3,14 @@
 // glyphs the document needs. Named files are read twice; standard input,
 // which cannot be, is held for the conversion: in memory up to a bound,
 // beyond it in a temporary file.
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -51,6 +54,31 @@ void CountText(CharCounts& counts, const char* text) {
   CountUtf8(counts, reinterpret_cast<const unsigned char*>(text), strlen(text), true);
 }
 
+// A regular file counted where the page cache holds it, a window at a time
+// (so that the run's memory never holds more of it), without copying it.
+// Each window reaches a few bytes into the next, for the sequence that
+// crosses its end; the next one skips what was counted of it. False when
+// the file cannot be mapped.
+bool CountMapped(int fd) {
+  constexpr size_t kWindow = 1 << 20;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || st.st_size <= 0) return false;
+  uint64_t size = static_cast<uint64_t>(st.st_size);
+  size_t skip = 0;
+  for (uint64_t off = 0; off < size; off += kWindow) {
+    size_t len = static_cast<size_t>(std::min<uint64_t>(kWindow + 4, size - off));
+    void* map = mmap(nullptr, len, PROT_READ, MAP_PRIVATE, fd, static_cast<off_t>(off));
+    if (map == MAP_FAILED) return off == 0 ? false : true;  // what was counted stands
+    const unsigned char* p = static_cast<const unsigned char*>(map);
+    if (off == 0 && len >= 3 && memcmp(p, "\xEF\xBB\xBF", 3) == 0) skip = 3;
+    bool last = off + len == size;
+    skip += CountUtf8(*Glyphs.Body, p + skip, len - skip, last);
+    munmap(map, len);
+    skip = skip > kWindow ? skip - kWindow : 0;
+  }
+  return true;
+}
+
 // What the conversion will read of a file: nothing of a PostScript file
 // that will be skipped or copied unchanged (asked about, it may be
 // converted and is counted).
@@ -65,7 +93,7 @@ void CountFile(const char* name) {
     fclose(fp);
     return;
   }
-  CountStream(fp, *Glyphs.Body, [](const unsigned char*, size_t) {});
+  if (!CountMapped(fileno(fp))) CountStream(fp, *Glyphs.Body, [](const unsigned char*, size_t) {});
   fclose(fp);
 }
 

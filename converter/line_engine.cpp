@@ -1,4 +1,6 @@
 // The line engine: bytes of one input file become positioned text lines.
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -265,6 +267,69 @@ void Lookahead(size_t n) {
   }
 }
 
+// The bytes of the document's set that the two-byte UTF-8 sequences show,
+// by code point (U+0080 to U+07FF): accented Latin letters, most of all.
+// The line engine takes these inside its run loop. 0 sends a sequence the
+// long way: one the set lacks, or one that another font shows.
+uint8_t TwoByteTarget[0x800];
+
+void PrepareTwoByteTargets() {
+  for (uint32_t cp = 0x80; cp < 0x800; ++cp) {
+    int b = Utf8Target(cp);
+    TwoByteTarget[cp] = b > 0 && !GlyphFont(GlyphOf(cp), false) ? static_cast<uint8_t>(b) : 0;
+  }
+}
+
+// How TakeLetters treats each byte: an ASCII character that needs no
+// escape, one that does, one with a rule of its own, the start of a
+// sequence.
+enum LetterKind : uint8_t { kPlainByte, kEscapedByte, kOwnRule, kSequence };
+
+constexpr std::array<uint8_t, 256> MakeLetterKinds() {
+  std::array<uint8_t, 256> t{};
+  for (int c = 0; c < 256; ++c)
+    t[c] = c < 14 ? kOwnRule : c >= 0x80 ? kSequence
+           : c < 32 || c == 127 || c == '(' || c == ')' || c == '\\' ? kEscapedByte : kPlainByte;
+  return t;
+}
+constexpr std::array<uint8_t, 256> LetterKinds = MakeLetterKinds();
+
+// UTF-8 text from q on whose characters are ASCII or two-byte sequences of
+// the set's own letters, stored a byte each, as HandleByte would store them,
+// up to the room left on the line. It stops at a byte with a rule of its
+// own, at any other sequence, or after a stretch of plain ASCII, which the
+// block scan takes faster. The bytes of input taken.
+size_t TakeLetters(const unsigned char* q, const unsigned char* end) {
+  if (Job.LinePos >= Cfg.MaxLineLength) return 0;
+  size_t cap = std::min<size_t>(static_cast<size_t>(end - q), Cfg.MaxLineLength - Job.LinePos);
+  while (static_cast<size_t>(Out.TextLimit - Out.TextPtr) < cap) GrowTextBuf();
+  char* o = Out.TextPtr;
+  const unsigned char* r = q;
+  unsigned escapes = 0;
+  for (size_t plain = 0; r < end && cap > 0 && plain < 32; --cap) {
+    unsigned c = *r;
+    unsigned kind = LetterKinds[c];
+    if (kind < kOwnRule) {
+      ++r;
+      ++plain;
+    } else if (kind == kOwnRule || end - r < 2 || (r[1] & 0xC0) != 0x80 || c > 0xDF ||
+               !(c = TwoByteTarget[(c & 0x1Fu) << 6 | (r[1] & 0x3Fu)])) {
+      break;
+    } else {
+      kind = c > 127 ? unsigned{kEscapedByte} : LetterKinds[c];
+      r += 2;
+      plain = 0;
+    }
+    escapes |= kind;
+    *o++ = static_cast<char>(c);
+  }
+  size_t stored = static_cast<size_t>(o - Out.TextPtr);
+  Out.TextPtr = o;
+  if (escapes) Out.bPlainText = 0;
+  Job.LinePos += static_cast<uint32_t>(stored);
+  return static_cast<size_t>(r - q);
+}
+
 // The character that the UTF-8 sequence starting with c shows, as a byte
 // of the document's set: "?" for one that neither the set nor another
 // font shows, -1 for one stored with another font's code. A byte that
@@ -373,6 +438,7 @@ void HandleByte(int c) {
 void ReadFile() {
   InPos = InLen = 0;
   if (Cfg.bUtf8Input) {
+    PrepareTwoByteTargets();
     Lookahead(3);  // a byte order mark at the start is no text
     if (InLen >= 3 && memcmp(InBuf, "\xEF\xBB\xBF", 3) == 0) InPos = 3;
   }
@@ -420,6 +486,11 @@ void ReadFile() {
         if (Job.bSkipToEnd) return;
         Job.bFFJustSent = 0;
         continue;
+      }
+      if (Cfg.bUtf8Input && q < end && *q >= 0xC2) {
+        size_t taken = TakeLetters(q, end);
+        InPos += taken;
+        n += taken;
       }
       if (n) {
         Job.bFFJustSent = 0;

@@ -23,9 +23,16 @@ struct Entry {
   bool operator<(const Entry& o) const { return cp < o.cp; }
 };
 
-// The characters above ASCII that the document can show, sorted.
+// The characters above ASCII that the document can show, sorted; and the
+// byte of each below U+0800 (the two-byte sequences) directly, -1 for none.
 std::array<Entry, 512> Map;
 size_t MapSize = 0;
+constexpr std::array<int16_t, 0x800> NoBytes() {
+  std::array<int16_t, 0x800> t{};
+  for (int16_t& b : t) b = -1;
+  return t;
+}
+std::array<int16_t, 0x800> Direct = NoBytes();
 
 void Add(uint32_t cp, uint8_t byte, bool alike = false) {
   for (size_t i = 0; i < MapSize; ++i)
@@ -64,6 +71,10 @@ void Utf8Prepare() {
     for (int c = 179; c <= 218; ++c) Add(Cp437Unicode[c], static_cast<uint8_t>(c));
   }
   std::sort(Map.begin(), Map.begin() + MapSize);
+  for (uint32_t cp = 0x80; cp < 0x800; ++cp) {
+    const Entry* e = Find(cp);
+    Direct[cp] = static_cast<int16_t>(e ? e->byte : -1);
+  }
 }
 
 int Utf8Decode(const unsigned char* p, size_t avail, size_t* used) {
@@ -93,6 +104,7 @@ int Utf8Decode(const unsigned char* p, size_t avail, size_t* used) {
 
 int Utf8Target(uint32_t cp) {
   if (cp < 0x80) return static_cast<int>(cp);
+  if (cp < 0x800) return Direct[cp];
   const Entry* e = Find(cp);
   return e ? e->byte : -1;
 }

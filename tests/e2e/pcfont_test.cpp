@@ -329,8 +329,9 @@ TEST(PcFont, ControlZFollowsPrintCZ) {
     std::vector<Box> b = GlyphBoxes(doc);
     ASSERT_EQ(b.size(), 2u);
     EXPECT_EQ(b[0].Empty(), !print_cz) << "PrintCZ " << print_cz;
-    EXPECT_NEAR(b[1].llx, 0, 0.1);
-    EXPECT_NEAR(b[1].urx, 1800, 0.1) << "three full cells";
+    // Within one device pixel of the bbox device at 600 dpi (0.24 units).
+    EXPECT_NEAR(b[1].llx, 0, 0.25);
+    EXPECT_NEAR(b[1].urx, 1800, 0.25) << "three full cells";
   }
 }
 

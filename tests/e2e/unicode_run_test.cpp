@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dsc.h"
 #include "ghostscript.h"
 #include "run.h"
 #include "unicode.h"
@@ -234,6 +235,30 @@ TEST(UnicodeRun, BannerAndMailHeadersInBoldGlyphs) {
     regular += Ink(shown[0].page, body[i]->x, body[i]->y, 1);
   }
   EXPECT_GT(bold, regular * 11 / 10) << bold << " against " << regular;
+}
+
+// The drawn fonts are resources of the prolog that the header names, so a
+// page selected from the document prints as it does in the whole.
+TEST(UnicodeRun, DrawnFontsAreResourcesThatPageToolsKeep) {
+  SKIP_WITHOUT_FONTS(0x4E2D);
+  WorkDir dir;
+  RunResult r = RunZebo({"-enu"}, RunOptions().StdinData("中文\f文字 Ж\f“字”\n"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  DscDocument dsc = ParseDsc(r.out);
+  ASSERT_EQ(DscFaults(dsc), "");
+  ASSERT_EQ(dsc.pages.size(), 3u);
+  EXPECT_NE(dsc.header["DocumentSuppliedResources"].find("font ZEBOU0"), std::string::npos)
+      << dsc.header["DocumentSuppliedResources"];
+  WriteFileBytes(dir.path + "/in.ps", r.out);
+  RunResult sel = RunProgram(ToolPath("psselect"), {"-q", "-p2", "in.ps", "out.ps"},
+                             RunOptions().Cwd(dir.path));
+  ASSERT_EQ(sel.status, 0) << sel.err;
+  GsRendered gs = GsRenderEach({r.out, ReadFileBytes(dir.path + "/out.ps")}, 30);
+  ASSERT_TRUE(gs.ok) << gs.output;
+  ASSERT_EQ(gs.pages.size(), 2u);
+  ASSERT_EQ(gs.pages[0].size(), 3u);
+  ASSERT_EQ(gs.pages[1].size(), 1u);
+  EXPECT_TRUE(gs.pages[1][0] == gs.pages[0][1]) << "page 2 alone prints as in the whole";
 }
 
 // Standard input is read once, by the scan: held in memory, or beyond a

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "ghostscript.h"
 #include "run.h"
@@ -68,6 +69,32 @@ TEST(Utf8Run, LatinOneLettersComeBackFromAStandardFont) {
             std::string::npos);
   std::string extracted = GsText(r.out);
   EXPECT_NE(extracted.find(text.substr(0, text.size() - 1)), std::string::npos) << extracted;
+}
+
+// Letters of the set among ASCII are taken in a run of their own; wrapped,
+// cut and numbered lines come out as from the same text in Latin-1 bytes,
+// wherever the line's end falls among them.
+TEST(Utf8Run, LatinOneRunsLayOutAsLatinOneBytes) {
+  std::string latin1, utf8;
+  const char* words[] = {"caf\xE9", "na\xEF" "ve", "\xFC" "ber", "stra\xDF" "e", "fa\xE7" "ade", "d\xE9j\xE0",
+                         "(\xC6\xD8\xC5)", "plain", "\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9\xE9"};
+  for (int line = 0; line < 60; ++line) {
+    for (int w = 0; w <= line % 9; ++w) latin1 += std::string(words[(line + w) % 9]) + " ";
+    latin1 += "\n";
+  }
+  for (unsigned char c : latin1)
+    utf8 += c < 0x80 ? std::string(1, static_cast<char>(c))
+                     : std::string{static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
+  for (std::vector<std::string> opts : {std::vector<std::string>{}, {"-ll7"}, {"-ll11", "-tr"},
+                                        {"-ll13", "-ln"}, {"-foTR", "-ll9"}}) {
+    opts.insert(opts.begin(), {"-foC", "-eni"});
+    RunResult bytes = RunZebo(opts, RunOptions().StdinData(latin1));
+    opts.push_back("-enu");
+    RunResult decoded = RunZebo(opts, RunOptions().StdinData(utf8));
+    ASSERT_EQ(decoded.status, 0) << decoded.err;
+    EXPECT_EQ(Body(decoded.out), Body(bytes.out)) << opts[2];
+    EXPECT_TRUE(RunGs(decoded.out).ok);
+  }
 }
 
 TEST(Utf8Run, EuropeanEncodingShowsTheLettersItHas) {

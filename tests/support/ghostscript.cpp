@@ -127,11 +127,14 @@ bool GsPng(const std::string& document, int page, const std::string& png_path, i
   return RenderPage(document, "png16m", page, dpi, png_path);
 }
 
+// At 600 dpi: at the bbox device's default resolution Ghostscript's glyph
+// cache fails on Type 3 glyphs that show another font after some thirty
+// large glyphs ("Returning error -28").
 std::string GsBbox(const std::string& document) {
   RequireGs();
   std::string dir, path = WriteDoc(document, &dir);
   int status = 0;
-  std::string out = Capture("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=bbox " + Prelude() + "'" +
+  std::string out = Capture("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=bbox -r600 " + Prelude() + "'" +
                                 path + "' </dev/null",
                             &status);
   RemoveTree(dir);

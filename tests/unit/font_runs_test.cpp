@@ -141,4 +141,23 @@ TEST(GlyphPlan, GreekLettersOfOneTypeface) {
   EXPECT_GE(GlyphFont(GlyphOf(0x03B3), false), 2u);
 }
 
+// The scan reads a named file in windows of a megabyte: a character that
+// crosses the end of one, at each of its bytes, is counted all the same.
+TEST(GlyphScan, CharacterAcrossTheEndOfAWindow) {
+  for (size_t before : {1u, 2u, 3u}) {
+    SCOPED_TRACE(before);
+    Sandbox sb;
+    std::string path = sb.TempDir() + "/text.txt";
+    WriteFileBytes(path, std::string((1u << 20) - before, 'a') + "\xE2\x82\xAC" + std::string(10, 'b'));
+    std::string enu = "-enu";
+    ProcessArg(&enu[0]);
+    GetReady();
+    std::vector<char*> argv = {const_cast<char*>("zebo"), &path[0]};
+    Job.ArgNum = 1;
+    ScanInputs(2, argv.data());
+    EXPECT_EQ(GlyphFont(GlyphOf(0x20AC), false), 1u) << "the euro from Courier's copy";
+  }
+}
+
 }  // namespace
+
