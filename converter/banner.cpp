@@ -49,11 +49,20 @@ uint32_t TextWidth(const FontWidths* f, const char* text, size_t len) {
   return width;
 }
 
+// Where the name is gone and the banner line is still too wide (an
+// envelope in portrait), the runs of blanks between the fields shrink, each
+// to one blank at the least, from `from` on.
+void ShrinkGaps(const FontWidths* f, std::string& line, size_t from, uint32_t width, uint32_t room) {
+  for (size_t gap = line.find("  ", from); width > room && gap != std::string::npos;
+       gap = line.find("  ", from)) {
+    line.erase(gap, 1);
+    width -= CharWidth(f, ' ');
+  }
+}
+
 // The banner line of this page when it is wider than the text: the name
 // loses its beginning behind "..." until the line fits, so that the date,
-// the time and the page number stay on the paper. Where the name is gone
-// and the line is still too wide (an envelope in portrait), the runs of
-// blanks between the fields shrink, each to one blank at the least.
+// the time and the page number stay on the paper.
 std::string ShortenedBanner(const FontWidths* f, const char* page, uint32_t room) {
   const std::string& b = Job.Banner;
   const uint32_t dots = 3 * CharWidth(f, '.');
@@ -66,11 +75,7 @@ std::string ShortenedBanner(const FontWidths* f, const char* page, uint32_t room
     name -= CharWidth(f, c);
   }
   std::string line = "..." + b.substr(from) + page;
-  uint32_t width = rest + dots + name;
-  for (size_t gap = line.find("  "); width > room && gap != std::string::npos; gap = line.find("  ")) {
-    line.erase(gap, 1);
-    width -= CharWidth(f, ' ');
-  }
+  ShrinkGaps(f, line, 0, rest + dots + name, room);
   return line;
 }
 
@@ -101,6 +106,7 @@ void InsertMixedBanner(const FontWidths* f, const char* page, uint32_t room) {
     }
     text.replace(0, from, "...");
     field = 3;
+    ShrinkGaps(f, text, field + nplaces - from, width, room);
   }
   WriteRuns(reinterpret_cast<const unsigned char*>(text.data()), text.size(), places + from,
             nplaces - from, field, kBannerRole, 2);

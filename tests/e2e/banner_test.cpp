@@ -3,6 +3,7 @@
 // user texts. Every document runs in Ghostscript.
 #include <gtest/gtest.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -191,16 +192,23 @@ TEST(Banner, LongNameKeepsItsEndAndTheDatePrints) {
 
 // On an envelope in portrait the date, the time and the page number alone
 // are wider than the text: the name goes, and the blanks between the fields
-// shrink until the line fits inside the right margin (22 points).
+// shrink until the line fits inside the right margin (22 points). A name in
+// another script, whose banner is written in runs of fonts, goes the same way.
 TEST(Banner, DateTimeAndPageFitAnEnvelope) {
   ListingDir dir;
+  ASSERT_EQ(link((dir.path + "/listing.txt").c_str(), (dir.path + "/Страница.txt").c_str()), 0);
   struct {
-    const char* option;
+    std::vector<std::string> args;
     double paper_width;
-  } cases[] = {{"-szco", 297}, {"-szmo", 279}, {"-szd1", 312}};
+  } cases[] = {{{"-szco", "listing.txt"}, 297},
+               {{"-szmo", "listing.txt"}, 279},
+               {{"-szd1", "listing.txt"}, 312},
+               {{"-szco", "-enu", "Страница.txt"}, 297}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.option);
-    RunResult r = RunZebo({c.option, "-lp3", "listing.txt"}, RunOptions().Cwd(dir.path));
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "-lp3");
+    RunResult r = RunZebo(args, RunOptions().Cwd(dir.path));
     ASSERT_EQ(r.status, 0) << r.err;
     size_t line = r.out.find(" (...");
     ASSERT_NE(line, std::string::npos) << r.out.substr(r.out.find("2 F\n"), 300);
