@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -64,6 +65,9 @@ FILE* Trusted(FILE* f, const char* path) {
 // whose files are trusted, or a place of the user's, whose are checked.
 enum class Place { Installation, User };
 
+// The argument file being read, for the message of a read error.
+std::string OpenedPath;
+
 // Opens `name` in directory `dir`; `source` says where the directory came
 // from. A path too long for its field ends the run: it is never cut.
 FILE* OpenIn(const char* dir, const char* name, const char* source, Place place) {
@@ -77,8 +81,16 @@ FILE* OpenIn(const char* dir, const char* name, const char* source, Place place)
   memcpy(path, dir, dlen);
   if (slash) path[dlen] = '/';
   memcpy(path + dlen + slash, name, nlen + 1);
-  FILE* f = OpenRegular(path);
-  return place == Place::User ? Trusted(f, path) : f;
+  bool irregular = false;
+  FILE* f = OpenRegular(path, &irregular);
+  if (!f && (irregular || errno != ENOENT)) {
+    // There but not readable: the search goes on, and says why.
+    Say("%sSkipping %s: %s\n", Out.VerString, path, irregular ? "not a regular file" : strerror(errno));
+    return nullptr;
+  }
+  f = place == Place::User ? Trusted(f, path) : f;
+  if (f) OpenedPath = path;
+  return f;
 }
 
 // The user's configuration directory for zebo: $XDG_CONFIG_HOME/zebo, or
@@ -182,6 +194,15 @@ void ParseConfig(FILE* cfg) {
       i = end;
       if (line[i]) ++i;  // the character that ended the argument
     }
+  }
+  // An argument file read only in part could leave out what its owner
+  // meant (a -dl-, a page range): a read error ends the run.
+  int err = errno;
+  std::string path = OpenedPath.empty() ? "an argument file" : OpenedPath;
+  OpenedPath.clear();
+  if (ferror(cfg)) {
+    Say("%sCould not read %s: %s\n", Out.VerString, path.c_str(), strerror(err ? err : EIO));
+    MyExit(1, 0);
   }
 }
 

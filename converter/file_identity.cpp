@@ -35,6 +35,23 @@ bool IdentifyInput(FILE* fp, const char* name) {
   return false;
 }
 
+// Before the document is begun: whether the input is the file the document
+// would go to, standard output appended to it or the file -of names. It is
+// refused before a byte is written, so that an input refused for being the
+// output stays as it was (once the document is begun, a later input is
+// compared with the open output instead).
+bool RefusedAsTheOutput(const char* name) {
+  struct stat in, out;
+  if ((name ? stat(name, &in) : fstat(STDIN_FILENO, &in)) != 0 || !S_ISREG(in.st_mode)) return false;
+  bool known = Out.OutputFP == stdout ? fstat(STDOUT_FILENO, &out) == 0
+                                      : OutputIsFileName(Cfg.OName) && stat(Cfg.OName, &out) == 0;
+  if (!known || !S_ISREG(out.st_mode) || in.st_dev != out.st_dev || in.st_ino != out.st_ino)
+    return false;
+  Say("%sCannot use %s as input: it is the output file\n", Out.VerString, name ? name : "stdin");
+  Job.bRunFailed = 1;
+  return true;
+}
+
 void RememberDeletion(const char* name) {
   // A file named twice is deleted once.
   for (const Deletion& d : Job.Deletions)

@@ -258,7 +258,10 @@ void ReportAndDelete(const char* name) {
 }  // namespace
 
 void ProcessFile(const char* name) {
-  if (!Out.bPrologDone) DoProlog(name ? name : "stdin");
+  if (!Out.bPrologDone) {
+    if (RefusedAsTheOutput(name)) return;
+    DoProlog(name ? name : "stdin");
+  }
   ResetFileState();
   if (!OpenInput(name)) return;
   PrepareOutput(name);

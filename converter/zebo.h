@@ -293,6 +293,7 @@ void ReadFailed(const char* name, int err);  // reports it; the run ends with st
 // file that was read, once the document is complete.
 void NoteOutput();
 bool IdentifyInput(FILE* fp, const char* name);  // false: it is the output, refused
+bool RefusedAsTheOutput(const char* name);       // before the document begins: true, refused
 void RememberDeletion(const char* name);
 void DeleteInputs();
 // Opens a regular file for binary reading; anything else counts as not

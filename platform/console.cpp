@@ -232,7 +232,13 @@ __attribute__((format(printf, 1, 0))) void SayList(const char* format, va_list a
 void Say(const char* format, ...) {
   va_list ap;
   va_start(ap, format);
-  SayList(format, ap);
+  if (Cfg.bNoDisplay && Out.Display == stdout) {
+    // Total quiet leaves only errors and warnings: on standard error, even
+    // where the messages of a terminal would go to standard output.
+    if (FormatOut(stderr, format, ap)) fflush(stderr);
+  } else {
+    SayList(format, ap);
+  }
   va_end(ap);
 }
 

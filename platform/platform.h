@@ -64,6 +64,8 @@ bool SystemPaperName(char* name, size_t size);
 // the command, each reading the document on its standard input; any other
 // name is a file opened for writing. nullptr with errno set on failure.
 FILE* OpenOutput(const char* name);
+// Whether OpenOutput takes the name as a file's (not a printer or a command).
+bool OutputIsFileName(const char* name);
 // After the output is closed: waits for the spooler; false, after a message,
 // when it failed. True when there is none.
 bool CloseSpooler();

@@ -78,6 +78,8 @@ FILE* Start(const std::string& program, char* const argv[], int out_fd) {
 
 }  // namespace
 
+bool OutputIsFileName(const char* name) { return name[0] != '|' && !IsPrinterDevice(name); }
+
 FILE* OpenOutput(const char* name) {
   if (name[0] == '|') {
     SpoolerName = name + 1;

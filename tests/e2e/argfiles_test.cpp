@@ -99,6 +99,9 @@ TEST(ArgumentFiles, NotARegularFileIsNotRead) {
   RunResult r = z.Run({});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(Has(r.out, "/#copies 6 def\n"));
+  // Each is passed over with a word.
+  EXPECT_TRUE(Has(r.err, "ZEBO V8.10:Skipping zebo.cfg: not a regular file\n")) << r.err;
+  EXPECT_TRUE(Has(r.err, "zebo.adm: not a regular file\n")) << r.err;
 }
 
 TEST(ArgumentFiles, UnreadableFileIsNotRead) {
@@ -110,6 +113,7 @@ TEST(ArgumentFiles, UnreadableFileIsNotRead) {
   RunResult r = z.Run({});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(Has(r.out, "/#copies 6 def\n"));
+  EXPECT_TRUE(Has(r.err, "Skipping zebo.cfg: Permission denied\n")) << r.err;
 }
 
 TEST(ArgumentFiles, OverlongDirectoryIsRefusedNotCut) {

@@ -274,6 +274,17 @@ const std::string Utf8Top = [] {
   return s;
 }();
 
+// Total quiet at a terminal: the terminal gets nothing, and the error goes
+// to standard error, where a script that keeps it (2>err) finds it.
+TEST_F(ConsoleRun, TotalQuietErrorsGoToStandardError) {
+  PtyOptions o;
+  o.err_file = dir_ + "/err";
+  PtyResult r = RunOnPty({"-qut", "-ofout.ps", "typo.txt"}, o, dir_);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.screen, "");
+  EXPECT_EQ(ReadFileBytes(dir_ + "/err"), "ZEBO V8.10:No file matching \"typo.txt\"\n");
+}
+
 TEST_F(ConsoleRun, SummaryOnAUtf8TerminalShowsTheSameGlyphs) {
   WriteFileBytes(dir_ + "/caf\xC3\xA9.txt", "hello\n");
   PtyResult r = RunOnPty({"-ofout.ps", "caf\xC3\xA9.txt"}, PtyOptions().Locale("C.UTF-8"), dir_);

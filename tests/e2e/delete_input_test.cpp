@@ -247,13 +247,19 @@ TEST(DeleteInput, TheOutputIsNeverAnInput) {
       EXPECT_NE(r.err.find(std::string("Cannot use ") + c.input + " as input: it is the output file\n"),
                 std::string::npos)
           << r.err;
-      std::string grown = ReadFileBytes(dir.path + "/loop.txt");
-      ASSERT_EQ(grown.substr(0, text.size()), text);
-      std::string doc = grown.substr(text.size());
-      EXPECT_EQ(Count(doc, "%%Page:"), 0);
-      EXPECT_EQ(Count(doc, "%%EOF\n"), 1);
-      EXPECT_TRUE(RunGs(doc).ok);
+      // Refused before the document began, so nothing was appended either.
+      EXPECT_EQ(ReadFileBytes(dir.path + "/loop.txt"), text);
     }
+  }
+  {
+    // The file -of names, when it is the only input, stays as it was.
+    WorkDir dir;
+    WriteFileBytes(dir.path + "/same.txt", "kept\n");
+    RunResult r = RunZebo({"-of-", "-ofsame.txt", "same.txt"}, RunOptions().Cwd(dir.path));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Cannot use same.txt as input: it is the output file\n"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(ReadFileBytes(dir.path + "/same.txt"), "kept\n");
   }
   {
     // A pattern that takes in the output of the run before.

@@ -1,6 +1,9 @@
 // The argument file format, read in process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <string>
 
@@ -152,6 +155,30 @@ TEST(ParseConfig, TotalQuietHidesNoError) {
     EXPECT_EQ(sb.Console().rfind(c.starts, 0), 0u) << sb.Console();
     EXPECT_NE(sb.Console().find(Hint), std::string::npos) << c.text;
   }
+}
+
+// Lines that arrive, then a failing read: what came is applied, and the run
+// ends with the cause, since the rest of the file may have changed a setting.
+ssize_t LinesThenFail(void* cookie, char* buf, size_t n) {
+  auto* text = static_cast<std::string*>(cookie);
+  if (text->empty()) {
+    errno = EIO;
+    return -1;
+  }
+  size_t len = std::min(n, text->size());
+  memcpy(buf, text->data(), len);
+  text->erase(0, len);
+  return static_cast<ssize_t>(len);
+}
+
+TEST(ParseConfig, ReadErrorEndsTheRun) {
+  Sandbox sb;
+  std::string text = "-tr\n";
+  FILE* f = fopencookie(&text, "r", {LinesThenFail, nullptr, nullptr, nullptr});
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(ExitLevel([&] { ParseConfig(f); }), 1);
+  EXPECT_EQ(Cfg.bWrapLine, 0) << "the line before the error was applied";
+  EXPECT_EQ(sb.Console(), "ZEBO V8.10:Could not read an argument file: Input/output error\n");
 }
 
 }  // namespace
