@@ -1,12 +1,10 @@
 // The system's own fonts: fontconfig finds a face that covers a character,
-// FreeType reads the glyph's outline, which is fitted into its cell.
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_OUTLINE_H
-
+// FreeType reads the glyph's outline, which is fitted into its cell. Both
+// are called through the libraries loaded by the first search.
 #include <cmath>
+#include <cstdio>
 
+#include "font_libraries.h"
 #include "unicode.h"
 
 #define ZEBO_STR2(x) #x
@@ -19,7 +17,15 @@ const char* SystemFontsVersion() {
       FREETYPE_PATCH) ", fontconfig " ZEBO_STR(FC_MAJOR) "." ZEBO_STR(FC_MINOR) "." ZEBO_STR(FC_REVISION);
 }
 
+const char* SystemFontsUnavailable() {
+  static char why[400];
+  if (LoadFontLibraries()) return nullptr;
+  snprintf(why, sizeof why, "system fonts not loaded: %s", FontLibrariesError());
+  return why;
+}
+
 struct FontSearch {
+  const FontLibraries* lib = nullptr;  // the loaded libraries' functions
   FcConfig* config = nullptr;  // the search's own, so that closing it frees everything
   FcFontSet* set = nullptr;
   std::vector<SystemFace> faces;
@@ -29,28 +35,32 @@ struct FontSearch {
 };
 
 FontSearch* OpenFontSearch(bool bold) {
-  FcConfig* config = FcInitLoadConfigAndFonts();
+  const FontLibraries* libraries = LoadFontLibraries();
+  if (!libraries) return nullptr;
+  const FontLibraries& lib = *libraries;
+  FcConfig* config = lib.FcInitLoadConfigAndFonts();
   if (!config) return nullptr;
-  FcPattern* pat = FcPatternCreate();
-  FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>("monospace"));
-  FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ROMAN);
-  FcConfigSubstitute(config, pat, FcMatchPattern);
-  FcDefaultSubstitute(pat);
+  FcPattern* pat = lib.FcPatternCreate();
+  lib.FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>("monospace"));
+  lib.FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  lib.FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ROMAN);
+  lib.FcConfigSubstitute(config, pat, FcMatchPattern);
+  lib.FcDefaultSubstitute(pat);
   FcResult result;
-  FcFontSet* set = FcFontSort(config, pat, FcFalse, nullptr, &result);
-  FcPatternDestroy(pat);
+  FcFontSet* set = lib.FcFontSort(config, pat, FcFalse, nullptr, &result);
+  lib.FcPatternDestroy(pat);
   if (!set) {
-    FcConfigDestroy(config);
+    lib.FcConfigDestroy(config);
     return nullptr;
   }
 
   // In fontconfig's order, the outline faces that cover something the
   // faces before them do not.
   FontSearch* search = new FontSearch;
+  search->lib = libraries;
   search->config = config;
   search->set = set;
-  FcCharSet* covered = FcCharSetCreate();
+  FcCharSet* covered = lib.FcCharSetCreate();
   for (int i = 0; i < set->nfont; ++i) {
     FcPattern* font = set->fonts[i];
     FcChar8* file = nullptr;
@@ -58,17 +68,17 @@ FontSearch* OpenFontSearch(bool bold) {
     FcCharSet* chars = nullptr;
     FcBool outline = FcFalse;
     int index = 0, weight = FC_WEIGHT_REGULAR;
-    if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch ||
-        FcPatternGetCharSet(font, FC_CHARSET, 0, &chars) != FcResultMatch ||
-        FcPatternGetBool(font, FC_OUTLINE, 0, &outline) != FcResultMatch || !outline)
+    if (lib.FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch ||
+        lib.FcPatternGetCharSet(font, FC_CHARSET, 0, &chars) != FcResultMatch ||
+        lib.FcPatternGetBool(font, FC_OUTLINE, 0, &outline) != FcResultMatch || !outline)
       continue;
-    if (FcCharSetIsSubset(chars, covered)) continue;
-    FcCharSet* more = FcCharSetUnion(covered, chars);
-    FcCharSetDestroy(covered);
+    if (lib.FcCharSetIsSubset(chars, covered)) continue;
+    FcCharSet* more = lib.FcCharSetUnion(covered, chars);
+    lib.FcCharSetDestroy(covered);
     covered = more;
-    FcPatternGetInteger(font, FC_INDEX, 0, &index);
-    FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
-    FcPatternGetString(font, FC_FAMILY, 0, &family);
+    lib.FcPatternGetInteger(font, FC_INDEX, 0, &index);
+    lib.FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
+    lib.FcPatternGetString(font, FC_FAMILY, 0, &family);
     SystemFace face;
     face.file = reinterpret_cast<const char*>(file);
     face.index = index & 0xFFFF;  // the upper half names an instance of a variable font
@@ -77,8 +87,8 @@ FontSearch* OpenFontSearch(bool bold) {
     search->faces.push_back(face);
     search->charsets.push_back(chars);
   }
-  FcCharSetDestroy(covered);
-  if (search->faces.empty() || FT_Init_FreeType(&search->library) != 0) {
+  lib.FcCharSetDestroy(covered);
+  if (search->faces.empty() || lib.FT_Init_FreeType(&search->library) != 0) {
     CloseFontSearch(search);
     return nullptr;
   }
@@ -88,17 +98,19 @@ FontSearch* OpenFontSearch(bool bold) {
 
 void CloseFontSearch(FontSearch* search) {
   if (!search) return;
+  const FontLibraries& lib = *search->lib;
   for (FT_Face f : search->ft)
-    if (f) FT_Done_Face(f);
-  if (search->library) FT_Done_FreeType(search->library);
-  FcFontSetDestroy(search->set);
-  FcConfigDestroy(search->config);
+    if (f) lib.FT_Done_Face(f);
+  if (search->library) lib.FT_Done_FreeType(search->library);
+  lib.FcFontSetDestroy(search->set);
+  lib.FcConfigDestroy(search->config);
   delete search;
 }
 
 int CoveringFace(FontSearch* search, uint32_t cp) {
+  const FontLibraries& lib = *search->lib;
   for (size_t i = 0; i < search->faces.size(); ++i)
-    if (FcCharSetHasChar(search->charsets[i], cp)) return static_cast<int>(i);
+    if (lib.FcCharSetHasChar(search->charsets[i], cp)) return static_cast<int>(i);
   return -1;
 }
 
@@ -163,15 +175,16 @@ int ConicTo(const FT_Vector* q, const FT_Vector* to, void* user) {
 
 bool ReadGlyphOutline(FontSearch* search, int face, uint32_t cp, int columns, GlyphOutline* out) {
   if (face < 0 || static_cast<size_t>(face) >= search->faces.size()) return false;
+  const FontLibraries& lib = *search->lib;
   FT_Face& ft = search->ft[face];
   const SystemFace& sf = search->faces[face];
-  if (!ft && FT_New_Face(search->library, sf.file.c_str(), sf.index, &ft) != 0) {
+  if (!ft && lib.FT_New_Face(search->library, sf.file.c_str(), sf.index, &ft) != 0) {
     ft = nullptr;
     return false;
   }
   if (!FT_IS_SCALABLE(ft) || ft->units_per_EM == 0) return false;
-  FT_UInt gid = FT_Get_Char_Index(ft, cp);
-  if (gid == 0 || FT_Load_Glyph(ft, gid, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
+  FT_UInt gid = lib.FT_Get_Char_Index(ft, cp);
+  if (gid == 0 || lib.FT_Load_Glyph(ft, gid, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
       ft->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
     return false;
   FT_Outline& outline = ft->glyph->outline;
@@ -180,11 +193,11 @@ bool ReadGlyphOutline(FontSearch* search, int face, uint32_t cp, int columns, Gl
   if (sf.embolden) {
     // As FreeType's own synthetic bold: strokes a 24th of the em wider.
     FT_Pos strength = ft->units_per_EM / 24;
-    FT_Outline_EmboldenXY(&outline, strength, strength);
+    lib.FT_Outline_EmboldenXY(&outline, strength, strength);
     advance += strength;
   }
   FT_BBox ink;
-  FT_Outline_Get_CBox(&outline, &ink);
+  lib.FT_Outline_Get_CBox(&outline, &ink);
 
   double scale = 1000.0 / em, cell = 600.0 * columns;
   Placing p{scale, 0, scale, 0, 0, out};
@@ -217,5 +230,5 @@ bool ReadGlyphOutline(FontSearch* search, int face, uint32_t cp, int columns, Gl
   out->ops.clear();
   out->pts.clear();
   FT_Outline_Funcs funcs = {MoveTo, LineTo, ConicTo, CubicTo, 0, 0};
-  return FT_Outline_Decompose(&outline, &funcs, &p) == 0;
+  return lib.FT_Outline_Decompose(&outline, &funcs, &p) == 0;
 }

@@ -5,6 +5,7 @@
 const bool kHaveSystemFonts = false;
 
 const char* SystemFontsVersion() { return "no system fonts (built without FreeType and fontconfig)"; }
+const char* SystemFontsUnavailable() { return SystemFontsVersion(); }
 
 struct FontSearch {};
 

@@ -184,6 +184,9 @@ std::string Type3FontsText(const std::vector<GlyphOutline>& glyphs, const char* 
 // it was built with, or a text saying that it was not.
 extern const bool kHaveSystemFonts;
 const char* SystemFontsVersion();
+// Why no glyph can come from the system's fonts: the build has none, or
+// their libraries do not load (which this tries). nullptr when they load.
+const char* SystemFontsUnavailable();
 
 struct SystemFace {
   std::string file;

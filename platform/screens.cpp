@@ -133,7 +133,7 @@ void ShowUsage(uint16_t level) {
 
 void ShowVersion() {
   ConsolePrintf(stdout, "zebo %s\n", ZEBO_VERSION);
-  if (!kHaveSystemFonts) ConsolePrintf(stdout, "%s\n", SystemFontsVersion());
+  if (const char* why = SystemFontsUnavailable()) ConsolePrintf(stdout, "%s\n", why);
   fflush(stdout);
   MyExit(0, 0);
 }

@@ -1,0 +1,99 @@
+// fontconfig and FreeType are loaded by a run that draws from the system's
+// fonts and by no other; where they do not load, a run prints as a build
+// without them does. The dynamic loader's own trace (LD_DEBUG=libs, on
+// standard error) shows what each run loads.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ghostscript.h"
+#include "run.h"
+#include "unicode.h"
+
+namespace {
+
+const char kCyrillic[] = "\xD0\x96\xD1\x83\xD0\xBA \xD0\xB8 \xD1\x91\xD0\xB6\nhello\n";  // Жук и ёж
+
+bool Mentions(const std::string& trace, const char* name) { return trace.find(name) != std::string::npos; }
+
+TEST(FontLibraries, LoadedOnlyByARunThatDrawsFromThem) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string text;
+  };
+  // Latin letters, the Euro and box drawing come from the resident fonts
+  // and the PC font: no system font is asked for.
+  const Case none[] = {
+      {"the default job", {}, ReadFileBytes(FixturePath("sample.txt"))},
+      {"-enu on the PC font's characters",
+       {"-enu"},
+       "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 \xE2\x94\x82 \xE2\x96\x91 \xC3\xA9\xC3\xBC\xC3\x9F\n"},
+      {"-enu on Latin letters and the Euro in Courier",
+       {"-foC", "-enu"},
+       "caf\xC3\xA9 \xC5\x93uvre \xE2\x82\xAC 5 \xC5\x81\xC3\xB3\x64\x7A \xC5\xA0\xC3\xA1rka\n"},
+  };
+  for (const Case& c : none) {
+    RunResult r = RunZebo(c.args, RunOptions().StdinData(c.text).Env({"LD_DEBUG=libs"}));
+    ASSERT_EQ(r.status, 0) << c.what << r.err;
+    ASSERT_TRUE(Mentions(r.err, "find library=libc.so.6")) << "no loader trace: " << r.err.substr(0, 300);
+    EXPECT_FALSE(Mentions(r.err, "libfreetype")) << c.what;
+    EXPECT_FALSE(Mentions(r.err, "libfontconfig")) << c.what;
+    EXPECT_EQ(r.out.find("%%BeginResource: font ZEBOU0"), std::string::npos) << c.what;
+    EXPECT_TRUE(RunGs(r.out).ok) << c.what;
+  }
+
+  if (!kHaveSystemFonts) GTEST_SKIP() << SystemFontsVersion();
+  FontSearch* search = OpenFontSearch(false);
+  bool cyrillic = search && CoveringFace(search, 0x0416) >= 0;
+  CloseFontSearch(search);
+  if (!cyrillic) GTEST_SKIP() << "no system font covers Cyrillic (fonts-dejavu-core does)";
+  RunResult r = RunZebo({"-enu"}, RunOptions().StdinData(kCyrillic).Env({"LD_DEBUG=libs"}));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Mentions(r.err, "find library=libfreetype.so.6")) << r.err.substr(0, 2000);
+  EXPECT_TRUE(Mentions(r.err, "find library=libfontconfig.so.1")) << r.err.substr(0, 2000);
+  for (const char* glyph : {"/uni0416{", "/uni0451{", "/uni0436{"})
+    EXPECT_NE(r.out.find(glyph), std::string::npos) << glyph;
+  EXPECT_TRUE(RunGs(r.out).ok);
+}
+
+// A library that is not there (here: a file that is no library, found
+// first on LD_LIBRARY_PATH) and one without the functions (an older or a
+// foreign library under the name): --version says why, and every
+// character beyond the resident fonts prints as "?", counted, in the
+// document a build without system fonts writes.
+TEST(FontLibraries, WhereTheyDoNotLoadCharactersPrintAsWithoutThem) {
+  if (!kHaveSystemFonts) GTEST_SKIP() << SystemFontsVersion();
+  RunResult plain = RunZebo({"-enu"}, RunOptions().StdinData("??? ? ??\nhello\n"));
+  ASSERT_EQ(plain.status, 0) << plain.err;
+
+  WorkDir empty, foreign;
+  WriteFileBytes(empty.path + "/libfreetype.so.6", "");
+  RunResult cc = RunProgram(CXX_COMPILER, {"-shared", "-fPIC", "-x", "c++", "/dev/null", "-o",
+                                           foreign.path + "/libfontconfig.so.1"});
+  ASSERT_EQ(cc.status, 0) << cc.err;
+  struct Case {
+    std::string dir;
+    const char* reason;
+  };
+  const Case cases[] = {{empty.path, "libfreetype.so.6: file too short"},
+                        {foreign.path, "libfontconfig.so.1: undefined symbol: FcInitLoadConfigAndFonts"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    std::string path = "LD_LIBRARY_PATH=" + c.dir;
+    RunResult v = RunZebo({"--version"}, RunOptions().Env({path}));
+    EXPECT_EQ(v.status, 0);
+    EXPECT_EQ(v.out.rfind("zebo " ZEBO_VERSION "\nsystem fonts not loaded: ", 0), 0u) << v.out;
+    EXPECT_TRUE(Mentions(v.out, c.reason)) << v.out;
+
+    RunResult r = RunZebo({"-enu"}, RunOptions().StdinData(kCyrillic).Env({path}).MessagesTerminal());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Mentions(r.err, "6 UTF-8 character(s) not in the printer's character set, printed as \"?\""))
+        << r.err;
+    EXPECT_EQ(r.out, plain.out);
+  }
+  EXPECT_TRUE(RunGs(plain.out).ok);
+}
+
+}  // namespace
