@@ -1,9 +1,11 @@
 // UTF-8 input decoded to the document's character set.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "sandbox.h"
+#include "texts.h"
 
 namespace {
 
@@ -146,6 +148,24 @@ TEST(Utf8Text, DecodesOptionTexts) {
   std::string t = "caf\xC3\xA9 \xE4\xB8\xAD";
   EXPECT_EQ(Utf8DecodeText(t), 1u);
   EXPECT_EQ(t, "caf\x82 ?");
+}
+
+// The PC font's table for PDF writers and the program's code page table are
+// one table written twice (PostScript and C++): they must agree at every code.
+TEST(Utf8Target, PcFontUnicodeTableIsTheCodePageTable) {
+  std::string font;
+  for (const char* const* piece = IBMPCFont; *piece; ++piece) font += *piece;
+  size_t at = font.find("/GlyphNames2Unicode Encoding [");
+  ASSERT_NE(at, std::string::npos);
+  std::istringstream in(font.substr(at + 30, font.find(']', at) - at - 30));
+  std::string word;
+  int code = 0;
+  for (; in >> word; ++code) {
+    ASSERT_LT(code, 256);
+    ASSERT_EQ(word.compare(0, 3, "16#"), 0) << word;
+    EXPECT_EQ(std::stoul(word.substr(3), nullptr, 16), Cp437Unicode[code]) << "code " << code;
+  }
+  EXPECT_EQ(code, 256);
 }
 
 }  // namespace
