@@ -9,20 +9,29 @@
 #include "zebo.h"
 
 CharCounts::~CharCounts() {
-  for (uint32_t* p : page) free(p);
+  for (Plane* pl : plane) {
+    if (!pl) continue;
+    for (uint32_t* p : *pl) free(p);
+    free(pl);
+  }
 }
 
 namespace {
 
-uint32_t& Entry(CharCounts& counts, uint32_t cp) {
-  uint32_t*& p = counts.page[cp >> 8];
+void* Zeroed(size_t n) {
+  void* p = calloc(1, n);
   if (!p) {
-    p = static_cast<uint32_t*>(calloc(256, sizeof(uint32_t)));
-    if (!p) {
-      Say("%sNot enough free memory available!\n", Out.VerString);
-      MyExit(1, 0);
-    }
+    Say("%sNot enough free memory available!\n", Out.VerString);
+    MyExit(1, 0);
   }
+  return p;
+}
+
+uint32_t& Entry(CharCounts& counts, uint32_t cp) {
+  CharCounts::Plane*& pl = counts.plane[cp >> 16];
+  if (!pl) pl = static_cast<CharCounts::Plane*>(Zeroed(sizeof(CharCounts::Plane)));
+  uint32_t*& p = (*pl)[cp >> 8 & 0xFF];
+  if (!p) p = static_cast<uint32_t*>(Zeroed(256 * sizeof(uint32_t)));
   return p[cp & 0xFF];
 }
 
@@ -40,7 +49,8 @@ void SetCharValue(CharCounts& counts, uint32_t cp, uint32_t value) {
 
 uint32_t CharCount(const CharCounts& counts, uint32_t cp) {
   if (cp >= 0x110000) return 0;
-  const uint32_t* p = counts.page[cp >> 8];
+  const CharCounts::Plane* pl = counts.plane[cp >> 16];
+  const uint32_t* p = pl ? (*pl)[cp >> 8 & 0xFF] : nullptr;
   return p ? p[cp & 0xFF] : 0;
 }
 
@@ -93,11 +103,14 @@ size_t CountUtf8(CharCounts& counts, const unsigned char* p, size_t n, bool last
 std::vector<uint32_t> CharsByCount(const CharCounts& counts) {
   std::vector<uint32_t> cps;
   cps.reserve(counts.used);
-  for (size_t pg = 0; pg < CharCounts::kPages; ++pg) {
-    const uint32_t* p = counts.page[pg];
-    if (!p) continue;
-    for (uint32_t k = 0; k < 256; ++k)
-      if (p[k]) cps.push_back(static_cast<uint32_t>(pg << 8 | k));
+  for (size_t pl = 0; pl < CharCounts::kPlanes; ++pl) {
+    if (!counts.plane[pl]) continue;
+    for (size_t pg = 0; pg < 256; ++pg) {
+      const uint32_t* p = (*counts.plane[pl])[pg];
+      if (!p) continue;
+      for (uint32_t k = 0; k < 256; ++k)
+        if (p[k]) cps.push_back(static_cast<uint32_t>(pl << 16 | pg << 8 | k));
+    }
   }
   std::stable_sort(cps.begin(), cps.end(), [&counts](uint32_t a, uint32_t b) {
     return CharCount(counts, a) > CharCount(counts, b);

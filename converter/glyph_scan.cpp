@@ -60,7 +60,7 @@ void CountText(CharCounts& counts, const char* text) {
 // crosses its end; the next one skips what was counted of it. False when
 // the file cannot be mapped.
 bool CountMapped(int fd) {
-  constexpr size_t kWindow = 1 << 20;
+  constexpr size_t kWindow = kScanWindow;
   struct stat st;
   if (fstat(fd, &st) != 0 || st.st_size <= 0) return false;
   uint64_t size = static_cast<uint64_t>(st.st_size);

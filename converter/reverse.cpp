@@ -1,15 +1,16 @@
 // Reverse page order. The pages of one input file are collected while it is
 // converted and written back last first when it is done. StartPage marks
-// where each page begins (a node of a page list, or the slow method's
-// "--SP" line) and EndPage where it ends in the slow method ("--EP");
-// StringOutN collects what lies between, in the memory block or in the
-// temporary file.
+// where each page begins (a node of the memory method's page list, an entry
+// in a block of the fast method's, or the slow method's "--SP" line) and
+// EndPage where it ends in the slow method ("--EP"); StringOutN collects
+// what lies between, in the memory block or in the temporary file.
 //
 // Page sizes and offsets are 64-bit throughout, so a page of any size is
 // moved intact. The temporary file is made by mkstemp in $TMPDIR (default
 // /tmp) under a name no other run can have, and its name is removed at once:
-// it is read back through the descriptor that made it and is gone however
-// the run ends, even when the process is killed.
+// it is read back through a copy of the descriptor that made it (the stream
+// is closed first, so that its buffer serves the write-out) and is gone
+// however the run ends, even when the process is killed.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,7 +19,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <new>
 
 #include "platform.h"
@@ -26,20 +26,24 @@
 
 namespace {
 
-// The temporary file of the current input, and the name it was made under,
-// for messages.
+// The temporary file of the current input: the stream its pages are
+// written through, the descriptor they are read back from once the stream
+// is closed, and the name it was made under, for messages.
 FILE* SortFP = nullptr;
+int SortFd = -1;
 char SortName[4096] = "";
 
 // The block GetSortMemory allocated; only this one may grow or be freed.
 char* OwnedBlock = nullptr;
 
-// The fast method copies a page through a buffer of at most this size.
-constexpr uint64_t CopyPiece = 1 << 20;
-
-char SortBuf[1 << 16];  // stream buffer of the temporary file
+// The stream buffer of the temporary file while its pages are written;
+// when they are read back, the window of either method. One buffer serves
+// both, so the write-out adds no memory to the conversion's.
+char SortBuf[1 << 16];
 
 void CloseSortFile() {
+  if (SortFd >= 0) close(SortFd);
+  SortFd = -1;
   if (!SortFP) return;
   if (Out.FileOut == SortFP) Out.FileOut = Out.OutputFP;
   fclose(SortFP);
@@ -79,9 +83,8 @@ void ShowReversing(uint32_t page) {
 // Reads n bytes of the temporary file at `at`; they are there, so a short
 // read is an error.
 void ReadAt(char* buf, size_t n, uint64_t at) {
-  const int fd = fileno(SortFP);
   for (size_t done = 0; done < n;) {
-    ssize_t got = pread(fd, buf + done, n - done, static_cast<off_t>(at + done));
+    ssize_t got = pread(SortFd, buf + done, n - done, static_cast<off_t>(at + done));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) SortFileFailed("Could not read", got < 0 ? errno : EIO);
     done += static_cast<size_t>(got);
@@ -93,7 +96,8 @@ void ReadAt(char* buf, size_t n, uint64_t at) {
 // the marks and once more to copy it, whatever the number of pages. The
 // window is small and fixed, so the memory is too.
 constexpr size_t ScanSize = 1 << 15;
-char ScanBuf[ScanSize];
+char* const ScanBuf = SortBuf;
+static_assert(ScanSize <= sizeof SortBuf, "the window fits the buffer");
 
 // The backward scan: the file's bytes [lo, hi) are in ScanBuf, and every
 // line start from `at` on has been looked at.
@@ -200,6 +204,9 @@ size_t MarkLine(const BackScan& s, uint64_t at) {
   return len;
 }
 
+// Where the fast method's k-th page of a block begins.
+uint64_t PageStart(const pf* block, uint32_t k) { return block->base + block->offset[k]; }
+
 template <class Node>
 void FreeList(Node*& head) {
   while (head) {
@@ -275,11 +282,17 @@ void AddPage() {
 }
 
 void AddPageOffset() {
-  pf* node = new (std::nothrow) pf{Job.TotalFileBytes, Job.PPtrF_curr, Job.PageNo_PS};
-  if (!node) NoListMemory("-io");
-  uint64_t size = Job.PPtrF_curr ? Job.TotalFileBytes - Job.PPtrF_curr->offset : 0;
-  Job.MaxPageBytes = std::max(Job.MaxPageBytes, size);
-  Job.PPtrF_curr = node;
+  const uint64_t at = Job.TotalFileBytes;
+  pf* top = Job.PPtrF_curr;
+  if (top) Job.MaxPageBytes = std::max(Job.MaxPageBytes, at - PageStart(top, top->count - 1));
+  if (!top || top->count == pf::kMarks || at - top->base > UINT32_MAX) {
+    top = new (std::nothrow) pf{at, top, 0, {}, {}};
+    if (!top) NoListMemory("-io");
+    Job.PPtrF_curr = top;
+  }
+  top->offset[top->count] = static_cast<uint32_t>(at - top->base);
+  top->pageno[top->count] = Job.PageNo_PS;
+  top->count++;
 }
 
 void MemReverse() {
@@ -315,7 +328,12 @@ void ReversePages() {
   if (!SortFP) SortFileLost();
   errno = 0;
   if (fflush(SortFP) != 0 || ferror(SortFP)) SortFileFailed("Could not write", errno);
-  if (fseeko(SortFP, 0, SEEK_SET) != 0) SortFileFailed("Could not read", errno);
+  SortFd = dup(fileno(SortFP));
+  if (SortFd < 0) SortFileFailed("Could not read", errno);
+  if (Out.FileOut == SortFP) Out.FileOut = Out.OutputFP;
+  FILE* written = SortFP;
+  SortFP = nullptr;
+  if (fclose(written) != 0) SortFileFailed("Could not write", errno);
   if (Cfg.bNewRev)
     RevPagesN();
   else
@@ -325,33 +343,33 @@ void ReversePages() {
   SayInfo("%u Pages ", Job.PageNo_PS);
 }
 
+// Each page is read where its offset says, in pieces of the buffer: one
+// read for a page that fits it, with no seek, and no buffer of the page's
+// size however large the page.
 void RevPagesN() {
   uint32_t display = Job.PagesPrinted;
   AddPageOffset();  // marks and measures the end of the last page
-  size_t size = static_cast<size_t>(std::max<uint64_t>(1, std::min(Job.MaxPageBytes, CopyPiece)));
-  std::unique_ptr<char[]> buf(new (std::nothrow) char[size]);
-  if (!buf) {
-    // Deliberate, as the program has always written it: the bare version; -io is -ino now.
-    Say("%sCouldn't get memory for fast file sort.\n%sTry using the slow file sort (\"-io\" "
-        "argument).\n",
-        ZEBO_VERSION, ZEBO_VERSION);
-    MyExit(1, 0);
-  }
-  for (const pf* head = Job.PPtrF_curr; head->prevpageptr; head = head->prevpageptr) {
-    const pf* prev = head->prevpageptr;
+  const pf* block = Job.PPtrF_curr;
+  uint32_t k = block->count - 1;
+  for (uint64_t end = PageStart(block, k);;) {
+    if (k == 0) {
+      block = block->prevpageptr;
+      if (!block) break;
+      k = block->count;
+    }
+    --k;
+    const uint64_t start = PageStart(block, k);
     ShowReversing(display--);
     SpinProp();
-    if (fseeko(SortFP, static_cast<off_t>(prev->offset), SEEK_SET) != 0)
-      SortFileFailed("Could not read", errno);
-    BeginPageOut(prev->pageno);
-    for (uint64_t left = head->offset - prev->offset; left > 0;) {
-      size_t n = static_cast<size_t>(std::min<uint64_t>(left, size));
-      errno = 0;
-      if (fread(buf.get(), 1, n, SortFP) != n) SortFileFailed("Could not read", errno);
-      fwrite(buf.get(), 1, n, Out.OutputFP);
-      left -= n;
+    BeginPageOut(block->pageno[k]);
+    for (uint64_t at = start; at < end;) {
+      size_t n = static_cast<size_t>(std::min<uint64_t>(end - at, sizeof SortBuf));
+      ReadAt(SortBuf, n, at);
+      fwrite(SortBuf, 1, n, Out.OutputFP);
+      at += n;
     }
     SheetPageEnds();
+    end = start;
   }
   FreeList(Job.PPtrF_curr);
 }
@@ -361,7 +379,7 @@ void RevPagesN() {
 // so the scan from the end meets them last first.
 void RevPagesO() {
   struct stat st;
-  if (fstat(fileno(SortFP), &st) != 0) SortFileFailed("Could not read", errno);
+  if (fstat(SortFd, &st) != 0) SortFileFailed("Could not read", errno);
   BackScan scan{static_cast<uint64_t>(st.st_size), 0, 0, 0};
   scan.lo = scan.hi = scan.at = scan.size;
   uint64_t end = 0;  // where the "--EP" line of the page sought begins

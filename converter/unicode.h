@@ -53,9 +53,14 @@ inline int Utf8DecodeFast(const unsigned char* p, size_t avail, size_t* used) {
 
 // How often each character from U+0080 up occurs, in pages of 256 code
 // points allocated when first used: a text of one script touches a few.
+// The pages are found through a table for each plane of 65536 code points,
+// also allocated when first used, so that a table that counts nothing, or
+// characters of one plane, takes a few bytes rather than a pointer for
+// every page of Unicode.
 struct CharCounts {
-  static constexpr size_t kPages = 0x110000 >> 8;
-  uint32_t* page[kPages] = {};
+  static constexpr size_t kPlanes = 0x110000 >> 16;
+  using Plane = uint32_t* [256];
+  Plane* plane[kPlanes] = {};
   size_t used = 0;  // distinct characters counted
   CharCounts() = default;
   CharCounts(const CharCounts&) = delete;
@@ -296,7 +301,8 @@ struct GlyphState {
 extern GlyphState Glyphs;
 
 inline uint32_t GlyphOf(uint32_t cp) {
-  const uint32_t* p = Glyphs.Places ? Glyphs.Places->page[cp >> 8] : nullptr;
+  const CharCounts::Plane* plane = Glyphs.Places ? Glyphs.Places->plane[cp >> 16] : nullptr;
+  const uint32_t* p = plane ? (*plane)[cp >> 8 & 0xFF] : nullptr;
   return p ? p[cp & 0xFF] : 0;
 }
 
@@ -306,6 +312,9 @@ void SetCharValue(CharCounts& counts, uint32_t cp, uint32_t value);
 // into a held copy) and the banner texts, and decides where each character
 // beyond the document's set prints. Only with UTF-8 input.
 void ScanInputs(int argc, char** argv);
+// The scan maps a named file this much at a time: the mapped pages count in
+// the run's memory, and a smaller window costs more mappings than it saves.
+constexpr size_t kScanWindow = 1 << 17;
 // Standard input for the conversion: the copy the scan held, once, else
 // standard input itself.
 FILE* StdinForReading();

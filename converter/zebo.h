@@ -58,11 +58,19 @@ struct pm {
   pm* prevpageptr;
   uint32_t pageno;
 };
+// The fast method's list keeps its pages in blocks of 4 KiB, eight bytes a
+// page rather than a node each: where each page begins in the temporary
+// file, counted from the block's base, and its number. A new block begins
+// when one is full or an offset would pass 32 bits.
 struct pf {
-  uint64_t offset;
+  static constexpr uint32_t kMarks = 508;
+  uint64_t base;
   pf* prevpageptr;
-  uint32_t pageno;
+  uint32_t count;
+  uint32_t offset[kMarks];
+  uint32_t pageno[kMarks];
 };
+static_assert(sizeof(pf) <= 4096, "a block in 4 KiB");
 
 // The found-file record of the file search: the current input.
 struct FoundFile {

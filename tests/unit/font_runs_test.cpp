@@ -141,21 +141,25 @@ TEST(GlyphPlan, GreekLettersOfOneTypeface) {
   EXPECT_GE(GlyphFont(GlyphOf(0x03B3), false), 2u);
 }
 
-// The scan reads a named file in windows of a megabyte: a character that
-// crosses the end of one, at each of its bytes, is counted all the same.
+// The scan reads a named file in windows: a character that crosses the
+// end of one, at each of its bytes, is counted all the same, at the first
+// window's end and at a later one's.
 TEST(GlyphScan, CharacterAcrossTheEndOfAWindow) {
-  for (size_t before : {1u, 2u, 3u}) {
-    SCOPED_TRACE(before);
-    Sandbox sb;
-    std::string path = sb.TempDir() + "/text.txt";
-    WriteFileBytes(path, std::string((1u << 20) - before, 'a') + "\xE2\x82\xAC" + std::string(10, 'b'));
-    std::string enu = "-enu";
-    ProcessArg(&enu[0]);
-    GetReady();
-    std::vector<char*> argv = {const_cast<char*>("zebo"), &path[0]};
-    Job.ArgNum = 1;
-    ScanInputs(2, argv.data());
-    EXPECT_EQ(GlyphFont(GlyphOf(0x20AC), false), 1u) << "the euro from Courier's copy";
+  for (size_t end : {kScanWindow, 3 * kScanWindow}) {
+    for (size_t before : {1u, 2u, 3u}) {
+      SCOPED_TRACE(end);
+      SCOPED_TRACE(before);
+      Sandbox sb;
+      std::string path = sb.TempDir() + "/text.txt";
+      WriteFileBytes(path, std::string(end - before, 'a') + "\xE2\x82\xAC" + std::string(10, 'b'));
+      std::string enu = "-enu";
+      ProcessArg(&enu[0]);
+      GetReady();
+      std::vector<char*> argv = {const_cast<char*>("zebo"), &path[0]};
+      Job.ArgNum = 1;
+      ScanInputs(2, argv.data());
+      EXPECT_EQ(GlyphFont(GlyphOf(0x20AC), false), 1u) << "the euro from Courier's copy";
+    }
   }
 }
 

@@ -58,7 +58,8 @@ TEST(GetSortMemory, BlockOfTwiceTheInputAtLeastTenThousand) {
   EXPECT_EQ(Job.Block, nullptr);
 }
 
-// Pages bigger than 16 bits can count are measured in full.
+// Pages bigger than 16 bits can count are measured in full; an offset
+// past 32 bits from its block's base begins a block of its own.
 TEST(AddPageOffset, MeasuresPagesOfAnySize) {
   Sandbox sb;
   const uint64_t starts[] = {0, 70000, 70100, 5000000000ull, 5000000010ull};
@@ -67,8 +68,43 @@ TEST(AddPageOffset, MeasuresPagesOfAnySize) {
     AddPageOffset();
   }
   EXPECT_EQ(Job.MaxPageBytes, 5000000000ull - 70100);
-  EXPECT_EQ(Job.PPtrF_curr->offset, 5000000010ull);
-  EXPECT_EQ(Job.PPtrF_curr->prevpageptr->offset, 5000000000ull);
+  const pf* top = Job.PPtrF_curr;
+  ASSERT_EQ(top->count, 2u);
+  EXPECT_EQ(top->base + top->offset[1], 5000000010ull);
+  EXPECT_EQ(top->base + top->offset[0], 5000000000ull);
+  ASSERT_NE(top->prevpageptr, nullptr);
+  EXPECT_EQ(top->prevpageptr->count, 3u);
+  EXPECT_EQ(top->prevpageptr->base + top->prevpageptr->offset[2], 70100u);
+}
+
+// The fast method over more pages than a block of the list holds, with
+// pages larger than the buffer it copies through and empty ones: each
+// comes out whole, last first, under its own page number.
+TEST(ReversePages, FastMethodPagesOfEverySize) {
+  InTempDir dir;
+  Sandbox sb;
+  Cfg.bPrintInv = 1;
+  Cfg.bNewRev = 1;
+  OpenSortFile();
+  const int count = 2 * static_cast<int>(pf::kMarks) + 3;
+  std::vector<std::string> pages;
+  for (int i = 1; i <= count; ++i) {
+    Job.PagesPrinted++;
+    Job.PageNo_PS = static_cast<uint16_t>(2 * i);  // numbers as a page selection leaves them
+    AddPageOffset();
+    std::string page = "page " + std::to_string(i) + "\n";
+    if (i % 100 == 0) page += std::string(65536 + static_cast<size_t>(i), static_cast<char>('a' + i % 26)) + "\n";
+    if (i % 97 == 0) page.clear();
+    StringOutN(page.data(), page.size());
+    pages.push_back(page);
+  }
+  ReversePages();
+  std::string expected;
+  for (int i = count; i >= 1; --i)
+    expected += "%%Page: " + std::to_string(2 * i) + " " + std::to_string(count + 1 - i) + "\n" + pages[i - 1];
+  EXPECT_TRUE(sb.Page() == expected) << "the pages differ";
+  EXPECT_EQ(Job.PPtrF_curr, nullptr);
+  EXPECT_TRUE(dir.Empty());
 }
 
 // The output of a file can outgrow a block sized from its input; the block
