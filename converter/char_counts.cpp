@@ -58,26 +58,28 @@ size_t CountUtf8(CharCounts& counts, const unsigned char* p, size_t n, bool last
   size_t i = 0;
   uint32_t last_page = 0;
   uint32_t* page = nullptr;
-  using bytescan::AnyHigh;
-  using bytescan::Load8;
+  // Only a byte from first_lead up can start a character to count: the
+  // others are ASCII, continuation bytes, bytes that start no sequence and
+  // leads of characters the set shows, none of which a sequence to count
+  // can hold. They are passed over sixteen at a time.
+  using namespace bytescan;
+  const unsigned char from = counts.first_lead;
+  const Bytes16 lead = Splat(from);
   while (i < n) {
-    if (p[i] < 0x80) {
-      // ASCII is skipped 32 bytes at a time, then to the first byte above
-      // ASCII of the next eight, found at once (the first byte is the
-      // lowest on a little-endian machine).
-      static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "bytes in the order of the text");
-      while (n - i >= 32 &&
-             !AnyHigh(Load8(p + i) | Load8(p + i + 8) | Load8(p + i + 16) | Load8(p + i + 24)))
+    if (p[i] < from) {
+      uint32_t at = 0;
+      while (n - i >= 32) {
+        at = Bits(Load16(p + i) >= lead) |
+             Bits(Load16(p + i + 16) >= lead) << 16;
+        if (at) break;
         i += 32;
-      for (; n - i >= 8; i += 8) {
-        uint64_t high = Load8(p + i) & bytescan::kHigh;
-        if (high) {
-          i += static_cast<size_t>(__builtin_ctzll(high)) >> 3;
-          break;
-        }
       }
-      while (i < n && p[i] < 0x80) ++i;
-      if (i == n) break;
+      if (at) {
+        i += static_cast<size_t>(__builtin_ctz(at));
+      } else {
+        while (i < n && p[i] < from) ++i;
+        if (i == n) break;
+      }
     }
     // A lead byte whose sequence may go on in the next block waits for it.
     if (!last && n - i < 4) {

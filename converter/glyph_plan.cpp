@@ -34,13 +34,14 @@ bool IsGreek(uint32_t cp) { return (cp >= 0x0370 && cp <= 0x03FF) || (cp >= 0x1F
 // look-alike), most frequent first. The PC set's Greek letters (Symbol's)
 // go too when the text has Greek that the set lacks: a word is not made
 // of the letters of two typefaces.
+bool InSet(uint32_t cp) { return Utf8Target(cp) >= 0 && !Utf8LookAlike(cp); }
+
 std::vector<uint32_t> Outside(const CharCounts& counts) {
   std::vector<uint32_t> cps = CharsByCount(counts);
-  auto in_set = [](uint32_t cp) { return Utf8Target(cp) >= 0 && !Utf8LookAlike(cp); };
   bool greek = false;
-  for (uint32_t cp : cps) greek = greek || (IsGreek(cp) && !in_set(cp));
+  for (uint32_t cp : cps) greek = greek || (IsGreek(cp) && !InSet(cp));
   cps.erase(std::remove_if(cps.begin(), cps.end(),
-                           [&](uint32_t cp) { return in_set(cp) && !(greek && IsGreek(cp)); }),
+                           [&](uint32_t cp) { return InSet(cp) && !(greek && IsGreek(cp)); }),
             cps.end());
   return cps;
 }
@@ -94,6 +95,13 @@ void Emit(FILE* o, std::string* out) {
 }
 
 }  // namespace
+
+uint8_t FirstCountedLead() {
+  for (uint32_t lead = 0xC2; lead <= 0xDF; ++lead)
+    for (uint32_t cp = (lead & 0x1F) << 6, last = cp + 63; cp <= last; ++cp)
+      if (!InSet(cp) || IsGreek(cp)) return static_cast<uint8_t>(lead);
+  return 0xE0;
+}
 
 void PlanGlyphs() {
   GlyphState& g = Glyphs;

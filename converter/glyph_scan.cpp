@@ -183,6 +183,7 @@ void HoldStdin() {
 
 void ScanInputs(int argc, char** argv) {
   Glyphs.Body = new CharCounts;
+  Glyphs.Body->first_lead = FirstCountedLead();
   Glyphs.Head = new CharCounts;
   // The normal banner shows the file's name (or the -fn text) in the head
   // font; the gaudy one has fonts of its own.

@@ -280,51 +280,53 @@ void PrepareTwoByteTargets() {
   }
 }
 
-// How TakeLetters treats each byte: an ASCII character that needs no
-// escape, one that does, one with a rule of its own, the start of a
-// sequence.
-enum LetterKind : uint8_t { kPlainByte, kEscapedByte, kOwnRule, kSequence };
-
-constexpr std::array<uint8_t, 256> MakeLetterKinds() {
+// The bytes that a PostScript string holds escaped.
+constexpr std::array<uint8_t, 256> MakeNeedsEscape() {
   std::array<uint8_t, 256> t{};
   for (int c = 0; c < 256; ++c)
-    t[c] = c < 14 ? kOwnRule : c >= 0x80 ? kSequence
-           : c < 32 || c == 127 || c == '(' || c == ')' || c == '\\' ? kEscapedByte : kPlainByte;
+    t[c] = c < 32 || c >= 127 || c == '(' || c == ')' || c == '\\';
   return t;
 }
-constexpr std::array<uint8_t, 256> LetterKinds = MakeLetterKinds();
+constexpr std::array<uint8_t, 256> NeedsEscape = MakeNeedsEscape();
 
 // UTF-8 text from q on whose characters are ASCII or two-byte sequences of
 // the set's own letters, stored a byte each, as HandleByte would store them,
-// up to the room left on the line. It stops at a byte with a rule of its
-// own, at any other sequence, or after a stretch of plain ASCII, which the
-// block scan takes faster. The bytes of input taken.
+// up to the room left on the line. ASCII is copied sixteen bytes at a time
+// up to the next byte above 127 or with a rule of its own; the run stops at
+// such a byte unless it starts a letter of the set. The bytes of input
+// taken.
 size_t TakeLetters(const unsigned char* q, const unsigned char* end) {
   if (Job.LinePos >= Cfg.MaxLineLength) return 0;
-  size_t cap = std::min<size_t>(static_cast<size_t>(end - q), Cfg.MaxLineLength - Job.LinePos);
-  while (static_cast<size_t>(Out.TextLimit - Out.TextPtr) < cap) GrowTextBuf();
-  char* o = Out.TextPtr;
+  size_t room = std::min<size_t>(static_cast<size_t>(end - q), Cfg.MaxLineLength - Job.LinePos);
+  // Sixteen bytes are stored at a time, of which only those taken count.
+  while (static_cast<size_t>(Out.TextLimit - Out.TextPtr) < room + 16) GrowTextBuf();
+  unsigned char* o = reinterpret_cast<unsigned char*>(Out.TextPtr);
   const unsigned char* r = q;
-  unsigned escapes = 0;
-  for (size_t plain = 0; r < end && cap > 0 && plain < 32; --cap) {
-    unsigned c = *r;
-    unsigned kind = LetterKinds[c];
-    if (kind < kOwnRule) {
-      ++r;
-      ++plain;
-    } else if (kind == kOwnRule || end - r < 2 || (r[1] & 0xC0) != 0x80 || c > 0xDF ||
-               !(c = TwoByteTarget[(c & 0x1Fu) << 6 | (r[1] & 0x3Fu)])) {
+  uint32_t escapes = 0;
+  while (room > 0) {
+    // The ASCII before the next special byte; the buffer holds sixteen
+    // bytes from any point up to its end.
+    size_t n = static_cast<size_t>(__builtin_ctz(SpecialBits(r, true) | 1u << 16));
+    n = std::min(std::min(n, room), static_cast<size_t>(end - r));
+    bytescan::Store16(o, bytescan::Load16(r));
+    escapes |= bytescan::EscapeBits(r) & ((1u << n) - 1);
+    r += n;
+    o += n;
+    room -= n;
+    if (n == 16) continue;
+    // Then a letter of the set, or the end of the run.
+    if (room == 0 || end - r < 2) break;
+    unsigned c = r[0];
+    if (c < 0xC2 || c > 0xDF || (r[1] & 0xC0) != 0x80 ||
+        !(c = TwoByteTarget[(c & 0x1Fu) << 6 | (r[1] & 0x3Fu)]))
       break;
-    } else {
-      kind = c > 127 ? unsigned{kEscapedByte} : LetterKinds[c];
-      r += 2;
-      plain = 0;
-    }
-    escapes |= kind;
-    *o++ = static_cast<char>(c);
+    escapes |= NeedsEscape[c];
+    *o++ = static_cast<unsigned char>(c);
+    r += 2;
+    room--;
   }
-  size_t stored = static_cast<size_t>(o - Out.TextPtr);
-  Out.TextPtr = o;
+  size_t stored = static_cast<size_t>(reinterpret_cast<char*>(o) - Out.TextPtr);
+  Out.TextPtr = reinterpret_cast<char*>(o);
   if (escapes) Out.bPlainText = 0;
   Job.LinePos += static_cast<uint32_t>(stored);
   return static_cast<size_t>(r - q);

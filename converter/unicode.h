@@ -62,6 +62,9 @@ struct CharCounts {
   using Plane = uint32_t* [256];
   Plane* plane[kPlanes] = {};
   size_t used = 0;  // distinct characters counted
+  // Two-byte sequences whose lead byte is below this one are characters
+  // the document's set shows: the scan passes over them uncounted.
+  uint8_t first_lead = 0xC2;
   CharCounts() = default;
   CharCounts(const CharCounts&) = delete;
   CharCounts& operator=(const CharCounts&) = delete;
@@ -320,6 +323,9 @@ constexpr size_t kScanWindow = 1 << 17;
 FILE* StdinForReading();
 // Decides the fonts and codes of the characters the scan found.
 void PlanGlyphs();
+// The lowest lead byte of a two-byte sequence that the plan needs counted:
+// one of its characters is outside the document's set, or Greek.
+uint8_t FirstCountedLead();
 // The setup's pieces: the drawn fonts' names for the header, the drawn
 // fonts for the prolog, the resident copies and the cache request for the
 // setup, and the slots of the new fonts (returns how many).

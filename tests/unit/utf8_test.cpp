@@ -112,6 +112,24 @@ TEST(Utf8Lines, InvalidBytesAndCutSequencesLoseNothing) {
   EXPECT_EQ(Job.Unprintable, 0u);
 }
 
+// Letters taken in a run: a stray continuation byte after a letter, even
+// one followed by another, is kept as it is and never read as a letter;
+// runs of letters and ASCII of every length between them come out whole.
+TEST(Utf8Lines, RunsOfLettersKeepInvalidBytes) {
+  Sandbox sb;
+  Cfg.bUtf8Input = 1;
+  Cfg.bLineLimitSpecified = 1;
+  Cfg.MaxLineLength = NoLineLimit;
+  Utf8Prepare();
+  EXPECT_EQ(sb.Lines("\xC3\xA9\xA3\xA9x\n"), "15600 (\\202\\243\\251x)B\n");
+  std::string text, expected;
+  for (int gap = 0; gap < 40; ++gap) {
+    text += std::string(static_cast<size_t>(gap), 'a') + "\xC3\xA9";
+    expected += std::string(static_cast<size_t>(gap), 'a') + "\\202";
+  }
+  EXPECT_EQ(sb.Lines(text + "(\n"), "15600 (" + expected + "\\()B\n");
+}
+
 TEST(Utf8Lines, ByteOrderMarkSkippedOnlyAtTheStart) {
   Sandbox sb;
   Cfg.bUtf8Input = 1;
