@@ -97,9 +97,13 @@ void ShowScreen() {
   if (c.bPrint2nd) Say(" Print every other page mode\t%s %s Pages.\n", Bar, c.EvenOrOdd ? "Odd" : "Even");
   if (c.bSwap) Say(" Swap margins on............\t%s %s pages.\n", Bar, c.SwapEO ? "Odd" : "Even");
   if (c.bRanging)
-    for (const pr* r = c.Range_1; r; r = r->NextRange)
-      Say(" Print page ranges..........\t%s %5u - %-5u\t%s\n", Bar, r->StartPage, r->EndPage,
+    for (const pr* r = c.Range_1; r; r = r->NextRange) {
+      // A range to the end shows the "$" it was given as, not the counter's top.
+      char end[12];
+      snprintf(end, sizeof end, r->EndPage == LastPage ? "$" : "%u", r->EndPage);
+      Say(" Print page ranges..........\t%s %5u - %-5s\t%s\n", Bar, r->StartPage, end,
           r->NextRange ? "AND" : "");
+    }
   Say(" Output PostScript filename.\t%s %s\n", Bar, c.OName);
   Say("%s", bottom.c_str());
   fflush(Out.Display);

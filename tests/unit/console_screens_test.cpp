@@ -183,6 +183,8 @@ TEST(SettingsSummary, LineVariants) {
        "\t" + B + " Even Pages.\n Swap margins on............\t" + B + " Odd pages.\n", ""},
       {"one range ends without AND", [] { Cfg.bRanging = 1; InsertRange(5, 5); },
        " Print page ranges..........\t" + B + "     5 - 5    \t\n", "AND"},
+      {"a range to the end shows its $", [] { Cfg.bRanging = 1; InsertRange(3, LastPage); },
+       " Print page ranges..........\t" + B + "     3 - $    \t\n", "4294967295"},
       // The usable length is a 16-bit difference, as the counters are.
       {"line numbers wider than the line", [] {
          Cfg.bLineNumbers = 1; Cfg.LineNumberWidth = 6; Cfg.MaxLineLength = 3; },
