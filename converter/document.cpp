@@ -86,6 +86,7 @@ void WriteSetup() {
     // operands go new name first, as for the document fonts above.
     fprintf(o, "/BackText (%s) def /BackSize %u def\n%s /ZEBOTimes-Bold /Times-Bold %s\n",
             Cfg.BackText.c_str(), Cfg.BackFontSize, Cfg.ReEncArray, Cfg.ReEncFunc);
+    if (Cfg.bUtf8Input) WriteMixedWatermark(o);
   }
   fputs("/LandMode ", o);
   if (Cfg.bLandscape)

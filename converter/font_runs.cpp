@@ -214,15 +214,18 @@ void WriteMixedLine(size_t field) {
             head ? kHeadRole : kBodyRole, head ? 1 : 0);
 }
 
-bool DecodeMixed(const std::string& raw, std::string* bytes, std::vector<uint32_t>* places) {
+void AppendCode(uint8_t code, std::string* out) { out->append(CodeTexts[code].text, CodeTexts[code].len); }
+
+bool DecodeMixed(const std::string& raw, std::string* bytes, std::vector<uint32_t>* places,
+                 const CharCounts* map, bool head) {
   bytes->clear();
   places->clear();
   bool mixed = false;
   const unsigned char* p = reinterpret_cast<const unsigned char*>(raw.data());
   for (size_t i = 0, n = raw.size(), used; i < n; i += used) {
     int cp = Utf8Decode(p + i, n - i, &used);
-    uint32_t v = cp < 0 ? 0 : GlyphOf(static_cast<uint32_t>(cp));
-    if (cp >= 0 && !GlyphFont(v, true)) v = 0;
+    uint32_t v = cp < 0 ? 0 : PlaceIn(map, static_cast<uint32_t>(cp));
+    if (cp >= 0 && !GlyphFont(v, head)) v = 0;
     int b = cp < 0 ? p[i] : v ? kPlaceholder : Utf8Target(static_cast<uint32_t>(cp));
     bytes->push_back(static_cast<char>(b < 0 ? '?' : b));
     places->push_back(v);

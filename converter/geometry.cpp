@@ -64,11 +64,13 @@ void GetReady() {
     Cfg.AltFileName = Cfg.AltFileNameRaw;
     Utf8DecodeText(Cfg.AltFileName);
     ConvertText(Cfg.AltFileName);
+    Cfg.BackTextRaw = Cfg.BackText;
     Utf8DecodeText(Cfg.BackText);
   }
   if (!Cfg.FileComment.empty()) CopyID(Cfg.FileComment, true);
   if (Cfg.bFNSpecified) CopyID(Cfg.AltFileName, true);
   if (Cfg.bBackText) CopyID(Cfg.BackText, false);
+  if (Cfg.bBackText && Cfg.bUtf8Input) CopyID(Cfg.BackTextRaw, false);
 
   snprintf(Cfg.LineStr, sizeof Cfg.LineStr, ")%c\n", Cfg.bManMode ? 'W' : 'B');
   bool iso = Cfg.bISO8859 && !Cfg.bIBMPCFont;

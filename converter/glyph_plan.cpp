@@ -53,25 +53,30 @@ struct Place {
 // The resident font's copy of the role, when the role's font has one.
 const char* ResidentBase(int role) { return ResidentBaseFont(Cfg.Font[role == kBodyRole ? 1 : 0]); }
 
-Place PlaceOf(uint32_t cp, int role, const CharCounts* index) {
+// The watermark's font, whatever the document's fonts: always bold.
+constexpr const char* kBackBase = "Times-Bold";
+constexpr uint8_t kBackWeight = 1;
+
+// Where a character prints in a text of the resident font `base` (nullptr:
+// one without a copy) and the drawn weight w.
+Place PlaceOf(uint32_t cp, const char* base, uint8_t w, const CharCounts* index) {
   Place p;
-  if (ResidentBase(role) && ResidentGlyphName(cp)) {
+  if (base && ResidentGlyphName(cp)) {
     int code = ExtraCode(Glyphs.Resident, cp);
     if (code > 0) return {1, static_cast<uint32_t>(code)};
   }
-  uint32_t n = CharCount(index[Glyphs.RoleWeight[role]], cp);  // the glyph's number + 1
+  uint32_t n = CharCount(index[w], cp);  // the glyph's number + 1
   if (n) p = {2 + (n - 1) / static_cast<uint32_t>(kExtraCodes), ExtraCodes[(n - 1) % kExtraCodes]};
   return p;
 }
 
-// Adds the characters that no resident copy shows to the weight's drawn
-// glyphs, each once, when a system font covers it (the regular weight's
-// fonts stand in for bold ones that lack it).
-void AddDrawn(const std::vector<uint32_t>& cps, int role, CharCounts* index) {
-  uint8_t w = Glyphs.RoleWeight[role];
+// Adds the characters that no resident copy of `base` shows to the drawn
+// glyphs of weight w, each once, when a system font covers it (the regular
+// weight's fonts stand in for bold ones that lack it).
+void AddDrawn(const std::vector<uint32_t>& cps, const char* base, uint8_t w, CharCounts* index) {
   DrawnFamily& family = Glyphs.Drawn[w];
   for (uint32_t cp : cps) {
-    if (ResidentBase(role) && ExtraCode(Glyphs.Resident, cp) > 0) continue;
+    if (base && ExtraCode(Glyphs.Resident, cp) > 0) continue;
     if (CharCount(index[w], cp) || family.glyphs.size() == kMaxDrawn) continue;
     for (uint8_t s : {w, uint8_t(0)}) {
       if (!Glyphs.Search[s]) Glyphs.Search[s] = OpenFontSearch(s == 1);
@@ -110,6 +115,7 @@ void PlanGlyphs() {
   g.RoleWeight[kBodyRole] = IsBoldFont(Cfg.Font[1]);
   g.RoleWeight[kHeadRole] = g.RoleWeight[kBannerRole] = IsBoldFont(Cfg.Font[0]);
   std::vector<uint32_t> body = Outside(*g.Body), head = Outside(*g.Head);
+  std::vector<uint32_t> back = g.Back ? Outside(*g.Back) : std::vector<uint32_t>();
   bool banner = !head.empty();
   if (Cfg.bMailMode) {
     // Any line may be a header: the whole text in the head font too.
@@ -126,17 +132,20 @@ void PlanGlyphs() {
     if (ResidentBase(role))
       for (uint32_t cp : role == kBodyRole ? body : head)
         if (ResidentGlyphName(cp)) resident.push_back(cp);
+  for (uint32_t cp : back)
+    if (ResidentGlyphName(cp)) resident.push_back(cp);
   BuildExtraEncoding(resident.data(), resident.size(), &g.Resident);
 
   CharCounts index[2];  // drawn glyph number + 1, by weight
-  AddDrawn(body, kBodyRole, index);
-  AddDrawn(head, kHeadRole, index);
+  AddDrawn(body, ResidentBase(kBodyRole), g.RoleWeight[kBodyRole], index);
+  AddDrawn(head, ResidentBase(kHeadRole), g.RoleWeight[kHeadRole], index);
+  AddDrawn(back, kBackBase, kBackWeight, index);
 
   g.Places = new CharCounts;
   bool used[kRoles][2] = {};  // a role prints from the resident copy, from drawn fonts
   for (int role : {kBodyRole, kHeadRole}) {
     for (uint32_t cp : role == kBodyRole ? body : head) {
-      Place p = PlaceOf(cp, role, index);
+      Place p = PlaceOf(cp, ResidentBase(role), g.RoleWeight[role], index);
       if (!p.font) continue;
       uint32_t v = GlyphOf(cp);
       if (role == kBodyRole)
@@ -146,6 +155,13 @@ void PlanGlyphs() {
       SetCharValue(*g.Places, cp, v);
       used[role][p.font > 1] = true;
     }
+  }
+  for (uint32_t cp : back) {
+    Place p = PlaceOf(cp, kBackBase, kBackWeight, index);
+    if (!p.font) continue;
+    if (!g.BackPlaces) g.BackPlaces = new CharCounts;
+    SetCharValue(*g.BackPlaces, cp, PackGlyph(p.font, p.code, 0, 0, CharColumns(cp)));
+    g.BackResident = g.BackResident || p.font == 1;
   }
   used[kBannerRole][0] = banner && used[kHeadRole][0];
   used[kBannerRole][1] = banner && used[kHeadRole][1];
@@ -170,7 +186,8 @@ void PlanGlyphs() {
       snprintf(g.ResidentName[role == kHeadRole], sizeof g.ResidentName[0], "ZEBOX%s", base);
   delete g.Body;
   delete g.Head;
-  g.Body = g.Head = nullptr;
+  delete g.Back;
+  g.Body = g.Head = g.Back = nullptr;
 }
 
 void WriteSuppliedFontNames(FILE* o) {
@@ -211,19 +228,31 @@ void WriteDrawnFonts(FILE* o) {
 
 void WriteExtraFonts(FILE* o) {
   const GlyphState& g = Glyphs;
-  if (g.ResidentSlot[kBodyRole])
-    fputs(ExtraFontText(g.Resident, Cfg.ReEncFunc, g.ResidentName[0], ResidentBase(kBodyRole)).c_str(),
-          o);
-  bool head = g.ResidentSlot[kHeadRole] || g.ResidentSlot[kBannerRole];
-  if (head && !(g.ResidentSlot[kBodyRole] && strcmp(g.ResidentName[0], g.ResidentName[1]) == 0))
-    fputs(ExtraFontText(g.Resident, Cfg.ReEncFunc, g.ResidentName[1], ResidentBase(kHeadRole)).c_str(),
-          o);
+  // Each copy once, though two roles (or the watermark) share its font.
+  const char* written[3];
+  size_t n = 0;
+  auto copy = [&](const char* name, const char* base) {
+    for (size_t i = 0; i < n; ++i)
+      if (strcmp(written[i], name) == 0) return;
+    written[n++] = name;
+    fputs(ExtraFontText(g.Resident, Cfg.ReEncFunc, name, base).c_str(), o);
+  };
+  if (g.ResidentSlot[kBodyRole]) copy(g.ResidentName[0], ResidentBase(kBodyRole));
+  if (g.ResidentSlot[kHeadRole] || g.ResidentSlot[kBannerRole])
+    copy(g.ResidentName[1], ResidentBase(kHeadRole));
+  const std::string back = BackFontName(1);
+  if (g.BackResident) copy(back.c_str(), kBackBase);
   size_t drawn = g.Drawn[0].glyphs.size() + g.Drawn[1].glyphs.size();
   if (drawn > kCacheRequestAbove) {
     std::string request;
     Type3CacheRequest(drawn, &request);
     fputs(request.c_str(), o);
   }
+}
+
+std::string BackFontName(uint32_t f) {
+  if (f >= 2) return Glyphs.Drawn[kBackWeight].prefix + std::to_string(f - 2);
+  return std::string(f ? "ZEBOX" : "ZEBO") + kBackBase;
 }
 
 uint16_t WriteExtraSlots(FILE* o) {
@@ -244,7 +273,9 @@ void ReleaseGlyphs() {
   GlyphState& g = Glyphs;
   delete g.Body;
   delete g.Head;
+  delete g.Back;
   delete g.Places;
+  delete g.BackPlaces;
   for (FontSearch* search : g.Search) CloseFontSearch(search);
   free(g.Line);
   free(g.OutBuf);

@@ -189,6 +189,10 @@ void ScanInputs(int argc, char** argv) {
   // font; the gaudy one has fonts of its own.
   bool names = Cfg.bBannerOn && !Cfg.bGaudyMode && !Cfg.bGaudy1;
   if (names && Cfg.bFNSpecified) CountText(*Glyphs.Head, Cfg.AltFileNameRaw.c_str());
+  if (Cfg.bBackText) {
+    Glyphs.Back = new CharCounts;
+    CountText(*Glyphs.Back, Cfg.BackTextRaw.c_str());
+  }
   auto name = [names](const char* n) {
     if (names && !Cfg.bFNSpecified) CountText(*Glyphs.Head, n);
   };

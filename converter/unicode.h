@@ -264,13 +264,18 @@ struct RunSpan {
 // Written by the scan before the setup (ScanInputs), the setup's writers
 // and the line engine's hooks; ReleaseGlyphs ends it.
 struct GlyphState {
-  // The scan: characters of the body text, and of the texts in the head
-  // font (the names in banners).
+  // The scan: characters of the body text, of the texts in the head font
+  // (the names in banners), and of the watermark (in Times-Bold).
   CharCounts* Body = nullptr;
   CharCounts* Head = nullptr;
+  CharCounts* Back = nullptr;
   // Where each character prints (PackGlyph), by code point; absent or 0:
   // in the document's set, or "?".
   CharCounts* Places = nullptr;
+  // Where each character of the watermark prints, in PackGlyph's body
+  // half: Times-Bold's copy (1) or a drawn bold font (2 + k).
+  CharCounts* BackPlaces = nullptr;
+  bool BackResident = false;  // the watermark prints from Times-Bold's copy
   ExtraEncoding Resident;  // the resident fonts' copy, one encoding for both roles
   char ResidentName[2][40] = {"", ""};  // the copies of the body and the head font
   DrawnFamily Drawn[2];                 // regular and bold weight
@@ -303,11 +308,12 @@ struct GlyphState {
 };
 extern GlyphState Glyphs;
 
-inline uint32_t GlyphOf(uint32_t cp) {
-  const CharCounts::Plane* plane = Glyphs.Places ? Glyphs.Places->plane[cp >> 16] : nullptr;
+inline uint32_t PlaceIn(const CharCounts* places, uint32_t cp) {
+  const CharCounts::Plane* plane = places ? places->plane[cp >> 16] : nullptr;
   const uint32_t* p = plane ? (*plane)[cp >> 8 & 0xFF] : nullptr;
   return p ? p[cp & 0xFF] : 0;
 }
+inline uint32_t GlyphOf(uint32_t cp) { return PlaceIn(Glyphs.Places, cp); }
 
 void SetCharValue(CharCounts& counts, uint32_t cp, uint32_t value);
 
@@ -332,6 +338,9 @@ uint8_t FirstCountedLead();
 void WriteSuppliedFontNames(FILE* o);
 void WriteDrawnFonts(FILE* o);
 void WriteExtraFonts(FILE* o);
+// The watermark's font number f of its places: Times-Bold re-encoded as
+// the document's fonts are (0), its copy (1), the drawn bold font f - 2.
+std::string BackFontName(uint32_t f);
 uint16_t WriteExtraSlots(FILE* o);
 void ReleaseGlyphs();
 
@@ -351,7 +360,14 @@ void WriteMixedLine(size_t field);
 // line of the role's fonts at Job.YLine; base is the slot of its font.
 void WriteRuns(const unsigned char* text, size_t n, const uint32_t* places, size_t nplaces,
                size_t field, int role, uint16_t base);
-// A UTF-8 text in the head font's characters: the document's bytes, and
-// a placeholder byte for each character of another font with its place.
+// A UTF-8 text in the head font's characters (or, with `head` false, in
+// the body half of the places given): the document's bytes, and a
+// placeholder byte for each character of another font with its place.
 // False when it has none of those.
-bool DecodeMixed(const std::string& raw, std::string* bytes, std::vector<uint32_t>* places);
+bool DecodeMixed(const std::string& raw, std::string* bytes, std::vector<uint32_t>* places,
+                 const CharCounts* map = Glyphs.Places, bool head = true);
+// A code of another font as it stands in a PostScript string.
+void AppendCode(uint8_t code, std::string* out);
+// The watermark in runs of one font each and the WM that shows them, when
+// it holds characters of other fonts; false (nothing written) otherwise.
+bool WriteMixedWatermark(FILE* o);

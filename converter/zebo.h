@@ -147,6 +147,7 @@ struct Settings {
   Flag bBannerOn = 1, bGaudyMode = 0, bGaudy1 = 0;
   std::string FileComment, AltFileName, BackText;
   std::string FileCommentRaw, AltFileNameRaw;  // the same before escaping
+  std::string BackTextRaw;  // the watermark before decoding UTF-8, "##id" copied in
   Flag bFNSpecified = 0, bBackText = 0;
   uint16_t BackFontSize = 0;
   Flag bPrintName = 0;

@@ -3,6 +3,7 @@
 // from the system's fonts), in its columns, and comes back from the PDF.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
@@ -279,6 +280,51 @@ TEST(UnicodeRun, StandardInputHeldForTheConversion) {
     EXPECT_EQ(body(piped.out), body(named.out));
     EXPECT_NE(piped.out.find("4 200 /ZEBOXCourier\n"), std::string::npos) << "the quotes from Courier's copy";
     EXPECT_TRUE(piped.temp_left.empty()) << piped.temp_left[0];
+  }
+}
+
+// The watermark prints the characters the body and the banner would: from
+// Times-Bold's copy and the drawn bold fonts, in runs that WM shows one
+// after the other; one that fits the set keeps the prolog's WM alone. The
+// PDF's text gives each watermark back (before the page's own "x"), so no
+// font of a run is missing and no glyph is a "?" but that of a character
+// no font has.
+TEST(UnicodeRun, WatermarkInTheGlyphsOfOtherFonts) {
+  SKIP_WITHOUT_FONTS(0x0427, 0x8349);
+  struct Case {
+    const char* wm;
+    const char* runs;      // the setup's run array, or nullptr for none
+    const char* text;      // what the PDF gives back
+  };
+  const Case cases[] = {
+      {"ЧЕРНОВИК", "/BackRuns [/ZEBOB0 (+\"*%&!#$)] def\n", "ЧЕРНОВИК"},
+      {"草稿", "/BackRuns [/ZEBOB0 (\"!)] def\n", "草稿"},
+      {"“Draft” € ", "/BackRuns [/ZEBOXTimes-Bold (!) /ZEBOTimes-Bold (Draft) /ZEBOXTimes-Bold (\") "
+                     "/ZEBOTimes-Bold ( ) /ZEBOXTimes-Bold (#)] def\n", "“Draft”€"},
+      {"Ж ##id", "/BackRuns [/ZEBOB0 (!) /ZEBOTimes-Bold ( tester@testhost)] def\n", "Жtester@testhost"},
+      {"“\xCD\xB8”", "/BackRuns [/ZEBOXTimes-Bold (!) /ZEBOTimes-Bold (?) /ZEBOXTimes-Bold (\")] def\n",
+       "“?”"},
+      {"Draft", nullptr, "Draft"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wm);
+    RunResult r = RunZebo({"-enu", "-nb", std::string("-wm") + c.wm}, RunOptions().StdinData("x\n"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    size_t runs = r.out.find("/BackRuns [");
+    if (!c.runs) {
+      EXPECT_EQ(runs, std::string::npos);
+      EXPECT_EQ(r.out.find("ZEBOB0"), std::string::npos);
+    } else {
+      ASSERT_NE(runs, std::string::npos);
+      EXPECT_EQ(r.out.substr(runs, r.out.find('\n', runs) + 1 - runs), c.runs);
+      EXPECT_NE(r.out.find("} bind def\n", runs), std::string::npos) << "WM shows the runs";
+      bool copy = strstr(c.runs, "ZEBOXTimes-Bold");
+      EXPECT_EQ(r.out.find("/ZEBOXTimes-Bold /Times-Bold") != std::string::npos, copy)
+          << "Times-Bold's copy defined where the runs use it";
+    }
+    EXPECT_EQ(DscFaults(ParseDsc(r.out)), "");
+    EXPECT_TRUE(RunGs(r.out).ok);
+    EXPECT_EQ(WithoutBlanks(PdfText(r.out)), WithoutBlanks(std::string(c.text) + "x"));
   }
 }
 
