@@ -111,7 +111,12 @@ void AppendGlyphProc(const GlyphOutline& g, std::string* out) { AppendProc(g, Bo
 size_t Type3FontCount(size_t n) { return (n + kExtraCodes - 1) / kExtraCodes; }
 
 void Type3Begin(size_t n, std::string* out) {
-  // The dictionary stays on the operand stack until the first font takes it.
+  // The procedures are read as packed arrays where the interpreter has
+  // them: Ghostscript reads and builds a text's thousands of glyphs in
+  // three quarters of the time. The packing mode before stays on the
+  // operand stack, under the dictionary, which stays there until the first
+  // font takes it.
+  *out += "/setpacking where {pop currentpacking true setpacking} {false} ifelse\n";
   AppendInt(out, static_cast<int32_t>(n + 2));
   *out += " dict dup begin\n/.notdef {600 0 0 0 0 0 s} def\n/space {600 0 0 0 0 0 s} def\n";
 }
@@ -133,7 +138,7 @@ void Type3AddGlyph(const GlyphOutline& g, Type3Fonts* fonts, std::string* out) {
 }
 
 void Type3End(const Type3Fonts& fonts, const char* prefix, std::string* out) {
-  *out += "end\n";
+  *out += "end\nexch /setpacking where {pop setpacking} {pop} ifelse\n";
   if (fonts.cps.empty()) {
     *out += "pop\n";
     return;
