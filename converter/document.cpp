@@ -77,7 +77,8 @@ void WriteSetup() {
           Cfg.bDuplex ? (Cfg.bTumble ? "true true" : "false true") : "false", TF(Cfg.bDanishFix),
           TF(Cfg.bPrintCZ));
   if (Cfg.bBackText) {
-    size_t len = Cfg.BackText.size();
+    // The size fits the text's columns on the page, a wide character two.
+    size_t len = Cfg.bUtf8Input ? WatermarkColumns() : Cfg.BackText.size();
     size_t size = len ? 1200 / len : 200;
     if (size > 200) size = 200;
     Cfg.BackFontSize = static_cast<uint16_t>(size * 20);

@@ -371,3 +371,5 @@ void AppendCode(uint8_t code, std::string* out);
 // The watermark in runs of one font each and the WM that shows them, when
 // it holds characters of other fonts; false (nothing written) otherwise.
 bool WriteMixedWatermark(FILE* o);
+// The columns the watermark takes: a wide character of another font two.
+size_t WatermarkColumns();

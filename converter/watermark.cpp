@@ -26,6 +26,16 @@ const char kMixedWM[] = R"PS(/BackFont { findfont BackSize scalefont setfont } b
 
 }  // namespace
 
+size_t WatermarkColumns() {
+  std::string bytes;
+  std::vector<uint32_t> places;
+  if (!Glyphs.BackPlaces || !DecodeMixed(Cfg.BackTextRaw, &bytes, &places, Glyphs.BackPlaces, false))
+    return Cfg.BackText.size();
+  size_t columns = 0;
+  for (uint32_t place : places) columns += place ? static_cast<size_t>(GlyphColumns(place)) : 1;
+  return columns;
+}
+
 bool WriteMixedWatermark(FILE* o) {
   if (!Glyphs.BackPlaces) return false;
   std::string bytes;

@@ -295,16 +295,20 @@ TEST(UnicodeRun, WatermarkInTheGlyphsOfOtherFonts) {
     const char* wm;
     const char* runs;      // the setup's run array, or nullptr for none
     const char* text;      // what the PDF gives back
+    unsigned size;         // BackSize: 1200 points over the columns, at most 200
   };
   const Case cases[] = {
-      {"ЧЕРНОВИК", "/BackRuns [/ZEBOB0 (+\"*%&!#$)] def\n", "ЧЕРНОВИК"},
-      {"草稿", "/BackRuns [/ZEBOB0 (\"!)] def\n", "草稿"},
+      {"ЧЕРНОВИК", "/BackRuns [/ZEBOB0 (+\"*%&!#$)] def\n", "ЧЕРНОВИК", 3000},
+      {"草稿", "/BackRuns [/ZEBOB0 (\"!)] def\n", "草稿", 4000},
+      // Wide characters take two columns each: 16 columns, 75 points.
+      {"草稿草稿草稿草稿", "/BackRuns [/ZEBOB0 (\"!\"!\"!\"!)] def\n", "草稿草稿草稿草稿", 1500},
       {"“Draft” € ", "/BackRuns [/ZEBOXTimes-Bold (!) /ZEBOTimes-Bold (Draft) /ZEBOXTimes-Bold (\") "
-                     "/ZEBOTimes-Bold ( ) /ZEBOXTimes-Bold (#)] def\n", "“Draft”€"},
-      {"Ж ##id", "/BackRuns [/ZEBOB0 (!) /ZEBOTimes-Bold ( tester@testhost)] def\n", "Жtester@testhost"},
+                     "/ZEBOTimes-Bold ( ) /ZEBOXTimes-Bold (#)] def\n", "“Draft”€", 2400},
+      {"Ж ##id", "/BackRuns [/ZEBOB0 (!) /ZEBOTimes-Bold ( tester@testhost)] def\n", "Жtester@testhost",
+       1400},
       {"“\xCD\xB8”", "/BackRuns [/ZEBOXTimes-Bold (!) /ZEBOTimes-Bold (?) /ZEBOXTimes-Bold (\")] def\n",
-       "“?”"},
-      {"Draft", nullptr, "Draft"},
+       "“?”", 4000},
+      {"Draft", nullptr, "Draft", 4000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.wm);
@@ -322,6 +326,7 @@ TEST(UnicodeRun, WatermarkInTheGlyphsOfOtherFonts) {
       EXPECT_EQ(r.out.find("/ZEBOXTimes-Bold /Times-Bold") != std::string::npos, copy)
           << "Times-Bold's copy defined where the runs use it";
     }
+    EXPECT_NE(r.out.find(" def /BackSize " + std::to_string(c.size) + " def\n"), std::string::npos);
     EXPECT_EQ(DscFaults(ParseDsc(r.out)), "");
     EXPECT_TRUE(RunGs(r.out).ok);
     EXPECT_EQ(WithoutBlanks(PdfText(r.out)), WithoutBlanks(std::string(c.text) + "x"));
