@@ -23,6 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (Cfg.MaxLineLength == 0) Cfg.MaxLineLength = 1;
   Cfg.TabSpace = static_cast<uint16_t>(1 + data[4] % 16);
   Cfg.LinesPerPage = data[5] ? data[5] : 65535;
+  // UTF-8 input takes the decoding paths: the letters of the set in runs,
+  // sixteen bytes at a time, and the rest one character at a time.
+  Cfg.bUtf8Input = data[1] >> 7;
+  if (Cfg.bUtf8Input) Utf8Prepare();
   std::string text(reinterpret_cast<const char*>(data + 6), size - 6);
   if (ExitLevel([&] { sb.Lines(text); }) > 0) return 0;
   // Escaping in place needs four times the room.
