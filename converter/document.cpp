@@ -103,8 +103,10 @@ void WriteSetup() {
           2u * Cfg.IDFontSizeBy10, Cfg.FontPrefix[0], Cfg.Font[0], 2u * Cfg.FontSizeBy10,
           Cfg.FontPrefix[0], Cfg.Font[0], 2u * Cfg.FontSizeBy10, Cfg.FontPrefix[1], Cfg.Font[1]);
   fprintf(o, "%u SetUpFonts\n", 4u + WriteExtraSlots(o));
-  if (Cfg.bBannerOn && Cfg.bGaudyMode)
+  if (Cfg.bBannerOn && Cfg.bGaudyMode) {
     fprintf(o, "%s %s GaudyInit\n", TF(Cfg.bTwoCol), TF(Cfg.bBoxPage));
+    if (Cfg.bUtf8Input) WriteMixedComment(o);
+  }
   fprintf(o, "/Flush %s def\n", TF(Cfg.bFlushPage));
   // With the Danish fix the PC font's cent and yen show o-slash and
   // O-slash, and give those back as text.

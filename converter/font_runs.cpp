@@ -233,3 +233,29 @@ bool DecodeMixed(const std::string& raw, std::string* bytes, std::vector<uint32_
   }
   return mixed;
 }
+
+std::string OwnTextRuns(int text, const std::string& raw) {
+  std::string bytes;
+  std::vector<uint32_t> places;
+  if (!Glyphs.OwnPlaces[text] || !DecodeMixed(raw, &bytes, &places, Glyphs.OwnPlaces[text], false))
+    return std::string();
+  std::string runs = "[";
+  for (size_t i = 0, n = bytes.size(), j; i < n; i = j) {
+    uint32_t font = GlyphFont(places[i], false);
+    for (j = i + 1; j < n && GlyphFont(places[j], false) == font;) ++j;
+    std::string run;
+    if (font) {
+      for (size_t k = i; k < j; ++k) AppendCode(GlyphCode(places[k], false), &run);
+    } else {
+      // Escaping drops trailing blanks: a stand-in keeps those before the
+      // next run; the last run loses them, as the whole text does.
+      run = bytes.substr(i, j - i);
+      if (j < n) run += '.';
+      ConvertText(run);
+      if (j < n) run.pop_back();
+      if (run.empty()) continue;
+    }
+    runs += (i ? " /" : "/") + OwnFontName(text, font) + " (" + run + ")";
+  }
+  return runs + "]";
+}

@@ -53,9 +53,13 @@ struct Place {
 // The resident font's copy of the role, when the role's font has one.
 const char* ResidentBase(int role) { return ResidentBaseFont(Cfg.Font[role == kBodyRole ? 1 : 0]); }
 
-// The watermark's font, whatever the document's fonts: always bold.
-constexpr const char* kBackBase = "Times-Bold";
-constexpr uint8_t kBackWeight = 1;
+// The fonts of the texts of their own, whatever the document's fonts: the
+// resident font and the weight of the drawn glyphs.
+struct OwnFont {
+  const char* base;
+  uint8_t weight;
+};
+constexpr OwnFont kOwnFonts[kOwnTexts] = {{"Times-Bold", 1}, {"Times-Roman", 0}};
 
 // Where a character prints in a text of the resident font `base` (nullptr:
 // one without a copy) and the drawn weight w.
@@ -115,7 +119,9 @@ void PlanGlyphs() {
   g.RoleWeight[kBodyRole] = IsBoldFont(Cfg.Font[1]);
   g.RoleWeight[kHeadRole] = g.RoleWeight[kBannerRole] = IsBoldFont(Cfg.Font[0]);
   std::vector<uint32_t> body = Outside(*g.Body), head = Outside(*g.Head);
-  std::vector<uint32_t> back = g.Back ? Outside(*g.Back) : std::vector<uint32_t>();
+  std::vector<uint32_t> own[kOwnTexts];
+  for (int t = 0; t < kOwnTexts; ++t)
+    if (g.Own[t]) own[t] = Outside(*g.Own[t]);
   bool banner = !head.empty();
   if (Cfg.bMailMode) {
     // Any line may be a header: the whole text in the head font too.
@@ -132,14 +138,15 @@ void PlanGlyphs() {
     if (ResidentBase(role))
       for (uint32_t cp : role == kBodyRole ? body : head)
         if (ResidentGlyphName(cp)) resident.push_back(cp);
-  for (uint32_t cp : back)
-    if (ResidentGlyphName(cp)) resident.push_back(cp);
+  for (const std::vector<uint32_t>& cps : own)
+    for (uint32_t cp : cps)
+      if (ResidentGlyphName(cp)) resident.push_back(cp);
   BuildExtraEncoding(resident.data(), resident.size(), &g.Resident);
 
   CharCounts index[2];  // drawn glyph number + 1, by weight
   AddDrawn(body, ResidentBase(kBodyRole), g.RoleWeight[kBodyRole], index);
   AddDrawn(head, ResidentBase(kHeadRole), g.RoleWeight[kHeadRole], index);
-  AddDrawn(back, kBackBase, kBackWeight, index);
+  for (int t = 0; t < kOwnTexts; ++t) AddDrawn(own[t], kOwnFonts[t].base, kOwnFonts[t].weight, index);
 
   g.Places = new CharCounts;
   bool used[kRoles][2] = {};  // a role prints from the resident copy, from drawn fonts
@@ -156,12 +163,14 @@ void PlanGlyphs() {
       used[role][p.font > 1] = true;
     }
   }
-  for (uint32_t cp : back) {
-    Place p = PlaceOf(cp, kBackBase, kBackWeight, index);
-    if (!p.font) continue;
-    if (!g.BackPlaces) g.BackPlaces = new CharCounts;
-    SetCharValue(*g.BackPlaces, cp, PackGlyph(p.font, p.code, 0, 0, CharColumns(cp)));
-    g.BackResident = g.BackResident || p.font == 1;
+  for (int t = 0; t < kOwnTexts; ++t) {
+    for (uint32_t cp : own[t]) {
+      Place p = PlaceOf(cp, kOwnFonts[t].base, kOwnFonts[t].weight, index);
+      if (!p.font) continue;
+      if (!g.OwnPlaces[t]) g.OwnPlaces[t] = new CharCounts;
+      SetCharValue(*g.OwnPlaces[t], cp, PackGlyph(p.font, p.code, 0, 0, CharColumns(cp)));
+      g.OwnResident[t] = g.OwnResident[t] || p.font == 1;
+    }
   }
   used[kBannerRole][0] = banner && used[kHeadRole][0];
   used[kBannerRole][1] = banner && used[kHeadRole][1];
@@ -186,8 +195,11 @@ void PlanGlyphs() {
       snprintf(g.ResidentName[role == kHeadRole], sizeof g.ResidentName[0], "ZEBOX%s", base);
   delete g.Body;
   delete g.Head;
-  delete g.Back;
-  g.Body = g.Head = g.Back = nullptr;
+  g.Body = g.Head = nullptr;
+  for (CharCounts*& counts : g.Own) {
+    delete counts;
+    counts = nullptr;
+  }
 }
 
 void WriteSuppliedFontNames(FILE* o) {
@@ -228,8 +240,9 @@ void WriteDrawnFonts(FILE* o) {
 
 void WriteExtraFonts(FILE* o) {
   const GlyphState& g = Glyphs;
-  // Each copy once, though two roles (or the watermark) share its font.
-  const char* written[3];
+  // Each copy once, though two roles (or a text of its own font) share its font.
+  std::string names[kOwnTexts];
+  const char* written[2 + kOwnTexts];
   size_t n = 0;
   auto copy = [&](const char* name, const char* base) {
     for (size_t i = 0; i < n; ++i)
@@ -240,8 +253,10 @@ void WriteExtraFonts(FILE* o) {
   if (g.ResidentSlot[kBodyRole]) copy(g.ResidentName[0], ResidentBase(kBodyRole));
   if (g.ResidentSlot[kHeadRole] || g.ResidentSlot[kBannerRole])
     copy(g.ResidentName[1], ResidentBase(kHeadRole));
-  const std::string back = BackFontName(1);
-  if (g.BackResident) copy(back.c_str(), kBackBase);
+  for (int t = 0; t < kOwnTexts; ++t) {
+    names[t] = OwnFontName(t, 1);
+    if (g.OwnResident[t]) copy(names[t].c_str(), kOwnFonts[t].base);
+  }
   size_t drawn = g.Drawn[0].glyphs.size() + g.Drawn[1].glyphs.size();
   if (drawn > kCacheRequestAbove) {
     std::string request;
@@ -250,9 +265,10 @@ void WriteExtraFonts(FILE* o) {
   }
 }
 
-std::string BackFontName(uint32_t f) {
-  if (f >= 2) return Glyphs.Drawn[kBackWeight].prefix + std::to_string(f - 2);
-  return std::string(f ? "ZEBOX" : "ZEBO") + kBackBase;
+std::string OwnFontName(int text, uint32_t f) {
+  const OwnFont& font = kOwnFonts[text];
+  if (f >= 2) return Glyphs.Drawn[font.weight].prefix + std::to_string(f - 2);
+  return std::string(f ? "ZEBOX" : "ZEBO") + font.base;
 }
 
 uint16_t WriteExtraSlots(FILE* o) {
@@ -273,9 +289,11 @@ void ReleaseGlyphs() {
   GlyphState& g = Glyphs;
   delete g.Body;
   delete g.Head;
-  delete g.Back;
   delete g.Places;
-  delete g.BackPlaces;
+  for (int t = 0; t < kOwnTexts; ++t) {
+    delete g.Own[t];
+    delete g.OwnPlaces[t];
+  }
   for (FontSearch* search : g.Search) CloseFontSearch(search);
   free(g.Line);
   free(g.OutBuf);

@@ -190,8 +190,12 @@ void ScanInputs(int argc, char** argv) {
   bool names = Cfg.bBannerOn && !Cfg.bGaudyMode && !Cfg.bGaudy1;
   if (names && Cfg.bFNSpecified) CountText(*Glyphs.Head, Cfg.AltFileNameRaw.c_str());
   if (Cfg.bBackText) {
-    Glyphs.Back = new CharCounts;
-    CountText(*Glyphs.Back, Cfg.BackTextRaw.c_str());
+    Glyphs.Own[kBackText] = new CharCounts;
+    CountText(*Glyphs.Own[kBackText], Cfg.BackTextRaw.c_str());
+  }
+  if (Cfg.bBannerOn && Cfg.bGaudyMode && !Cfg.FileCommentRaw.empty()) {
+    Glyphs.Own[kCommentText] = new CharCounts;
+    CountText(*Glyphs.Own[kCommentText], RawComment().c_str());
   }
   auto name = [names](const char* n) {
     if (names && !Cfg.bFNSpecified) CountText(*Glyphs.Head, n);

@@ -255,6 +255,11 @@ struct DrawnFamily {
 // headers), head text at 10 points (the banner).
 enum GlyphRole { kBodyRole, kHeadRole, kBannerRole, kRoles };
 
+// The texts set in fonts of their own, beside the body and the head: the
+// watermark (Times-Bold, drawn bold) and the gaudy banner's comment
+// (Times-Roman, drawn regular).
+enum OwnFontText { kBackText, kCommentText, kOwnTexts };
+
 // A run of one font in a line going out: its slot and its escaped text.
 struct RunSpan {
   uint16_t slot;
@@ -265,17 +270,18 @@ struct RunSpan {
 // and the line engine's hooks; ReleaseGlyphs ends it.
 struct GlyphState {
   // The scan: characters of the body text, of the texts in the head font
-  // (the names in banners), and of the watermark (in Times-Bold).
+  // (the names in banners), and of the texts in fonts of their own.
   CharCounts* Body = nullptr;
   CharCounts* Head = nullptr;
-  CharCounts* Back = nullptr;
+  CharCounts* Own[kOwnTexts] = {nullptr, nullptr};
   // Where each character prints (PackGlyph), by code point; absent or 0:
   // in the document's set, or "?".
   CharCounts* Places = nullptr;
-  // Where each character of the watermark prints, in PackGlyph's body
-  // half: Times-Bold's copy (1) or a drawn bold font (2 + k).
-  CharCounts* BackPlaces = nullptr;
-  bool BackResident = false;  // the watermark prints from Times-Bold's copy
+  // Where each character of a text of its own font prints, in PackGlyph's
+  // body half: the font's copy (1) or a drawn font of its weight (2 + k);
+  // none when the text fits the set.
+  CharCounts* OwnPlaces[kOwnTexts] = {nullptr, nullptr};
+  bool OwnResident[kOwnTexts] = {false, false};  // the text prints from its font's copy
   ExtraEncoding Resident;  // the resident fonts' copy, one encoding for both roles
   char ResidentName[2][40] = {"", ""};  // the copies of the body and the head font
   DrawnFamily Drawn[2];                 // regular and bold weight
@@ -338,9 +344,9 @@ uint8_t FirstCountedLead();
 void WriteSuppliedFontNames(FILE* o);
 void WriteDrawnFonts(FILE* o);
 void WriteExtraFonts(FILE* o);
-// The watermark's font number f of its places: Times-Bold re-encoded as
-// the document's fonts are (0), its copy (1), the drawn bold font f - 2.
-std::string BackFontName(uint32_t f);
+// The font number f of a text's places: its font re-encoded as the
+// document's fonts are (0), its copy (1), the drawn font f - 2 of its weight.
+std::string OwnFontName(int text, uint32_t f);
 uint16_t WriteExtraSlots(FILE* o);
 void ReleaseGlyphs();
 
@@ -368,8 +374,18 @@ bool DecodeMixed(const std::string& raw, std::string* bytes, std::vector<uint32_
                  const CharCounts* map = Glyphs.Places, bool head = true);
 // A code of another font as it stands in a PostScript string.
 void AppendCode(uint8_t code, std::string* out);
-// The watermark in runs of one font each and the WM that shows them, when
-// it holds characters of other fonts; false (nothing written) otherwise.
+// A UTF-8 text of its own font as a PostScript array of runs of one font
+// each, "[/font (text) ...]", when it holds characters of other fonts;
+// empty otherwise.
+std::string OwnTextRuns(int text, const std::string& raw);
+// The watermark in runs and the WM that shows them, when it holds
+// characters of other fonts; false (nothing written) otherwise.
 bool WriteMixedWatermark(FILE* o);
 // The columns the watermark takes: a wide character of another font two.
 size_t WatermarkColumns();
+// The gaudy banner's comment in runs, a BOX that shows such runs and a
+// Gaudy that hands them to it, when it holds characters of other fonts;
+// false (nothing written) otherwise.
+bool WriteMixedComment(FILE* o);
+// The comment as the user gave it, "##id" copied in.
+std::string RawComment();

@@ -29,7 +29,8 @@ const char kMixedWM[] = R"PS(/BackFont { findfont BackSize scalefont setfont } b
 size_t WatermarkColumns() {
   std::string bytes;
   std::vector<uint32_t> places;
-  if (!Glyphs.BackPlaces || !DecodeMixed(Cfg.BackTextRaw, &bytes, &places, Glyphs.BackPlaces, false))
+  const CharCounts* map = Glyphs.OwnPlaces[kBackText];
+  if (!map || !DecodeMixed(Cfg.BackTextRaw, &bytes, &places, map, false))
     return Cfg.BackText.size();
   size_t columns = 0;
   for (uint32_t place : places) columns += place ? static_cast<size_t>(GlyphColumns(place)) : 1;
@@ -37,30 +38,9 @@ size_t WatermarkColumns() {
 }
 
 bool WriteMixedWatermark(FILE* o) {
-  if (!Glyphs.BackPlaces) return false;
-  std::string bytes;
-  std::vector<uint32_t> places;
-  if (!DecodeMixed(Cfg.BackTextRaw, &bytes, &places, Glyphs.BackPlaces, false)) return false;
-  std::string runs = "/BackRuns [";
-  for (size_t i = 0, n = bytes.size(), j; i < n; i = j) {
-    uint32_t font = GlyphFont(places[i], false);
-    for (j = i + 1; j < n && GlyphFont(places[j], false) == font;) ++j;
-    std::string text;
-    if (font) {
-      for (size_t k = i; k < j; ++k) AppendCode(GlyphCode(places[k], false), &text);
-    } else {
-      // Escaping drops trailing blanks: a stand-in keeps those before the
-      // next run; the last run loses them, as the whole text does.
-      text = bytes.substr(i, j - i);
-      if (j < n) text += '.';
-      ConvertText(text);
-      if (j < n) text.pop_back();
-      if (text.empty()) continue;
-    }
-    runs += (i ? " /" : "/") + BackFontName(font) + " (" + text + ")";
-  }
-  runs += "] def\n";
-  fputs(runs.c_str(), o);
+  const std::string runs = OwnTextRuns(kBackText, Cfg.BackTextRaw);
+  if (runs.empty()) return false;
+  fprintf(o, "/BackRuns %s def\n", runs.c_str());
   fputs(kMixedWM, o);
   return true;
 }

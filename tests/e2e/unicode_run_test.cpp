@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -330,6 +331,60 @@ TEST(UnicodeRun, WatermarkInTheGlyphsOfOtherFonts) {
     EXPECT_EQ(DscFaults(ParseDsc(r.out)), "");
     EXPECT_TRUE(RunGs(r.out).ok);
     EXPECT_EQ(WithoutBlanks(PdfText(r.out)), WithoutBlanks(std::string(c.text) + "x"));
+  }
+}
+
+// The gaudy banner's comment prints those characters too: from
+// Times-Roman's copy and the drawn regular fonts, in runs that the setup
+// hands BOX in place of each page's comment string; one that fits the set
+// keeps the prolog's BOX and Gaudy alone. The PDF gives the comment back
+// from every page that has the gaudy banner (only the first with -g1).
+TEST(UnicodeRun, GaudyCommentInTheGlyphsOfOtherFonts) {
+  SKIP_WITHOUT_FONTS(0x0427, 0x8349);
+  struct Case {
+    const char* option;
+    const char* runs;  // the setup's run array, or nullptr for none
+    const char* text;  // what the PDF gives back from each gaudy page
+    int gaudy;         // pages with the gaudy banner
+  };
+  const Case cases[] = {
+      {"-gaЧерновик", "/GaudyRuns [/ZEBOU0 (!#+&*\"$%)] def\n", "Черновик", 2},
+      {"-ga草稿", "/GaudyRuns [/ZEBOU0 (\"!)] def\n", "草稿", 2},
+      {"-ga“Draft” – 5 €",
+       "/GaudyRuns [/ZEBOXTimes-Roman (\") /ZEBOTimes-Roman (Draft) /ZEBOXTimes-Roman (#) "
+       "/ZEBOTimes-Roman ( ) /ZEBOXTimes-Roman (!) /ZEBOTimes-Roman ( 5 ) /ZEBOXTimes-Roman ($)] def\n",
+       "“Draft” – 5 €", 2},
+      {"-gaЖ ##id", "/GaudyRuns [/ZEBOU0 (!) /ZEBOTimes-Roman ( tester@testhost)] def\n",
+       "Ж tester@testhost", 2},
+      {"-gaDraft", nullptr, "Draft", 2},
+      {"-g1Черновик", "/GaudyRuns [/ZEBOU0 (!#+&*\"$%)] def\n", "Черновик", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    RunResult r = RunZebo({"-enu", c.option}, RunOptions().StdinData("x\fy\n"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    size_t runs = r.out.find("/GaudyRuns [");
+    if (!c.runs) {
+      EXPECT_EQ(runs, std::string::npos);
+      EXPECT_EQ(r.out.find("/BoxRuns"), std::string::npos);
+      EXPECT_EQ(r.out.find("ZEBOU0"), std::string::npos);
+    } else {
+      ASSERT_NE(runs, std::string::npos);
+      EXPECT_EQ(r.out.substr(runs, r.out.find('\n', runs) + 1 - runs), c.runs);
+      EXPECT_NE(r.out.find("/Gaudy { 6 -1 roll pop GaudyRuns 6 1 roll GaudyBoxes } bind def\n", runs),
+                std::string::npos);
+      bool copy = strstr(c.runs, "ZEBOXTimes-Roman");
+      EXPECT_EQ(std::regex_search(r.out, std::regex("/ZEBOXTimes-Roman\\s/Times-Roman ")), copy)
+          << "Times-Roman's copy defined where the runs use it";
+    }
+    EXPECT_EQ(DscFaults(ParseDsc(r.out)), "");
+    GsResult gs = RunGs(r.out);
+    EXPECT_TRUE(gs.ok) << gs.output;
+    EXPECT_EQ(gs.pages, 2);
+    const std::string text = WithoutBlanks(PdfText(r.out)), comment = WithoutBlanks(c.text);
+    int found = 0;
+    for (size_t at = text.find(comment); at != std::string::npos; at = text.find(comment, at + 1)) ++found;
+    EXPECT_EQ(found, c.gaudy) << text;
   }
 }
 
