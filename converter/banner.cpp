@@ -121,7 +121,7 @@ void MakeMixedBanner(const std::string& shown_name) {
       !(Glyphs.ResidentSlot[kBannerRole] || Glyphs.DrawnSlot[kBannerRole]))
     return;
   std::string raw = Cfg.bFNSpecified ? Cfg.AltFileNameRaw : Job.FNameRaw;
-  if (Cfg.bFNSpecified) CopyID(raw, false);
+  if (Cfg.bFNSpecified) CopyID(raw, kIdRaw);
   std::string bytes;
   if (DecodeMixed(raw, &bytes, &Glyphs.BannerPlaces))
     Glyphs.Banner = bytes + Job.Banner.substr(shown_name.size());
@@ -208,11 +208,13 @@ void InsertBanner() {
   Job.YLine = saved;
 }
 
-void CopyID(std::string& text, bool escaped) {
+void CopyID(std::string& text, IdForm form) {
   size_t at = text.find("##id");
   if (at == std::string::npos) return;
+  // The user and host names are the system's, in UTF-8 where the input is.
   std::string id = Cfg.IDString;
-  if (escaped) {
+  if (form != kIdRaw && Cfg.bUtf8Input) Utf8DecodeText(id);
+  if (form == kIdEscaped) {
     // Escaping drops trailing blanks, which here would sit inside the text;
     // a stand-in last character keeps them.
     id += '.';

@@ -54,7 +54,7 @@ const char kRunBox[] = R"PS(/BoxRuns {
 
 std::string RawComment() {
   std::string raw = Cfg.FileCommentRaw;
-  CopyID(raw, false);
+  CopyID(raw, kIdRaw);
   return raw;
 }
 

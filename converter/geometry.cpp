@@ -66,11 +66,12 @@ void GetReady() {
     ConvertText(Cfg.AltFileName);
     Cfg.BackTextRaw = Cfg.BackText;
     Utf8DecodeText(Cfg.BackText);
+    Utf8DecodeText(Cfg.TMString);
   }
-  if (!Cfg.FileComment.empty()) CopyID(Cfg.FileComment, true);
-  if (Cfg.bFNSpecified) CopyID(Cfg.AltFileName, true);
-  if (Cfg.bBackText) CopyID(Cfg.BackText, false);
-  if (Cfg.bBackText && Cfg.bUtf8Input) CopyID(Cfg.BackTextRaw, false);
+  if (!Cfg.FileComment.empty()) CopyID(Cfg.FileComment, kIdEscaped);
+  if (Cfg.bFNSpecified) CopyID(Cfg.AltFileName, kIdEscaped);
+  if (Cfg.bBackText) CopyID(Cfg.BackText, kIdShown);
+  if (Cfg.bBackText && Cfg.bUtf8Input) CopyID(Cfg.BackTextRaw, kIdRaw);
 
   snprintf(Cfg.LineStr, sizeof Cfg.LineStr, ")%c\n", Cfg.bManMode ? 'W' : 'B');
   bool iso = Cfg.bISO8859 && !Cfg.bIBMPCFont;

@@ -361,7 +361,11 @@ void CloseSheets();
 void GetCurrentDate();
 void MakeBanner();
 void InsertBanner();
-void CopyID(std::string& text, bool escaped);
+// The texts that "##id" is copied into: raw UTF-8 (for the scan and for
+// runs of other fonts), decoded to the document's set, or decoded and
+// escaped for a PostScript string.
+enum IdForm { kIdRaw, kIdShown, kIdEscaped };
+void CopyID(std::string& text, IdForm form);
 uint16_t LoadFonts();
 uint16_t LoadFontCode(const char* code);  // LoadFonts on a code of any length, kept in FontCode when it fits
 

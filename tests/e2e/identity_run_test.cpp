@@ -47,6 +47,20 @@ TEST(IdentityRun, TheSystemNamesTheUserAndHostWhenTheEnvironmentDoesNot) {
   }
 }
 
+// Under -enu the names are UTF-8 like the texts they go into: the tag and
+// the comment show the user's letters (the PC font's ü is 129), not the
+// bytes that encode them. The
+// document's header keeps the name as it is.
+TEST(IdentityRun, Utf8NamesAreDecodedWithUtf8Input) {
+  RunResult r = RunZebo({"-enu", "-id", "-ga##id"},
+                        RunOptions().StdinData("x\n").Env({"USER=j\xC3\xBCrgen"}));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Creator(r.out), "%%Creator: ZEBO V8.10:[j\xC3\xBCrgen@testhost]");
+  EXPECT_NE(r.out.find("/TMStr ([ j\\201rgen@testhost ]) def"), std::string::npos) << r.out.substr(0, 4000);
+  EXPECT_NE(r.out.find("(j\\201rgen@testhost)"), std::string::npos) << "##id in the gaudy comment";
+  EXPECT_TRUE(RunGs(r.out).ok);
+}
+
 TEST(IdentityRun, AnUnknownUserIsStillTheDesignsLastResort) {
   if (getuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0)
     GTEST_SKIP() << "needs root and setpriv to run as a user without a password entry";

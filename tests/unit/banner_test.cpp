@@ -199,25 +199,34 @@ TEST(GetCurrentDate, TakesTheRunStartInLocalTime) {
 TEST(CopyID, ReplacesTheFirstMarker) {
   struct {
     const char* text;
-    bool escaped;
+    IdForm form;
     const char* id;
     const char* result;
+    bool utf8 = false;
   } cases[] = {
-      {"Listing for ##id", true, "tester@testhost", "Listing for tester@testhost"},
-      {"##id, then ##id", true, "tester@testhost", "tester@testhost, then ##id"},
-      {"no marker here", true, "tester@testhost", "no marker here"},
-      {"#id ##i d", true, "tester@testhost", "#id ##i d"},
-      {"###id#", false, "u@h", "#u@h#"},
-      {"\\(##id\\)", true, "o(x)\\y@h", "\\(o\\(x\\)\\\\y@h\\)"},
-      {"(##id)", false, "o(x)\\y@h", "(o(x)\\y@h)"},
-      {"[##id]", true, "u@h ", "[u@h ]"},  // a blank inside the text stays
+      {"Listing for ##id", kIdEscaped, "tester@testhost", "Listing for tester@testhost"},
+      {"##id, then ##id", kIdEscaped, "tester@testhost", "tester@testhost, then ##id"},
+      {"no marker here", kIdEscaped, "tester@testhost", "no marker here"},
+      {"#id ##i d", kIdEscaped, "tester@testhost", "#id ##i d"},
+      {"###id#", kIdShown, "u@h", "#u@h#"},
+      {"\\(##id\\)", kIdEscaped, "o(x)\\y@h", "\\(o\\(x\\)\\\\y@h\\)"},
+      {"(##id)", kIdShown, "o(x)\\y@h", "(o(x)\\y@h)"},
+      {"[##id]", kIdEscaped, "u@h ", "[u@h ]"},  // a blank inside the text stays
+      // UTF-8 names: decoded to the document's set (the PC font's ü is
+      // 129) for the texts shown, kept as they are for the raw ones.
+      {"by ##id", kIdRaw, "j\xC3\xBCrgen@h", "by j\xC3\xBCrgen@h", true},
+      {"by ##id", kIdShown, "j\xC3\xBCrgen@h", "by j\x81rgen@h", true},
+      {"by ##id", kIdEscaped, "j\xC3\xBCrgen@h", "by j\\201rgen@h", true},
+      {"by ##id", kIdEscaped, "j\xC3\xBCrgen@h", "by j\\303\\274rgen@h", false},
   };
   for (const auto& c : cases) {
     Sandbox sb;
     Cfg.IDString = c.id;
+    Cfg.bUtf8Input = c.utf8;
+    if (c.utf8) Utf8Prepare();
     std::string text = c.text;
-    CopyID(text, c.escaped);
-    EXPECT_EQ(text, c.result) << c.text;
+    CopyID(text, c.form);
+    EXPECT_EQ(text, c.result) << c.text << " " << c.form;
   }
 }
 
