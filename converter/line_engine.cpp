@@ -493,6 +493,15 @@ void ReadFile() {
         size_t taken = TakeLetters(q, end);
         InPos += taken;
         n += taken;
+        q += taken;
+        if (q < end && *q == 10) {
+          // The line feed that ends most runs of letters, likewise.
+          InPos++;
+          FlushLine(0);
+          if (Job.bSkipToEnd) return;
+          Job.bFFJustSent = 0;
+          continue;
+        }
       }
       if (n) {
         Job.bFFJustSent = 0;
