@@ -302,14 +302,15 @@ size_t TakeLetters(const unsigned char* q, const unsigned char* end) {
   while (static_cast<size_t>(Out.TextLimit - Out.TextPtr) < room + 16) GrowTextBuf();
   unsigned char* o = reinterpret_cast<unsigned char*>(Out.TextPtr);
   const unsigned char* r = q;
-  uint32_t escapes = 0;
+  // Once the line holds a byte to escape, no other needs looking for.
+  uint32_t escapes = !Out.bPlainText;
   while (room > 0) {
     // The ASCII before the next special byte; the buffer holds sixteen
     // bytes from any point up to its end.
     size_t n = static_cast<size_t>(__builtin_ctz(SpecialBits(r, true) | 1u << 16));
     n = std::min(std::min(n, room), static_cast<size_t>(end - r));
     bytescan::Store16(o, bytescan::Load16(r));
-    escapes |= bytescan::EscapeBits(r) & ((1u << n) - 1);
+    if (!escapes) escapes = bytescan::EscapeBits(r) & ((1u << n) - 1);
     r += n;
     o += n;
     room -= n;
