@@ -160,7 +160,7 @@ void MakeBanner() {
   std::string& b = Job.Banner;
   if (Cfg.bGaudyMode) {
     // The first operands of the prolog's Gaudy; InsertBanner adds the rest.
-    b = "(" + Cfg.FileComment + ")(" + name + ")[(" + date + ")(" + Job.FileTimeString + ")](";
+    b = "(" + Cfg.FileComment + ")" + GaudyName(name) + "[(" + date + ")(" + Job.FileTimeString + ")](";
   } else if (Cfg.bFNSpecified) {
     b = name + "       Page: ";
   } else {

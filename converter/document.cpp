@@ -105,7 +105,7 @@ void WriteSetup() {
   fprintf(o, "%u SetUpFonts\n", 4u + WriteExtraSlots(o));
   if (Cfg.bBannerOn && Cfg.bGaudyMode) {
     fprintf(o, "%s %s GaudyInit\n", TF(Cfg.bTwoCol), TF(Cfg.bBoxPage));
-    if (Cfg.bUtf8Input) WriteMixedComment(o);
+    if (Cfg.bUtf8Input) WriteMixedGaudy(o);
   }
   fprintf(o, "/Flush %s def\n", TF(Cfg.bFlushPage));
   // With the Danish fix the PC font's cent and yen show o-slash and

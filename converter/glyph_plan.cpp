@@ -59,7 +59,7 @@ struct OwnFont {
   const char* base;
   uint8_t weight;
 };
-constexpr OwnFont kOwnFonts[kOwnTexts] = {{"Times-Bold", 1}, {"Times-Roman", 0}};
+constexpr OwnFont kOwnFonts[kOwnTexts] = {{"Times-Bold", 1}, {"Times-Roman", 0}, {"Times-Roman", 0}};
 
 // Where a character prints in a text of the resident font `base` (nullptr:
 // one without a copy) and the drawn weight w.

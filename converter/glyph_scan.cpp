@@ -197,8 +197,16 @@ void ScanInputs(int argc, char** argv) {
     Glyphs.Own[kCommentText] = new CharCounts;
     CountText(*Glyphs.Own[kCommentText], RawComment().c_str());
   }
-  auto name = [names](const char* n) {
-    if (names && !Cfg.bFNSpecified) CountText(*Glyphs.Head, n);
+  // The gaudy banner's names, in Times-Roman.
+  CharCounts* gaudy = nullptr;
+  if (Cfg.bBannerOn && Cfg.bGaudyMode) {
+    gaudy = Glyphs.Own[kNameText] = new CharCounts;
+    if (Cfg.bFNSpecified) CountText(*gaudy, RawAltName().c_str());
+  }
+  auto name = [names, gaudy](const char* n) {
+    if (Cfg.bFNSpecified) return;
+    if (names) CountText(*Glyphs.Head, n);
+    if (gaudy) CountText(*gaudy, n);
   };
   if (Job.ArgNum == argc) HoldStdin();
   for (int i = Job.ArgNum; i < argc; ++i) {

@@ -256,9 +256,9 @@ struct DrawnFamily {
 enum GlyphRole { kBodyRole, kHeadRole, kBannerRole, kRoles };
 
 // The texts set in fonts of their own, beside the body and the head: the
-// watermark (Times-Bold, drawn bold) and the gaudy banner's comment
-// (Times-Roman, drawn regular).
-enum OwnFontText { kBackText, kCommentText, kOwnTexts };
+// watermark (Times-Bold, drawn bold), the gaudy banner's comment and its
+// file names (Times-Roman, drawn regular).
+enum OwnFontText { kBackText, kCommentText, kNameText, kOwnTexts };
 
 // A run of one font in a line going out: its slot and its escaped text.
 struct RunSpan {
@@ -273,15 +273,15 @@ struct GlyphState {
   // (the names in banners), and of the texts in fonts of their own.
   CharCounts* Body = nullptr;
   CharCounts* Head = nullptr;
-  CharCounts* Own[kOwnTexts] = {nullptr, nullptr};
+  CharCounts* Own[kOwnTexts] = {};
   // Where each character prints (PackGlyph), by code point; absent or 0:
   // in the document's set, or "?".
   CharCounts* Places = nullptr;
   // Where each character of a text of its own font prints, in PackGlyph's
   // body half: the font's copy (1) or a drawn font of its weight (2 + k);
   // none when the text fits the set.
-  CharCounts* OwnPlaces[kOwnTexts] = {nullptr, nullptr};
-  bool OwnResident[kOwnTexts] = {false, false};  // the text prints from its font's copy
+  CharCounts* OwnPlaces[kOwnTexts] = {};
+  bool OwnResident[kOwnTexts] = {};  // the text prints from its font's copy
   ExtraEncoding Resident;  // the resident fonts' copy, one encoding for both roles
   char ResidentName[2][40] = {"", ""};  // the copies of the body and the head font
   DrawnFamily Drawn[2];                 // regular and bold weight
@@ -383,9 +383,14 @@ std::string OwnTextRuns(int text, const std::string& raw);
 bool WriteMixedWatermark(FILE* o);
 // The columns the watermark takes: a wide character of another font two.
 size_t WatermarkColumns();
-// The gaudy banner's comment in runs, a BOX that shows such runs and a
-// Gaudy that hands them to it, when it holds characters of other fonts;
-// false (nothing written) otherwise.
-bool WriteMixedComment(FILE* o);
+// When the gaudy banner's comment or a file name holds characters of other
+// fonts: a BOX that shows lines in runs, a FitName that shortens a name in
+// runs, and the comment in runs with a Gaudy that hands them to BOX.
+void WriteMixedGaudy(FILE* o);
+// The gaudy banner's file-name operand: the name in runs when it holds
+// characters of other fonts, else "(name)".
+std::string GaudyName(const std::string& shown);
+// The -fn text as the user gave it, "##id" copied in.
+std::string RawAltName();
 // The comment as the user gave it, "##id" copied in.
 std::string RawComment();

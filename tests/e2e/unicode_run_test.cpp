@@ -388,4 +388,94 @@ TEST(UnicodeRun, GaudyCommentInTheGlyphsOfOtherFonts) {
   }
 }
 
+
+// The gaudy banner's file-name operand of each page, in page order.
+std::vector<std::string> GaudyNames(const std::string& doc) {
+  std::vector<std::string> names;
+  std::istringstream lines(doc);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] == '%' || line.size() < 6 || line.compare(line.size() - 6, 6, " Gaudy"))
+      continue;
+    const size_t name = line.find(')') + 1;  // past the (empty) comment
+    names.push_back(line.substr(name, line.find("[(", name) - name));
+  }
+  return names;
+}
+
+TEST(UnicodeRun, GaudyFileNameInTheGlyphsOfOtherFonts) {
+  SKIP_WITHOUT_FONTS(0x0442, 0x62a5);
+  const std::string cyrillic = "[/ZEBOU0 (\"!#$!) /ZEBOTimes-Roman (.txt)]";
+  struct Case {
+    std::vector<std::string> args;   // options, then the files
+    std::vector<std::string> names;  // each Gaudy call's name operand
+    std::vector<const char*> text;   // the names the PDF gives back, one a gaudy page
+  };
+  const Case cases[] = {
+      {{"-ga", "Отчёт.txt"}, {cyrillic, cyrillic}, {"Отчёт.txt", "Отчёт.txt"}},
+      {{"-ga", "-ro", "报告.txt"},
+       {"[/ZEBOU0 (\"!) /ZEBOTimes-Roman (.txt)]", "[/ZEBOU0 (\"!) /ZEBOTimes-Roman (.txt)]"},
+       {"报告.txt", "报告.txt"}},
+      {{"-ga", "Отчёт.txt", "plain.txt"},
+       {cyrillic, cyrillic, "(plain.txt)", "(plain.txt)"},
+       {"Отчёт.txt", "Отчёт.txt", "plain.txt", "plain.txt"}},
+      // Last page first, file by file: each file's banner page follows its
+      // second page.
+      {{"-g1", "-inf", "Отчёт.txt", "plain.txt"}, {cyrillic, "(plain.txt)"}, {"Отчёт.txt", "plain.txt"}},
+      {{"-ga", "-fnОтчёт ##id", "plain.txt"},
+       {"[/ZEBOU0 (\"!#$!) /ZEBOTimes-Roman ( tester@testhost)]",
+        "[/ZEBOU0 (\"!#$!) /ZEBOTimes-Roman ( tester@testhost)]"},
+       {"Отчёт tester@testhost", "Отчёт tester@testhost"}},
+      {{"-ga", "plain.txt"}, {"(plain.txt)", "(plain.txt)"}, {"plain.txt", "plain.txt"}},
+  };
+  WorkDir dir;
+  for (const char* name : {"Отчёт.txt", "报告.txt", "plain.txt"}) WriteFileBytes(dir.path + "/" + name, "x\fy\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args.back());
+    std::vector<std::string> args = {"-enu"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    RunResult r = RunZebo(args, RunOptions().Cwd(dir.path));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(GaudyNames(r.out), c.names);
+    bool runs = false;
+    for (const std::string& n : c.names) runs = runs || n[0] == '[';
+    EXPECT_EQ(r.out.find("/FitString /FitName load def\n") != std::string::npos, runs);
+    EXPECT_EQ(r.out.find("/BoxRuns {") != std::string::npos, runs);
+    EXPECT_EQ(DscFaults(ParseDsc(r.out)), "");
+    GsResult gs = RunGs(r.out);
+    EXPECT_TRUE(gs.ok) << gs.output;
+    int files = 0;
+    for (const std::string& a : c.args) files += a[0] != '-';
+    EXPECT_EQ(gs.pages, 2 * files);
+    const std::string text = WithoutBlanks(PdfText(r.out));
+    size_t at = 0;
+    for (const char* name : c.text) {
+      at = text.find(WithoutBlanks(name), at);
+      ASSERT_NE(at, std::string::npos) << name << " in " << text;
+      ++at;
+    }
+  }
+}
+
+
+TEST(UnicodeRun, GaudyFileNameInRunsLosesItsBeginningToFit) {
+  SKIP_WITHOUT_FONTS(0x0416, 0x62a5);
+  std::string name = "начало_";
+  for (int i = 0; i < 100; ++i) name += "Ж";
+  name += "_报告_end.txt";
+  WorkDir dir;
+  WriteFileBytes(dir.path + "/" + name, "x\n");
+  for (const char* option : {"-ga", "-ro"}) {
+    SCOPED_TRACE(option);
+    RunResult r = RunZebo({"-enu", "-ga", option, name}, RunOptions().Cwd(dir.path));
+    ASSERT_EQ(r.status, 0) << r.err;
+    GsResult gs = RunGs(r.out);
+    EXPECT_TRUE(gs.ok) << gs.output;
+    const std::string text = WithoutBlanks(PdfText(r.out));
+    const size_t dots = text.find("...Ж");
+    EXPECT_NE(dots, std::string::npos) << text;
+    EXPECT_NE(text.find("ЖЖЖ_报告_end.txt", dots), std::string::npos) << text;
+    EXPECT_EQ(text.find("начало"), std::string::npos) << text;
+  }
+}
+
 }  // namespace
