@@ -482,6 +482,12 @@ void ReadFile() {
         Job.LinePos = static_cast<uint32_t>(Job.LinePos + n);
         InPos += n;
       }
+      if (Cfg.bUtf8Input && q < end && *q >= 0xC2) {
+        size_t taken = TakeLetters(q, end);
+        InPos += taken;
+        n += taken;
+        q += taken;
+      }
       if (q < end && *q == 10) {
         // The usual end of a run, a line feed, is taken at once.
         InPos++;
@@ -489,20 +495,6 @@ void ReadFile() {
         if (Job.bSkipToEnd) return;
         Job.bFFJustSent = 0;
         continue;
-      }
-      if (Cfg.bUtf8Input && q < end && *q >= 0xC2) {
-        size_t taken = TakeLetters(q, end);
-        InPos += taken;
-        n += taken;
-        q += taken;
-        if (q < end && *q == 10) {
-          // The line feed that ends most runs of letters, likewise.
-          InPos++;
-          FlushLine(0);
-          if (Job.bSkipToEnd) return;
-          Job.bFFJustSent = 0;
-          continue;
-        }
       }
       if (n) {
         Job.bFFJustSent = 0;

@@ -112,15 +112,20 @@ TEST(Utf8Lines, InvalidBytesAndCutSequencesLoseNothing) {
   EXPECT_EQ(Job.Unprintable, 0u);
 }
 
+// UTF-8 input on lines of any length.
+void Utf8WithoutLineLimit() {
+  Cfg.bUtf8Input = 1;
+  Cfg.bLineLimitSpecified = 1;
+  Cfg.MaxLineLength = NoLineLimit;
+  Utf8Prepare();
+}
+
 // Letters taken in a run: a stray continuation byte after a letter, even
 // one followed by another, is kept as it is and never read as a letter;
 // runs of letters and ASCII of every length between them come out whole.
 TEST(Utf8Lines, RunsOfLettersKeepInvalidBytes) {
   Sandbox sb;
-  Cfg.bUtf8Input = 1;
-  Cfg.bLineLimitSpecified = 1;
-  Cfg.MaxLineLength = NoLineLimit;
-  Utf8Prepare();
+  Utf8WithoutLineLimit();
   EXPECT_EQ(sb.Lines("\xC3\xA9\xA3\xA9x\n"), "15600 (\\202\\243\\251x)B\n");
   std::string text, expected;
   for (int gap = 0; gap < 40; ++gap) {
@@ -148,10 +153,7 @@ TEST(Utf8Lines, ControlBytesKeepTheirMeaning) {
 
 TEST(Utf8Lines, SequencesAcrossReadBlocks) {
   Sandbox sb;
-  Cfg.bUtf8Input = 1;
-  Cfg.bLineLimitSpecified = 1;
-  Cfg.MaxLineLength = NoLineLimit;
-  Utf8Prepare();
+  Utf8WithoutLineLimit();
   // 65535 ASCII bytes put the two-byte sequence across the first block end.
   std::string text(65535, 'a');
   text += "\xC3\xA9\n";
