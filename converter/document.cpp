@@ -3,6 +3,7 @@
 // the output, never through the page path, so reverse order never moves it.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -71,6 +72,13 @@ void WriteSetup() {
   }
   if (Cfg.bGaudyMode) fprintf(o, "%s /ZEBOTimes-Roman /Times-Roman %s\n", Cfg.ReEncArray, Cfg.ReEncFunc);
   if (Cfg.Copies > 1) fprintf(o, "/#copies %d def\n", Cfg.Copies);
+  // The tag's Helvetica shows ASCII as it is. Under -enu a tag whose names
+  // decode to letters beyond ASCII gets it re-encoded, as the document's
+  // fonts are, so that they print.
+  const bool tag_letters =
+      Cfg.bUtf8Input && std::any_of(Cfg.TMString.begin(), Cfg.TMString.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) > 127; });
+  if (tag_letters) fprintf(o, "%s /ZEBOHelvetica /Helvetica %s\n", Cfg.ReEncArray, Cfg.ReEncFunc);
   std::string tag = Cfg.TMString;
   ConvertText(tag);
   fprintf(o, "/TMStr (%s) def\n%s DM\n/DanishFix %s def\n/PrintCZ %s def\n", tag.c_str(),
@@ -99,8 +107,8 @@ void WriteSetup() {
   fprintf(o, "/PgsUp %d def\n/CurPg 1 def\n/Scale %s def\n/PgHeight %d def\n/PgWidth %d def\n",
           Cfg.PagesUp, Cfg.PInfo.ScaleUp, Cfg.PInfo.PaperH, Cfg.PInfo.PaperW);
   WriteExtraFonts(o);
-  fprintf(o, "/TMFSize %u def\n3 TMFSize /Helvetica\n2 200 /%s%s\n1 %u /%s%s\n0 %u /%s%s\n",
-          2u * Cfg.IDFontSizeBy10, Cfg.FontPrefix[0], Cfg.Font[0], 2u * Cfg.FontSizeBy10,
+  fprintf(o, "/TMFSize %u def\n3 TMFSize /%sHelvetica\n2 200 /%s%s\n1 %u /%s%s\n0 %u /%s%s\n",
+          2u * Cfg.IDFontSizeBy10, tag_letters ? "ZEBO" : "", Cfg.FontPrefix[0], Cfg.Font[0], 2u * Cfg.FontSizeBy10,
           Cfg.FontPrefix[0], Cfg.Font[0], 2u * Cfg.FontSizeBy10, Cfg.FontPrefix[1], Cfg.Font[1]);
   fprintf(o, "%u SetUpFonts\n", 4u + WriteExtraSlots(o));
   if (Cfg.bBannerOn && Cfg.bGaudyMode) {

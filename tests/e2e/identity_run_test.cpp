@@ -58,6 +58,12 @@ TEST(IdentityRun, Utf8NamesAreDecodedWithUtf8Input) {
   EXPECT_EQ(Creator(r.out), "%%Creator: ZEBO V8.10:[j\xC3\xBCrgen@testhost]");
   EXPECT_NE(r.out.find("/TMStr ([ j\\201rgen@testhost ]) def"), std::string::npos) << r.out.substr(0, 4000);
   EXPECT_NE(r.out.find("(j\\201rgen@testhost)"), std::string::npos) << "##id in the gaudy comment";
+  // The tag's Helvetica is re-encoded as the document's fonts are, so the
+  // letter prints: the page gives it back.
+  EXPECT_NE(r.out.find("European /ZEBOHelvetica /Helvetica ReEncodeSmall\n"), std::string::npos);
+  EXPECT_NE(r.out.find("3 TMFSize /ZEBOHelvetica\n"), std::string::npos);
+  const std::string text = PdfText(r.out);
+  EXPECT_NE(text.find("[ j\xC3\xBCrgen@testhost ]"), std::string::npos) << text;
   EXPECT_TRUE(RunGs(r.out).ok);
 }
 
