@@ -45,6 +45,16 @@ inline Bytes16 Splat(unsigned char c) {
   return Bytes16{c, c, c, c, c, c, c, c, c, c, c, c, c, c, c, c};
 }
 
+// The greater of each pair of bytes.
+inline Bytes16 Max16(Bytes16 a, Bytes16 b) {
+#if defined(__SSE2__)
+  return reinterpret_cast<Bytes16>(
+      _mm_max_epu8(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
+#else
+  return a > b ? a : b;
+#endif
+}
+
 // One bit for each byte of a comparison's result, bit i for byte i.
 inline uint32_t Bits(Signed16 m) {
 #if defined(__SSE2__)

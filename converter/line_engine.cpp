@@ -197,11 +197,11 @@ void CheckEndLine() {
 
 namespace {
 
-// The input is read in blocks; the engine looks at the bytes in place. A
-// block of sixteen may be looked at past the end of what was read: the
-// buffer has room for it.
+// The input is read in blocks; the engine looks at the bytes in place. Up
+// to 64 bytes may be looked at past the end of what was read: the buffer
+// has room for them.
 constexpr size_t kInCap = 1 << 15;
-unsigned char InBuf[kInCap + 16];
+unsigned char InBuf[kInCap + 64];
 size_t InPos = 0, InLen = 0;
 
 // Up to n bytes of the input. A read error ends the input there, never to
@@ -235,10 +235,30 @@ inline uint32_t SpecialBits(const unsigned char* p, bool utf8) {
   Signed16 s;
   memcpy(&s, &v, 16);
   // All of them are below 14; the few other such bytes end a run too and
-  // are stored one by one, as the run would have stored them.
-  Signed16 m = v < Splat(14);
-  if (utf8) m |= s < Signed16{};
-  return Bits(m);
+  // are stored one by one, as the run would have stored them. As signed
+  // bytes, those above 127 are below 0.
+  return Bits(utf8 ? s < Signed16{14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14, 14}
+                   : v < Splat(14));
+}
+
+// SpecialBits of UTF-8 input and EscapeBits for the 64 bytes at p, and
+// their move.
+inline uint64_t SpecialBits64(const unsigned char* p) {
+  return static_cast<uint64_t>(SpecialBits(p, true)) |
+         static_cast<uint64_t>(SpecialBits(p + 16, true)) << 16 |
+         static_cast<uint64_t>(SpecialBits(p + 32, true)) << 32 |
+         static_cast<uint64_t>(SpecialBits(p + 48, true)) << 48;
+}
+
+inline uint64_t EscapeBits64(const unsigned char* p) {
+  using bytescan::EscapeBits;
+  return static_cast<uint64_t>(EscapeBits(p)) | static_cast<uint64_t>(EscapeBits(p + 16)) << 16 |
+         static_cast<uint64_t>(EscapeBits(p + 32)) << 32 |
+         static_cast<uint64_t>(EscapeBits(p + 48)) << 48;
+}
+
+inline void Move64(unsigned char* to, const unsigned char* from) {
+  for (int i = 0; i < 64; i += 16) bytescan::Store16(to + i, bytescan::Load16(from + i));
 }
 
 // The bytes that end a line whose rest is discarded.
@@ -267,17 +287,23 @@ void Lookahead(size_t n) {
   }
 }
 
-// The bytes of the document's set that the two-byte UTF-8 sequences show,
-// by code point (U+0080 to U+07FF): accented Latin letters, most of all.
-// The line engine takes these inside its run loop. 0 sends a sequence the
-// long way: one the set lacks, or one that another font shows.
-uint8_t TwoByteTarget[0x800];
+// The bytes of the document's set that the two-byte UTF-8 sequences show
+// (U+0080 to U+07FF: accented Latin letters, most of all), by the sequence's
+// two bytes, the second one in the high half: any other pair of bytes has 0.
+// The line engine takes these inside its run loop. 0 also sends a sequence
+// the long way: one the set lacks, or one that another font shows.
+uint8_t PairTarget[1 << 16];
 
-void PrepareTwoByteTargets() {
-  for (uint32_t cp = 0x80; cp < 0x800; ++cp) {
-    int b = Utf8Target(cp);
-    TwoByteTarget[cp] = b > 0 && !GlyphFont(GlyphOf(cp), false) ? static_cast<uint8_t>(b) : 0;
-  }
+inline unsigned PairOf(const unsigned char* p) { return p[0] | static_cast<unsigned>(p[1]) << 8; }
+
+void PreparePairTargets() {
+  for (unsigned lead = 0xC2; lead <= 0xDF; ++lead)
+    for (unsigned next = 0x80; next <= 0xBF; ++next) {
+      uint32_t cp = (lead & 0x1Fu) << 6 | (next & 0x3Fu);
+      int b = Utf8Target(cp);
+      PairTarget[next << 8 | lead] =
+          b > 0 && !GlyphFont(GlyphOf(cp), false) ? static_cast<uint8_t>(b) : 0;
+    }
 }
 
 // The bytes that a PostScript string holds escaped.
@@ -291,45 +317,72 @@ constexpr std::array<uint8_t, 256> NeedsEscape = MakeNeedsEscape();
 
 // UTF-8 text from q on whose characters are ASCII or two-byte sequences of
 // the set's own letters, stored a byte each, as HandleByte would store them,
-// up to the room left on the line. ASCII is copied sixteen bytes at a time
-// up to the next byte above 127 or with a rule of its own; the run stops at
-// such a byte unless it starts a letter of the set. The bytes of input
-// taken.
+// up to the room left on the line. The bytes above 127 or with a rule of
+// their own are marked, each marked pair that is a letter is stored as its
+// byte, and the ASCII between them is moved whole; the run stops at the
+// first marked byte that starts no letter. The bytes of input taken.
 size_t TakeLetters(const unsigned char* q, const unsigned char* end) {
   if (Job.LinePos >= Cfg.MaxLineLength) return 0;
-  size_t room = std::min<size_t>(static_cast<size_t>(end - q), Cfg.MaxLineLength - Job.LinePos);
-  // Sixteen bytes are stored at a time, of which only those taken count.
-  while (static_cast<size_t>(Out.TextLimit - Out.TextPtr) < room + 16) GrowTextBuf();
-  unsigned char* o = reinterpret_cast<unsigned char*>(Out.TextPtr);
+  const size_t cols = Cfg.MaxLineLength - Job.LinePos;
+  unsigned char* first = reinterpret_cast<unsigned char*>(Out.TextPtr);
+  unsigned char* o = first;
   const unsigned char* r = q;
   // Once the line holds a byte to escape, no other needs looking for.
   uint32_t escapes = !Out.bPlainText;
-  while (room > 0) {
-    // The ASCII before the next special byte; the buffer holds sixteen
-    // bytes from any point up to its end.
-    size_t n = static_cast<size_t>(__builtin_ctz(SpecialBits(r, true) | 1u << 16));
-    n = std::min(std::min(n, room), static_cast<size_t>(end - r));
-    bytescan::Store16(o, bytescan::Load16(r));
-    if (!escapes) escapes = bytescan::EscapeBits(r) & ((1u << n) - 1);
-    r += n;
-    o += n;
-    room -= n;
-    if (n == 16) continue;
-    // Then a letter of the set, or the end of the run.
+  for (;;) {
+    // Each byte taken stores at most one, and a letter may start in the
+    // last byte taken, since one byte further is still input.
+    size_t room = cols - static_cast<size_t>(o - first);
     if (room == 0 || end - r < 2) break;
-    unsigned c = r[0];
-    if (c < 0xC2 || c > 0xDF || (r[1] & 0xC0) != 0x80 ||
-        !(c = TwoByteTarget[(c & 0x1Fu) << 6 | (r[1] & 0x3Fu)]))
-      break;
-    escapes |= NeedsEscape[c];
-    *o++ = static_cast<unsigned char>(c);
-    r += 2;
-    room--;
+    size_t n = std::min(room, static_cast<size_t>(end - r) - 1);
+    const unsigned char* limit = r + n;
+    // 64 bytes are stored at a time, of which only those taken count.
+    if (static_cast<size_t>(reinterpret_cast<unsigned char*>(Out.TextLimit) - o) < n + 64) {
+      size_t at = static_cast<size_t>(o - first);
+      while (static_cast<size_t>(Out.TextLimit - Out.TextPtr) < at + n + 64) GrowTextBuf();
+      first = reinterpret_cast<unsigned char*>(Out.TextPtr);
+      o = first + at;
+    }
+    // Windows of 64 bytes go at a fixed stride, so that their loads do not
+    // wait on what the last one held, and a window's letters cost one
+    // mispredicted branch where blocks of 16 would cost one each. The input
+    // before `from` is stored.
+    const unsigned char* from = r;
+    while (r < limit) {
+      size_t lim = std::min<size_t>(static_cast<size_t>(limit - r), 64);
+      uint64_t inside = lim < 64 ? (1ull << lim) - 1 : ~0ull;
+      uint64_t special = SpecialBits64(r) & inside;
+      // A continuation taken with the last window's letter is no mark.
+      uint64_t bits = special & ~static_cast<uint64_t>(from - r);
+      while (bits) {
+        size_t k = static_cast<size_t>(__builtin_ctzll(bits));
+        unsigned c = PairTarget[PairOf(r + k)];
+        Move64(o, from);
+        o += r + k - from;
+        if (!c) {
+          if (!escapes) escapes = (EscapeBits64(r) & ~special & ((1ull << k) - 1)) != 0;
+          r += k;
+          goto done;
+        }
+        *o++ = static_cast<unsigned char>(c);
+        escapes |= NeedsEscape[c];
+        from = r + k + 2;
+        bits &= ~(3ull << k);  // the lead and its continuation
+      }
+      if (!escapes) escapes = (EscapeBits64(r) & ~special & inside) != 0;
+      // The rest of the window, unless its last letter took the next byte too.
+      const unsigned char* next = r + lim;
+      Move64(o, from);
+      o += std::max<ptrdiff_t>(next - from, 0);
+      from = std::max(from, next);
+      r = next;
+    }
+    r = from;
   }
-  size_t stored = static_cast<size_t>(reinterpret_cast<char*>(o) - Out.TextPtr);
+done:
   Out.TextPtr = reinterpret_cast<char*>(o);
   if (escapes) Out.bPlainText = 0;
-  Job.LinePos += static_cast<uint32_t>(stored);
+  Job.LinePos += static_cast<uint32_t>(o - first);
   return static_cast<size_t>(r - q);
 }
 
@@ -355,10 +408,33 @@ int DecodeInput(int c) {
   return '?';
 }
 
-void StoreRun(const unsigned char* p, size_t n) {
+// The 8-bit input from p on up to a byte with a rule of its own or where
+// the line is full, stored as it is; whether it holds a byte to escape is
+// found on the way. The bytes taken.
+size_t TakeRun(const unsigned char* p, const unsigned char* end) {
+  size_t room = Cfg.MaxLineLength > Job.LinePos ? size_t(Cfg.MaxLineLength - Job.LinePos) : 0;
+  const unsigned char* stop = static_cast<size_t>(end - p) > room ? p + room : end;
+  const unsigned char* block = p;
+  uint32_t escapes = 0, special, marked;
+  for (;;) {
+    special = SpecialBits(block, false);
+    marked = bytescan::EscapeBits(block);
+    if (special || stop - block <= 16) break;
+    escapes |= marked;
+    block += 16;
+  }
+  // The run ends in this block, at its first special byte or at stop.
+  const unsigned char* q = special ? block + __builtin_ctz(special) : block + 16;
+  if (q > stop) q = stop;
+  escapes |= marked & ((1u << (q - block)) - 1);
+  size_t n = static_cast<size_t>(q - p);
+  if (!n) return 0;
   while (static_cast<size_t>(Out.TextLimit - Out.TextPtr) < n) GrowTextBuf();
   memcpy(Out.TextPtr, p, n);
   Out.TextPtr += n;
+  if (escapes) Out.bPlainText = 0;
+  Job.LinePos = static_cast<uint32_t>(Job.LinePos + n);
+  return n;
 }
 
 // A form feed right after a page filled exactly ends that page, which the
@@ -441,7 +517,7 @@ void HandleByte(int c) {
 void ReadFile() {
   InPos = InLen = 0;
   if (Cfg.bUtf8Input) {
-    PrepareTwoByteTargets();
+    PreparePairTargets();
     Lookahead(3);  // a byte order mark at the start is no text
     if (InLen >= 3 && memcmp(InBuf, "\xEF\xBB\xBF", 3) == 0) InPos = 3;
   }
@@ -458,36 +534,9 @@ void ReadFile() {
         continue;
       }
     } else {
-      // The run ends at a byte with a rule of its own or where the line is full.
-      size_t room = Cfg.MaxLineLength > Job.LinePos ? size_t(Cfg.MaxLineLength - Job.LinePos) : 0;
-      const unsigned char* stop = static_cast<size_t>(end - p) > room ? p + room : end;
-      // Whether the run holds a byte to escape is found on the way.
-      const unsigned char* block = p;
-      uint32_t escapes = 0, special, marked;
-      for (;;) {
-        special = SpecialBits(block, Cfg.bUtf8Input);
-        marked = bytescan::EscapeBits(block);
-        if (special || stop - block <= 16) break;
-        escapes |= marked;
-        block += 16;
-      }
-      // The run ends in this block, at its first special byte or at stop.
-      q = special ? block + __builtin_ctz(special) : block + 16;
-      if (q > stop) q = stop;
-      escapes |= marked & ((1u << (q - block)) - 1);
-      size_t n = static_cast<size_t>(q - p);
-      if (n) {
-        StoreRun(p, n);
-        if (escapes) Out.bPlainText = 0;
-        Job.LinePos = static_cast<uint32_t>(Job.LinePos + n);
-        InPos += n;
-      }
-      if (Cfg.bUtf8Input && q < end && *q >= 0xC2) {
-        size_t taken = TakeLetters(q, end);
-        InPos += taken;
-        n += taken;
-        q += taken;
-      }
+      size_t n = Cfg.bUtf8Input ? TakeLetters(p, end) : TakeRun(p, end);
+      InPos += n;
+      q = p + n;
       if (q < end && *q == 10) {
         // The usual end of a run, a line feed, is taken at once.
         InPos++;

@@ -3,11 +3,13 @@
 #include <cstring>
 #include <string>
 
+#include "run.h"
 #include "sandbox.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 6) return 0;
-  Sandbox sb;
+namespace {
+
+// The text settings of the input's first six bytes.
+void Configure(const uint8_t* data) {
   uint8_t f = data[0];
   Cfg.bWrapLine = f & 1;
   Cfg.bManMode = (f >> 1) & 1;
@@ -27,11 +29,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // sixteen bytes at a time, and the rest one character at a time.
   Cfg.bUtf8Input = data[1] >> 7;
   if (Cfg.bUtf8Input) Utf8Prepare();
+}
+
+// The lines of `text` under those settings, with UTF-8 input or without.
+std::string LinesOf(const uint8_t* data, const std::string& text, bool utf8, bool* exited) {
+  Sandbox sb;
+  Configure(data);
+  Cfg.bUtf8Input = utf8;
+  if (utf8) Utf8Prepare();
+  std::string lines;
+  *exited = ExitLevel([&] { lines = sb.Lines(text); }) > 0;
+  return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 6) return 0;
   std::string text(reinterpret_cast<const char*>(data + 6), size - 6);
-  if (ExitLevel([&] { sb.Lines(text); }) > 0) return 0;
-  // Escaping in place needs four times the room.
-  std::string esc = text;
-  esc.resize(4 * esc.size() + 1);
-  ConvertChar(&esc[0]);
+  {
+    Sandbox sb;
+    Configure(data);
+    if (ExitLevel([&] { sb.Lines(text); }) > 0) return 0;
+    // Escaping in place needs four times the room.
+    std::string esc = text;
+    esc.resize(4 * esc.size() + 1);
+    ConvertChar(&esc[0]);
+  }
+  // With the ISO 8859-1 vector, the text's bytes read as Latin-1 and
+  // written out in UTF-8 print the same under -enu as they do without it
+  // (bytes 128 to 159, which UTF-8 holds as C1 controls, lose their top bit).
+  if ((data[1] >> 7) && (data[0] >> 6 & 1) && !(data[0] >> 5 & 1)) {
+    std::string iso;
+    for (unsigned char c : text) iso += static_cast<char>(c >= 0x80 && c < 0xA0 ? c & 0x7F : c);
+    std::string utf8 = Latin1ToUtf8(iso);
+    bool iso_exit = false, utf8_exit = false;
+    std::string want = LinesOf(data, iso, false, &iso_exit);
+    std::string got = LinesOf(data, utf8, true, &utf8_exit);
+    if (iso_exit != utf8_exit || want != got) __builtin_trap();
+  }
   return 0;
 }

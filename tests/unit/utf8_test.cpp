@@ -1,9 +1,11 @@
 // UTF-8 input decoded to the document's character set.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 #include <string>
 
+#include "run.h"
 #include "sandbox.h"
 #include "texts.h"
 
@@ -133,6 +135,49 @@ TEST(Utf8Lines, RunsOfLettersKeepInvalidBytes) {
     expected += std::string(static_cast<size_t>(gap), 'a') + "\\202";
   }
   EXPECT_EQ(sb.Lines(text + "(\n"), "15600 (" + expected + "\\()B\n");
+}
+
+// Latin-1 text in UTF-8 prints exactly as the same text in ISO 8859-1 bytes
+// without -enu, whatever the line limit, wrapping, numbering, tabs or man
+// page mode do with it: random mixes of ASCII runs, letters, controls and
+// bytes to escape, some long enough to cross the blocks the input is read in.
+TEST(Utf8Lines, LatinOneTextPrintsAsItsIsoBytes) {
+  std::mt19937 rng(20261222);
+  auto pick = [&rng](unsigned n) { return static_cast<unsigned>(rng() % n); };
+  const char* controls = "\n\n\n\t\f\r\b()\\";
+  for (int round = 0; round < 120; ++round) {
+    std::string iso;
+    size_t size = round % 10 == 9 ? 70000 : 50 + pick(3000);
+    while (iso.size() < size) {
+      unsigned kind = pick(8);
+      unsigned len = kind == 0 ? pick(200) : pick(24);
+      for (unsigned i = 0; i < len; ++i) {
+        unsigned c = kind < 3 ? 32 + pick(95) : kind < 6 ? 0xA0 + pick(96)
+                     : kind == 6 ? static_cast<unsigned char>(controls[pick(10)]) : 'e';
+        iso += static_cast<char>(c);
+      }
+    }
+    std::string utf8 = Latin1ToUtf8(iso);
+    unsigned limit = round % 5 == 0 ? NoLineLimit : 1 + pick(round % 2 ? 20 : 140);
+    Flag wrap = pick(2), numbers = pick(2), man = pick(3) == 0, tabs = pick(2);
+    auto lines = [&](const std::string& text, Flag utf8_input) {
+      Sandbox sb;
+      Cfg.bIBMPCFont = 0;
+      Cfg.bISO8859 = 1;
+      Cfg.bUtf8Input = utf8_input;
+      Cfg.bLineLimitSpecified = 1;
+      Cfg.MaxLineLength = limit;
+      Cfg.bWrapLine = wrap;
+      Cfg.bLineNumbers = numbers;
+      Cfg.bManMode = man;
+      Cfg.bSpaceTabs = tabs;
+      if (utf8_input) Utf8Prepare();
+      return sb.Lines(text);
+    };
+    ASSERT_EQ(lines(utf8, 1), lines(iso, 0))
+        << "round " << round << ", limit " << limit << ", wrap " << int(wrap) << ", numbers "
+        << int(numbers) << ", man " << int(man) << ", tabs " << int(tabs);
+  }
 }
 
 TEST(Utf8Lines, ByteOrderMarkSkippedOnlyAtTheStart) {
