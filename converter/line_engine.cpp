@@ -1,6 +1,5 @@
 // The line engine: bytes of one input file become positioned text lines.
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -250,6 +249,10 @@ inline uint64_t SpecialBits64(const unsigned char* p) {
          static_cast<uint64_t>(SpecialBits(p + 48, true)) << 48;
 }
 
+inline uint64_t SpecialBits32(const unsigned char* p) {
+  return SpecialBits(p, true) | static_cast<uint64_t>(SpecialBits(p + 16, true)) << 16;
+}
+
 inline uint64_t EscapeBits64(const unsigned char* p) {
   using bytescan::EscapeBits;
   return static_cast<uint64_t>(EscapeBits(p)) | static_cast<uint64_t>(EscapeBits(p + 16)) << 16 |
@@ -306,15 +309,6 @@ void PreparePairTargets() {
     }
 }
 
-// The bytes that a PostScript string holds escaped.
-constexpr std::array<uint8_t, 256> MakeNeedsEscape() {
-  std::array<uint8_t, 256> t{};
-  for (int c = 0; c < 256; ++c)
-    t[c] = c < 32 || c >= 127 || c == '(' || c == ')' || c == '\\';
-  return t;
-}
-constexpr std::array<uint8_t, 256> NeedsEscape = MakeNeedsEscape();
-
 // UTF-8 text from q on whose characters are ASCII or two-byte sequences of
 // the set's own letters, stored a byte each, as HandleByte would store them,
 // up to the room left on the line. The bytes above 127 or with a rule of
@@ -327,7 +321,9 @@ size_t TakeLetters(const unsigned char* q, const unsigned char* end) {
   unsigned char* first = reinterpret_cast<unsigned char*>(Out.TextPtr);
   unsigned char* o = first;
   const unsigned char* r = q;
-  // Once the line holds a byte to escape, no other needs looking for.
+  // Once the line holds a byte to escape, no other needs looking for. A
+  // window that took a letter counts as holding one: the letters of a set
+  // are bytes above 127 but for a few, which the escaping leaves as they are.
   uint32_t escapes = !Out.bPlainText;
   for (;;) {
     // Each byte taken stores at most one, and a letter may start in the
@@ -351,7 +347,8 @@ size_t TakeLetters(const unsigned char* q, const unsigned char* end) {
     while (r < limit) {
       size_t lim = std::min<size_t>(static_cast<size_t>(limit - r), 64);
       uint64_t inside = lim < 64 ? (1ull << lim) - 1 : ~0ull;
-      uint64_t special = SpecialBits64(r) & inside;
+      // The last window of a line is most often short: half of it is looked at.
+      uint64_t special = (lim > 32 ? SpecialBits64(r) : SpecialBits32(r)) & inside;
       // A continuation taken with the last window's letter is no mark.
       uint64_t bits = special & ~static_cast<uint64_t>(from - r);
       while (bits) {
@@ -360,16 +357,16 @@ size_t TakeLetters(const unsigned char* q, const unsigned char* end) {
         Move64(o, from);
         o += r + k - from;
         if (!c) {
-          if (!escapes) escapes = (EscapeBits64(r) & ~special & ((1ull << k) - 1)) != 0;
+          if (!escapes)
+            escapes = from > r + 1 || (EscapeBits64(r) & ~special & ((1ull << k) - 1)) != 0;
           r += k;
           goto done;
         }
         *o++ = static_cast<unsigned char>(c);
-        escapes |= NeedsEscape[c];
         from = r + k + 2;
         bits &= ~(3ull << k);  // the lead and its continuation
       }
-      if (!escapes) escapes = (EscapeBits64(r) & ~special & inside) != 0;
+      if (!escapes) escapes = from > r + 1 || (EscapeBits64(r) & ~special & inside) != 0;
       // The rest of the window, unless its last letter took the next byte too.
       const unsigned char* next = r + lim;
       Move64(o, from);
@@ -408,17 +405,23 @@ int DecodeInput(int c) {
   return '?';
 }
 
-// The 8-bit input from p on up to a byte with a rule of its own or where
-// the line is full, stored as it is; whether it holds a byte to escape is
-// found on the way. The bytes taken.
-size_t TakeRun(const unsigned char* p, const unsigned char* end) {
+// The input from p on up to a byte with a rule of its own (with UTF-8
+// input, also any byte above 127) or where the line is full, stored as it
+// is sixteen bytes at a time; whether it holds a byte to escape is found on
+// the way. The bytes taken.
+size_t TakeRun(const unsigned char* p, const unsigned char* end, bool utf8) {
   size_t room = Cfg.MaxLineLength > Job.LinePos ? size_t(Cfg.MaxLineLength - Job.LinePos) : 0;
   const unsigned char* stop = static_cast<size_t>(end - p) > room ? p + room : end;
+  // Sixteen bytes are stored at a time, of which only those taken count.
+  while (static_cast<size_t>(Out.TextLimit - Out.TextPtr) < static_cast<size_t>(stop - p) + 16)
+    GrowTextBuf();
+  unsigned char* o = reinterpret_cast<unsigned char*>(Out.TextPtr);
   const unsigned char* block = p;
   uint32_t escapes = 0, special, marked;
   for (;;) {
-    special = SpecialBits(block, false);
+    special = SpecialBits(block, utf8);
     marked = bytescan::EscapeBits(block);
+    bytescan::Store16(o + (block - p), bytescan::Load16(block));
     if (special || stop - block <= 16) break;
     escapes |= marked;
     block += 16;
@@ -428,9 +431,6 @@ size_t TakeRun(const unsigned char* p, const unsigned char* end) {
   if (q > stop) q = stop;
   escapes |= marked & ((1u << (q - block)) - 1);
   size_t n = static_cast<size_t>(q - p);
-  if (!n) return 0;
-  while (static_cast<size_t>(Out.TextLimit - Out.TextPtr) < n) GrowTextBuf();
-  memcpy(Out.TextPtr, p, n);
   Out.TextPtr += n;
   if (escapes) Out.bPlainText = 0;
   Job.LinePos = static_cast<uint32_t>(Job.LinePos + n);
@@ -516,6 +516,7 @@ void HandleByte(int c) {
 // fit on the line are copied whole, since nothing can happen between them.
 void ReadFile() {
   InPos = InLen = 0;
+  bool letters = false;
   if (Cfg.bUtf8Input) {
     PreparePairTargets();
     Lookahead(3);  // a byte order mark at the start is no text
@@ -534,7 +535,19 @@ void ReadFile() {
         continue;
       }
     } else {
-      size_t n = Cfg.bUtf8Input ? TakeLetters(p, end) : TakeRun(p, end);
+      size_t n;
+      if (!Cfg.bUtf8Input) {
+        n = TakeRun(p, end, false);
+      } else {
+        // UTF-8 text whose last run held letters of the set goes on in the
+        // windows that take them; ASCII, in runs, until a run stops at one.
+        uint32_t pos = Job.LinePos;
+        n = letters ? 0 : TakeRun(p, end, true);
+        if (letters || (p + n < end && p[n] >= 0xC2)) {
+          n += TakeLetters(p + n, end);
+          letters = Job.LinePos - pos != n;  // a letter takes two bytes
+        }
+      }
       InPos += n;
       q = p + n;
       if (q < end && *q == 10) {

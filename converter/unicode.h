@@ -329,7 +329,7 @@ void SetCharValue(CharCounts& counts, uint32_t cp, uint32_t value);
 void ScanInputs(int argc, char** argv);
 // The scan maps a named file this much at a time: the mapped pages count in
 // the run's memory, and a smaller window costs more mappings than it saves.
-constexpr size_t kScanWindow = 1 << 17;
+constexpr size_t kScanWindow = 1 << 19;
 // Standard input for the conversion: the copy the scan held, once, else
 // standard input itself.
 FILE* StdinForReading();
