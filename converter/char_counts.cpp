@@ -61,16 +61,20 @@ size_t CountUtf8(CharCounts& counts, const unsigned char* p, size_t n, bool last
   // Only a byte from first_lead up can start a character to count: the
   // others are ASCII, continuation bytes, bytes that start no sequence and
   // leads of characters the set shows, none of which a sequence to count
-  // can hold. They are passed over 64 at a time, then 32.
+  // can hold. They are passed over 128 at a time, then 64 and 32.
   using namespace bytescan;
   const unsigned char from = counts.first_lead;
   const Bytes16 lead = Splat(from);
   while (i < n) {
     if (p[i] < from) {
       uint32_t at = 0;
-      while (n - i >= 64 && !Bits(Max16(Max16(Load16(p + i), Load16(p + i + 16)),
-                                        Max16(Load16(p + i + 32), Load16(p + i + 48))) >= lead))
-        i += 64;
+      // The greatest byte of each 64 tells whether any of them counts.
+      auto top64 = [p](size_t j) {
+        return Max16(Max16(Load16(p + j), Load16(p + j + 16)),
+                     Max16(Load16(p + j + 32), Load16(p + j + 48)));
+      };
+      while (n - i >= 128 && !Bits(Max16(top64(i), top64(i + 64)) >= lead)) i += 128;
+      while (n - i >= 64 && !Bits(top64(i) >= lead)) i += 64;
       while (n - i >= 32) {
         at = Bits(Load16(p + i) >= lead) |
              Bits(Load16(p + i + 16) >= lead) << 16;

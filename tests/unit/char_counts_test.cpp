@@ -37,6 +37,22 @@ TEST(CountUtf8, SequenceCutByTheBlockEndWaitsForTheNextBlock) {
   }
 }
 
+// The scan passes over long runs of bytes that count nothing, many at a
+// time: a character to count is found at any offset in them, and letters
+// of the set (leads below first_lead) stay uncounted wherever they stand.
+TEST(CountUtf8, FindsCharactersAtEveryOffsetOfLongRuns) {
+  for (size_t at = 0; at < 300; ++at) {
+    CharCounts counts;
+    counts.first_lead = 0xD0;
+    std::string text = std::string(at, 'a') + "\xC3\xA9" + std::string(at % 7, 'b') + "\xD0\x96" +
+                       std::string(300 - at, 'c') + "\xE4\xB8\xAD" + std::string(at % 130, 'd');
+    EXPECT_EQ(CountUtf8(counts, Bytes(text), text.size(), true), text.size());
+    EXPECT_EQ(CharCount(counts, 0x0416), 1u) << "at " << at;
+    EXPECT_EQ(CharCount(counts, 0x4E2D), 1u) << "at " << at;
+    EXPECT_EQ(counts.used, 2u) << "at " << at;
+  }
+}
+
 TEST(CharsByCount, EqualCountsInCodePointOrder) {
   CharCounts counts;
   for (uint32_t cp : {0x10400u, 0x3042u, 0x0100u, 0x3042u, 0x10FFFFu}) CountChar(counts, cp);
