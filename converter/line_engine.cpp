@@ -240,8 +240,8 @@ inline uint32_t SpecialBits(const unsigned char* p, bool utf8) {
                    : v < Splat(14));
 }
 
-// SpecialBits of UTF-8 input and EscapeBits for the 64 bytes at p, and
-// their move.
+// For TakeLetters' windows: SpecialBits of UTF-8 input for the 64 or 32
+// bytes at p, EscapeBits for 64, and a move of 64.
 inline uint64_t SpecialBits64(const unsigned char* p) {
   return static_cast<uint64_t>(SpecialBits(p, true)) |
          static_cast<uint64_t>(SpecialBits(p + 16, true)) << 16 |
@@ -293,8 +293,8 @@ void Lookahead(size_t n) {
 // The bytes of the document's set that the two-byte UTF-8 sequences show
 // (U+0080 to U+07FF: accented Latin letters, most of all), by the sequence's
 // two bytes, the second one in the high half: any other pair of bytes has 0.
-// The line engine takes these inside its run loop. 0 also sends a sequence
-// the long way: one the set lacks, or one that another font shows.
+// TakeLetters takes these in its windows. 0 also sends a sequence the long
+// way: one the set lacks, or one that another font shows.
 uint8_t PairTarget[1 << 16];
 
 inline unsigned PairOf(const unsigned char* p) { return p[0] | static_cast<unsigned>(p[1]) << 8; }

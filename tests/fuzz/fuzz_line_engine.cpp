@@ -34,9 +34,8 @@ void Configure(const uint8_t* data) {
 // The lines of `text` under those settings, with UTF-8 input or without.
 std::string LinesOf(const uint8_t* data, const std::string& text, bool utf8, bool* exited) {
   Sandbox sb;
-  Configure(data);
+  Configure(data);  // prepares the decoding: the data asks for UTF-8
   Cfg.bUtf8Input = utf8;
-  if (utf8) Utf8Prepare();
   std::string lines;
   *exited = ExitLevel([&] { lines = sb.Lines(text); }) > 0;
   return lines;
