@@ -54,31 +54,6 @@ void CountText(CharCounts& counts, const char* text) {
   CountUtf8(counts, reinterpret_cast<const unsigned char*>(text), strlen(text), true);
 }
 
-// A regular file counted where the page cache holds it, a window at a time
-// (so that the run's memory never holds more of it), without copying it.
-// Each window reaches a few bytes into the next, for the sequence that
-// crosses its end; the next one skips what was counted of it. False when
-// the file cannot be mapped.
-bool CountMapped(int fd) {
-  constexpr size_t kWindow = kScanWindow;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || st.st_size <= 0) return false;
-  uint64_t size = static_cast<uint64_t>(st.st_size);
-  size_t skip = 0;
-  for (uint64_t off = 0; off < size; off += kWindow) {
-    size_t len = static_cast<size_t>(std::min<uint64_t>(kWindow + 4, size - off));
-    void* map = mmap(nullptr, len, PROT_READ, MAP_PRIVATE, fd, static_cast<off_t>(off));
-    if (map == MAP_FAILED) return off == 0 ? false : true;  // what was counted stands
-    const unsigned char* p = static_cast<const unsigned char*>(map);
-    if (off == 0 && len >= 3 && memcmp(p, "\xEF\xBB\xBF", 3) == 0) skip = 3;
-    bool last = off + len == size;
-    skip += CountUtf8(*Glyphs.Body, p + skip, len - skip, last);
-    munmap(map, len);
-    skip = skip > kWindow ? skip - kWindow : 0;
-  }
-  return true;
-}
-
 // What the conversion will read of a file: nothing of a PostScript file
 // that will be skipped or copied unchanged (asked about, it may be
 // converted and is counted).
@@ -93,7 +68,8 @@ void CountFile(const char* name) {
     fclose(fp);
     return;
   }
-  if (!CountMapped(fileno(fp))) CountStream(fp, *Glyphs.Body, [](const unsigned char*, size_t) {});
+  if (!CountMapped(fileno(fp), *Glyphs.Body))
+    CountStream(fp, *Glyphs.Body, [](const unsigned char*, size_t) {});
   fclose(fp);
 }
 
@@ -180,6 +156,50 @@ void HoldStdin() {
 }
 
 }  // namespace
+
+// A regular file counted where the page cache holds it, a window at a time
+// (so that the run's memory never holds more of it), without copying it; a
+// window that cannot be mapped is read instead. Each window counts the
+// sequences whose first byte it holds, reading up to three bytes into the
+// next window for the last of them: the bytes it counts from are never part
+// of another sequence, so the windows can go in any order. They go from the
+// file's end to its start, so that the start, which the conversion reads
+// first, is what the cache still holds of a file larger than it. False for
+// a file whose size does not tell how much it holds.
+bool CountMapped(int fd, CharCounts& counts) {
+  constexpr size_t kWindow = kScanWindow;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || st.st_size <= 0) return false;
+  const uint64_t size = static_cast<uint64_t>(st.st_size);
+  unsigned char* copy = nullptr;
+  for (uint64_t k = (size - 1) / kWindow + 1; k-- > 0;) {
+    const uint64_t off = k * kWindow;
+    size_t leads = static_cast<size_t>(std::min<uint64_t>(kWindow, size - off));
+    size_t len = static_cast<size_t>(std::min<uint64_t>(kWindow + 3, size - off));
+    void* map = mmap(nullptr, len, PROT_READ, MAP_PRIVATE, fd, static_cast<off_t>(off));
+    const unsigned char* p = static_cast<const unsigned char*>(map);
+    if (map == MAP_FAILED) {
+      if (!copy) copy = static_cast<unsigned char*>(GrowBuffer(nullptr, kWindow + 3));
+      ssize_t got = pread(fd, copy, len, static_cast<off_t>(off));
+      if (got <= 0) break;  // the conversion meets the same error and reports it
+      len = static_cast<size_t>(got);
+      leads = std::min(leads, len);
+      p = copy;
+    }
+    size_t from = off == 0 && len >= 3 && memcmp(p, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+    from += CountUtf8(counts, p + from, leads - from, leads == len);
+    // What is left starts a sequence that may reach into the next window.
+    while (from < leads) {
+      size_t used = 1;
+      int cp = p[from] < counts.first_lead ? -1 : Utf8DecodeFast(p + from, len - from, &used);
+      if (cp >= 0) CountChar(counts, static_cast<uint32_t>(cp));
+      from += used;
+    }
+    if (map != MAP_FAILED) munmap(map, len);
+  }
+  free(copy);
+  return true;
+}
 
 void ScanInputs(int argc, char** argv) {
   Glyphs.Body = new CharCounts;

@@ -330,6 +330,9 @@ void ScanInputs(int argc, char** argv);
 // The scan maps a named file this much at a time: the mapped pages count in
 // the run's memory, and a smaller window costs more mappings than it saves.
 constexpr size_t kScanWindow = 1 << 19;
+// Counts a regular file's characters in such windows; false for a file
+// whose size does not tell how much it holds, which is read as a stream.
+bool CountMapped(int fd, CharCounts& counts);
 // Standard input for the conversion: the copy the scan held, once, else
 // standard input itself.
 FILE* StdinForReading();

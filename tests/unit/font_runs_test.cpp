@@ -142,24 +142,29 @@ TEST(GlyphPlan, GreekLettersOfOneTypeface) {
 }
 
 // The scan reads a named file in windows: a character that crosses the
-// end of one, at each of its bytes, is counted all the same, at the first
-// window's end and at a later one's.
+// end of one, at each of its bytes, is counted once all the same, at the
+// first window's end and at later ones', as is one that starts a window.
+// A byte order mark is no character; a sequence cut by the file's end is none.
 TEST(GlyphScan, CharacterAcrossTheEndOfAWindow) {
-  for (size_t end : {kScanWindow, 3 * kScanWindow}) {
-    for (size_t before : {1u, 2u, 3u}) {
-      SCOPED_TRACE(end);
-      SCOPED_TRACE(before);
-      Sandbox sb;
-      std::string path = sb.TempDir() + "/text.txt";
-      WriteFileBytes(path, std::string(end - before, 'a') + "\xE2\x82\xAC" + std::string(10, 'b'));
-      std::string enu = "-enu";
-      ProcessArg(&enu[0]);
-      GetReady();
-      std::vector<char*> argv = {const_cast<char*>("zebo"), &path[0]};
-      Job.ArgNum = 1;
-      ScanInputs(2, argv.data());
-      EXPECT_EQ(GlyphFont(GlyphOf(0x20AC), false), 1u) << "the euro from Courier's copy";
+  const std::string euro = "\xE2\x82\xAC", face = "\xF0\x9F\x98\x80";  // U+20AC, U+1F600
+  for (size_t before : {0u, 1u, 2u, 3u}) {
+    SCOPED_TRACE(before);
+    Sandbox sb;
+    std::string path = sb.TempDir() + "/text.txt";
+    std::string text = "\xEF\xBB\xBF" + std::string(3 * kScanWindow + 50, 'a');
+    for (size_t end : {kScanWindow, 2 * kScanWindow, 3 * kScanWindow}) {
+      const std::string& c = end == 2 * kScanWindow ? face : euro;
+      text.replace(end - before, c.size(), c);
     }
+    WriteFileBytes(path, text + face + euro.substr(0, 2));
+    FILE* fp = fopen(path.c_str(), "rb");
+    ASSERT_NE(fp, nullptr);
+    CharCounts counts;
+    EXPECT_TRUE(CountMapped(fileno(fp), counts));
+    fclose(fp);
+    EXPECT_EQ(CharCount(counts, 0x20AC), 2u);
+    EXPECT_EQ(CharCount(counts, 0x1F600), 2u);
+    EXPECT_EQ(counts.used, 2u) << "nothing else, not the byte order mark";
   }
 }
 
