@@ -349,22 +349,25 @@ size_t TakeLetters(const unsigned char* q, const unsigned char* end) {
       uint64_t inside = lim < 64 ? (1ull << lim) - 1 : ~0ull;
       // The last window of a line is most often short: half of it is looked at.
       uint64_t special = (lim > 32 ? SpecialBits64(r) : SpecialBits32(r)) & inside;
-      // A continuation taken with the last window's letter is no mark.
-      uint64_t bits = special & ~static_cast<uint64_t>(from - r);
+      // The marks from `from` on, one bit a byte: a continuation taken with
+      // the last window's letter is no mark.
+      uint64_t bits = special >> (from - r);
       while (bits) {
-        size_t k = static_cast<size_t>(__builtin_ctzll(bits));
-        unsigned c = PairTarget[PairOf(r + k)];
+        uint32_t k = static_cast<uint32_t>(__builtin_ctzll(bits));
+        unsigned c = PairTarget[PairOf(from + k)];
         Move64(o, from);
-        o += r + k - from;
+        o += k;
         if (!c) {
-          if (!escapes)
-            escapes = from > r + 1 || (EscapeBits64(r) & ~special & ((1ull << k) - 1)) != 0;
-          r += k;
+          if (!escapes) {
+            uint64_t before = (1ull << (from + k - r)) - 1;
+            escapes = from > r + 1 || (EscapeBits64(r) & ~special & before) != 0;
+          }
+          r = from + k;
           goto done;
         }
         *o++ = static_cast<unsigned char>(c);
-        from = r + k + 2;
-        bits &= ~(3ull << k);  // the lead and its continuation
+        from += k + 2;
+        bits = bits >> k >> 2;  // past the lead and its continuation
       }
       if (!escapes) escapes = from > r + 1 || (EscapeBits64(r) & ~special & inside) != 0;
       // The rest of the window, unless its last letter took the next byte too.
