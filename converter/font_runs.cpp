@@ -33,10 +33,17 @@ inline Shown ShownAt(uint32_t v, int role, uint16_t base) {
   return {Glyphs.SlotOf[role][GlyphFont(v, head)], GlyphCode(v, head)};
 }
 
-// "n F " without printf: this runs for every run of a line.
+// "n F " without printf: this runs for every run of a line. In man page
+// mode "n FW ", which also tells the strikes that the character before is
+// of another font, so that none after a backspace counts as struck over
+// itself.
 size_t FormatSlot(uint16_t slot, char* buf) {
   size_t n = decimal::Digits(slot);
   decimal::Write(slot, n, buf);
+  if (Cfg.bManMode) {
+    memcpy(buf + n, " FW ", 4);
+    return n + 4;
+  }
   memcpy(buf + n, " F ", 3);
   return n + 3;
 }
@@ -115,6 +122,12 @@ bool StoreGlyph(uint32_t cp) {
   return true;
 }
 
+uint32_t BackspaceColumns() {
+  if (Out.TextPtr == Out.TextBuf || Out.TextPtr[-1] != kPlaceholder) return 1;
+  size_t at = static_cast<size_t>(Out.TextPtr - Out.TextBuf) - 1;
+  return at < Glyphs.LineEnd && GlyphColumns(Glyphs.Line[at]) == 2 ? 2 : 1;
+}
+
 size_t StoreGlyphs(const unsigned char* p, size_t n) {
   size_t i = 0;
   while (i < n && p[i] >= 0x80 && !Job.bWasteRest && !Job.bSkipToEnd) {
@@ -168,14 +181,27 @@ void WriteRuns(const unsigned char* text, size_t n, const uint32_t* places, size
       if (!last) out[pos + j - i] = '.';
       pos += EscapeText(out + pos, j - i + !last) - !last;
     } else {
-      for (Shown s = first; j < n && (s = ShownAt(place(j), role, base)).slot == first.slot; ++j) {
+      // In man page mode a backspace after one of the run's characters is
+      // shown in its font, a step back for each of the character's columns,
+      // so that a character struck over itself prints bold as the font's
+      // own do.
+      for (int cols = 1; j < n; ++j) {
+        uint32_t v = place(j);
+        if (!v && text[j] == 8 && Cfg.bManMode) {
+          for (; cols > 0; --cols) memcpy(out + pos, "\\010", 4), pos += 4;
+          cols = 1;
+          continue;
+        }
+        Shown s = ShownAt(v, role, base);
+        if (s.slot != first.slot) break;
         memcpy(out + pos, CodeTexts[s.code].text, 4);
         pos += CodeTexts[s.code].len;
+        cols = GlyphColumns(v) == 2 ? 2 : 1;
       }
     }
     g.Runs.push_back({first.slot, at, pos - at});
     longest = std::max(longest, pos - at);
-    const char* end = i == 0 ? Cfg.LineStr : Cfg.bManMode && own ? ")WS\n" : ")S\n";
+    const char* end = i == 0 ? Cfg.LineStr : Cfg.bManMode ? ")WS\n" : ")S\n";
     size_t elen = strlen(end);
     memcpy(out + pos, end, elen);
     pos += elen;
@@ -200,7 +226,7 @@ void WriteRuns(const unsigned char* text, size_t n, const uint32_t* places, size
       if (r.slot != base) StringOutN("\n", 1);
       BorWLineN(out + r.at, r.len);
     } else {
-      ShowOnN(out + r.at, r.len, Cfg.bManMode && r.slot == base);
+      ShowOnN(out + r.at, r.len, Cfg.bManMode);
     }
     current = r.slot;
   }

@@ -257,6 +257,8 @@ void WriteExtraFonts(FILE* o) {
     names[t] = OwnFontName(t, 1);
     if (g.OwnResident[t]) copy(names[t].c_str(), kOwnFonts[t].base);
   }
+  // Man page mode switches fonts with FW (see the runs' writer).
+  if (Cfg.bManMode && g.Slots > 4) fputs("/FW { F strikedict /prev -1 put } bind def\n", o);
   size_t drawn = g.Drawn[0].glyphs.size() + g.Drawn[1].glyphs.size();
   if (drawn > kCacheRequestAbove) {
     std::string request;

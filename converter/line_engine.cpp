@@ -464,7 +464,7 @@ void HandleByte(int c) {
       if (!Cfg.bManMode) {
         CheckEndLine();
       } else if (Job.LinePos > TextStart()) {
-        Job.LinePos--;
+        Job.LinePos -= std::min(BackspaceColumns(), Job.LinePos - TextStart());
       } else if (Job.bUncounted) {
         Job.bUncounted = 0;  // back over the character that cut the line
       } else {

@@ -363,6 +363,9 @@ void* GrowBuffer(void* p, size_t n);
 // StoreGlyph for the characters that begin the UTF-8 text, as many as
 // follow one another (whole sequences only); returns the bytes taken.
 size_t StoreGlyphs(const unsigned char* p, size_t n);
+// The columns a man page backspace steps back over: both of a wide
+// character's just stored, one of any other.
+uint32_t BackspaceColumns();
 void WriteMixedLine(size_t field);
 // Writes the text (the first `field` bytes of the font's own, then one
 // place for each of the next bytes, 0 for a byte of the font's own) as a

@@ -239,6 +239,58 @@ TEST(UnicodeRun, BannerAndMailHeadersInBoldGlyphs) {
   EXPECT_GT(bold, regular * 11 / 10) << bold << " against " << regular;
 }
 
+// Man page strikes of drawn characters, against the same document with
+// each strike in place but none struck bold, and against the lines without
+// strikes: a character struck over itself has more ink, a wide one too,
+// and what follows it prints where it does unstruck; an underlined one,
+// and one struck over a character of another font that has the same code,
+// print as they are. The wide character's backspace steps back both its
+// columns, so that the limit cuts the line where it cuts it unstruck.
+TEST(UnicodeRun, ManPageStrikesOfOtherFontsCharacters) {
+  SKIP_WITHOUT_FONTS(0x0416, 0x4E2D);
+  const std::vector<std::string> args = {"-enu", "-mo1", "-nb"};
+  RunResult struck = RunZebo(args, RunOptions().StdinData("Ж\bЖук x\n中\b中文 x\n_\bЖ!\bЖ x\n"));
+  RunResult plain = RunZebo(args, RunOptions().StdinData("Жук x\n中文 x\nЖЖ x\n"));
+  ASSERT_EQ(struck.status, 0) << struck.err;
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  // Ж, the most frequent of the drawn characters, has the first code, "!".
+  ASSERT_TRUE(std::regex_search(struck.out, std::regex(R"(\(!\\010\)WS\n\d+ FW \(!\)WS)")))
+      << struck.out;
+  std::string flat = struck.out;
+  size_t end = flat.find("%%EndProlog\n");
+  ASSERT_NE(end, std::string::npos);
+  flat.insert(end,
+              "/WS { (\\b) stringwidth pop -2 mul 0 8 4 -1 roll widthshow } bind def\n"
+              "/W { M WS } bind def\n");
+  std::vector<Shown> shown = ShowAll({struck.out, flat, plain.out});
+  std::vector<int> baselines;
+  std::smatch m;
+  for (std::string rest = struck.out; std::regex_search(rest, m, std::regex(R"(\n(\d+) \()"));
+       rest = m.suffix())
+    baselines.push_back(std::stoi(m[1]));
+  ASSERT_EQ(baselines.size(), 3u);
+  // The cells from c0 to c1 of a line; the comparisons of what follows a
+  // bold character leave out the two pixels that its strike reaches into.
+  auto cells = [&](int doc, int line, int c0, int c1, int inset = 0) {
+    std::vector<bool> bits;
+    int ink = Ink(shown[doc].page, 720 + 120 * c0, baselines[line], c1 - c0, &bits, inset);
+    return std::pair{ink, bits};
+  };
+  for (int line : {0, 1}) {
+    const int wide = line == 1 ? 2 : 1;
+    auto bold = cells(0, line, 0, wide), once = cells(1, line, 0, wide);
+    EXPECT_GT(once.first, 50) << "line " << line;
+    EXPECT_GT(bold.first, once.first * 11 / 10) << "line " << line << ": " << bold.first;
+    EXPECT_TRUE(cells(0, line, wide, 6, 2) == cells(2, line, wide, 6, 2)) << "after, line " << line;
+  }
+  EXPECT_TRUE(cells(0, 2, 0, 2) == cells(1, 2, 0, 2)) << "the underlined and the struck over";
+  EXPECT_TRUE(cells(0, 2, 2, 6) == cells(2, 2, 2, 6)) << "after them";
+
+  RunResult cut = RunZebo({"-enu", "-mo1", "-nb", "-ll6"}, RunOptions().StdinData("中\b中文abc\n"));
+  ASSERT_EQ(cut.status, 0) << cut.err;
+  EXPECT_TRUE(std::regex_search(cut.out, std::regex(R"(\n\d+ \(c\)W\n)"))) << cut.out;
+}
+
 // The drawn fonts are resources of the prolog that the header names, so a
 // page selected from the document prints as it does in the whole.
 TEST(UnicodeRun, DrawnFontsAreResourcesThatPageToolsKeep) {
