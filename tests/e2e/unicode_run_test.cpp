@@ -289,6 +289,16 @@ TEST(UnicodeRun, ManPageStrikesOfOtherFontsCharacters) {
   RunResult cut = RunZebo({"-enu", "-mo1", "-nb", "-ll6"}, RunOptions().StdinData("中\b中文abc\n"));
   ASSERT_EQ(cut.status, 0) << cut.err;
   EXPECT_TRUE(std::regex_search(cut.out, std::regex(R"(\n\d+ \(c\)W\n)"))) << cut.out;
+
+  // A line of bold wide characters longer than a string holds goes out in
+  // pieces, each cut between escapes.
+  std::string line;
+  for (int i = 0; i < 17000; ++i) line += "中\b中";  // four characters each
+  RunResult longer = RunZebo({"-enu", "-mo1", "-nb", "-ll"}, RunOptions().StdinData(line + "x\n"));
+  ASSERT_EQ(longer.status, 0) << longer.err;
+  GsResult gs = RunGs(longer.out);
+  EXPECT_TRUE(gs.ok) << gs.output.substr(0, 2000);
+  EXPECT_NE(longer.out.find(")W\n("), std::string::npos) << "a second piece";
 }
 
 // The drawn fonts are resources of the prolog that the header names, so a
