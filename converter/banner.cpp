@@ -120,10 +120,8 @@ void MakeMixedBanner(const std::string& shown_name) {
   if (!Cfg.bUtf8Input || Cfg.bGaudyMode ||
       !(Glyphs.ResidentSlot[kBannerRole] || Glyphs.DrawnSlot[kBannerRole]))
     return;
-  std::string raw = Cfg.bFNSpecified ? Cfg.AltFileNameRaw : Job.FNameRaw;
-  if (Cfg.bFNSpecified) CopyID(raw, kIdRaw);
   std::string bytes;
-  if (DecodeMixed(raw, &bytes, &Glyphs.BannerPlaces))
+  if (DecodeMixed(RawName(), &bytes, &Glyphs.BannerPlaces))
     Glyphs.Banner = bytes + Job.Banner.substr(shown_name.size());
 }
 
@@ -223,3 +221,10 @@ void CopyID(std::string& text, IdForm form) {
   }
   text.replace(at, 4, id);
 }
+
+std::string RawWithId(std::string text) {
+  CopyID(text, kIdRaw);
+  return text;
+}
+
+std::string RawName() { return Cfg.bFNSpecified ? RawWithId(Cfg.AltFileNameRaw) : Job.FNameRaw; }

@@ -4,8 +4,10 @@
 // lines may be such runs, a FitName that shortens a name in runs, and a
 // Gaudy that hands BOX the comment's runs in place of the page's comment
 // string. A page whose name fits the set passes it as a string, as before.
+#include <cstring>
 #include <string>
 
+#include "texts.h"
 #include "unicode.h"
 #include "zebo.h"
 
@@ -13,41 +15,32 @@ namespace {
 
 // BoxRuns runs a procedure on each string of the line bl with its font set:
 // a string line in the box's font, a run array in its fonts at the box's
-// size. BOX is the prolog's but for that.
-const char kRunBox[] = R"PS(/BoxRuns {
+// size.
+const char kBoxRuns[] = R"PS(/BoxRuns {
   /bp exch def
   bl type /stringtype eq
     { bfont setfont bl bp }
     { bl { dup type /stringtype eq { bp } { findfont bsize scalefont setfont } ifelse } forall }
     ifelse
 } bind def
-/BOX {
-  gaudydict begin
-  /bh exch def /bw exch def /by exch def /bx exch def
-  /tgray exch def /bgray exch def /bfont exch def
-  /bsize exch 20 mul def /blines exch def
-  newpath bx by moveto bw 0 rlineto 0 bh neg rlineto bw neg 0 rlineto closepath
-  gsave bgray setgray fill grestore
-  0 setgray 4 setlinewidth stroke
-  bfont setfont
-  /base by bh blines length bsize mul sub 2 div sub bsize .85 mul sub def
-  blines {
-    /bl exch def
-    /blw 0 { stringwidth pop add } BoxRuns def
-    gsave
-    bx bw 2 div add base translate
-    blw bw 80 sub gt { bw 80 sub blw div dup scale } if
-    blw 2 div neg 0 moveto
-    tgray 1 eq
-      { gsave 1 setgray { show } BoxRuns grestore { false charpath } BoxRuns 0 setgray stroke }
-      { tgray setgray { show } BoxRuns } ifelse
-    grestore
-    /base base bsize sub def
-  } forall
-  0 setgray
-  end
-} bind def
 )PS";
+
+// The prolog's BOX with each line measured and shown through BoxRuns.
+std::string RunBox() {
+  std::string prolog;
+  for (const char* const* piece = Gaudy; *piece; ++piece) prolog += *piece;
+  const size_t from = prolog.find("/BOX {\n");
+  const char kEnd[] = "} bind def\n";
+  std::string box = prolog.substr(from, prolog.find(kEnd, from) + strlen(kEnd) - from);
+  const char* const kLines[][2] = {
+      {"/blw bl stringwidth pop def", "/blw 0 { stringwidth pop add } BoxRuns def"},
+      {"{ bl gsave 1 setgray show grestore bl false charpath 0 setgray stroke }",
+       "{ gsave 1 setgray { show } BoxRuns grestore { false charpath } BoxRuns 0 setgray stroke }"},
+      {"{ tgray setgray bl show }", "{ tgray setgray { show } BoxRuns }"},
+  };
+  for (const auto& line : kLines) box.replace(box.find(line[0]), strlen(line[0]), line[1]);
+  return kBoxRuns + box;
+}
 
 // A name in runs loses its beginning behind "..." as a string does, one
 // character at a time from the end back, each run at the name box's size
@@ -92,29 +85,17 @@ const char kRunGaudy[] = R"PS(/GaudyBoxes /Gaudy load def
 
 }  // namespace
 
-std::string RawComment() {
-  std::string raw = Cfg.FileCommentRaw;
-  CopyID(raw, kIdRaw);
-  return raw;
-}
-
-std::string RawAltName() {
-  std::string raw = Cfg.AltFileNameRaw;
-  CopyID(raw, kIdRaw);
-  return raw;
-}
-
 std::string GaudyName(const std::string& shown) {
-  std::string runs = OwnTextRuns(kNameText, Cfg.bFNSpecified ? RawAltName() : Job.FNameRaw);
+  std::string runs = OwnTextRuns(kNameText, RawName());
   return runs.empty() ? "(" + shown + ")" : runs;
 }
 
 void WriteMixedGaudy(FILE* o) {
-  const std::string comment = OwnTextRuns(kCommentText, RawComment());
+  const std::string comment = OwnTextRuns(kCommentText, RawWithId(Cfg.FileCommentRaw));
   const bool names = Glyphs.OwnPlaces[kNameText];
   if (comment.empty() && !names) return;
   if (!comment.empty()) fprintf(o, "/GaudyRuns %s def\n", comment.c_str());
-  fputs(kRunBox, o);
+  fputs(RunBox().c_str(), o);
   if (names) fputs(kRunFitName, o);
   if (!comment.empty()) fputs(kRunGaudy, o);
 }

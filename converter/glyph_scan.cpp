@@ -215,13 +215,13 @@ void ScanInputs(int argc, char** argv) {
   }
   if (Cfg.bBannerOn && Cfg.bGaudyMode && !Cfg.FileCommentRaw.empty()) {
     Glyphs.Own[kCommentText] = new CharCounts;
-    CountText(*Glyphs.Own[kCommentText], RawComment().c_str());
+    CountText(*Glyphs.Own[kCommentText], RawWithId(Cfg.FileCommentRaw).c_str());
   }
   // The gaudy banner's names, in Times-Roman.
   CharCounts* gaudy = nullptr;
   if (Cfg.bBannerOn && Cfg.bGaudyMode) {
     gaudy = Glyphs.Own[kNameText] = new CharCounts;
-    if (Cfg.bFNSpecified) CountText(*gaudy, RawAltName().c_str());
+    if (Cfg.bFNSpecified) CountText(*gaudy, RawWithId(Cfg.AltFileNameRaw).c_str());
   }
   auto name = [names, gaudy](const char* n) {
     if (Cfg.bFNSpecified) return;

@@ -396,7 +396,6 @@ void WriteMixedGaudy(FILE* o);
 // The gaudy banner's file-name operand: the name in runs when it holds
 // characters of other fonts, else "(name)".
 std::string GaudyName(const std::string& shown);
-// The -fn text as the user gave it, "##id" copied in.
-std::string RawAltName();
-// The comment as the user gave it, "##id" copied in.
-std::string RawComment();
+// The name a banner shows, as the user or the system gave it: the -fn text
+// ("##id" copied in) or the file's name.
+std::string RawName();

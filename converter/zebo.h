@@ -366,6 +366,7 @@ void InsertBanner();
 // escaped for a PostScript string.
 enum IdForm { kIdRaw, kIdShown, kIdEscaped };
 void CopyID(std::string& text, IdForm form);
+std::string RawWithId(std::string text);  // CopyID into a copy, raw
 uint16_t LoadFonts();
 uint16_t LoadFontCode(const char* code);  // LoadFonts on a code of any length, kept in FontCode when it fits
 
