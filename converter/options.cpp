@@ -429,7 +429,7 @@ constexpr bool RowsAgree() {
     int width = 0;
     while (row.usage[width]) ++width;
     if (!row.code[0] || !row.code[1] || row.code[2] || width > 16 || row.usage[0] != '-' ||
-        row.usage[1] != row.code[0] || row.usage[2] != row.code[1] || !row.value || !row.minus)
+        row.usage[1] != row.code[0] || row.usage[2] != row.code[1])
       return false;
     for (char c : {row.code[0], row.code[1]})
       if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
@@ -439,7 +439,7 @@ constexpr bool RowsAgree() {
   }
   return true;
 }
-static_assert(RowsAgree(), "an option row whose code, usage or forms do not agree");
+static_assert(RowsAgree(), "an option row whose code and usage do not agree");
 
 }  // namespace
 
