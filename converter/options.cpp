@@ -64,9 +64,12 @@ void OddEven(const OptionArg& a) {
 void Help(const OptionArg&) { ShowUsage(); }
 void Fonts(const OptionArg&) { ListFonts(); }
 
-void Copies(const OptionArg& a) { Cfg.Copies = a.first ? NonZero(a.argum) : DefaultSettings.Copies; }
+void Copies(const OptionArg& a) {
+  Cfg.Copies = a.first ? NonZero(a.argum) : DefaultSettings.Copies;
+}
 
-void Existing(const OptionArg& a) {
+// What to do with an input that already is PostScript; case kept.
+void PostScriptInput(const OptionArg& a) {
   if (!a.first || !strchr("SsOoPp", a.first)) BadArg(a.argum);
   Cfg.DefAction = static_cast<uint8_t>(a.first);
 }
@@ -334,7 +337,7 @@ constexpr OptionRow OptionTable[OptionCount] = {
      "Print \"n\" copies of each page                  (Default = 1)"},
     {"cz", Set<&S::bPrintCZ, 0>, Restore<&S::bPrintCZ>, "-cz",
      "Do not print the Ctl-Z (0x1A = DOS EOF) character."},
-    {"df", Existing, Restore<&S::DefAction>, "-df<s|o|p>",
+    {"df", PostScriptInput, Restore<&S::DefAction>, "-df<s|o|p>",
      "Default action to take on files already in PostScript where\n"
      "s = skip, o = output unchanged, p = process into PostScript."},
     {"dk", Danish, Restore<&S::bDanishFix>, "-dk",
