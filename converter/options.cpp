@@ -1,6 +1,7 @@
-// Option recognition and dispatch: one argument "-xx[value]" applied to the
-// settings. Character 3 a minus sign selects the option's minus form.
-#include <strings.h>
+// The options: one argument "-xx[value]" applied to the settings. Each
+// option is a row of OptionTable with its value form, its minus form
+// (character 3 a minus sign) and its lines of the help screen.
+#include "options.h"
 
 #include <cstdio>
 #include <cstring>
@@ -12,74 +13,11 @@
 
 namespace {
 
-ArgIndex FindOption(const char* argum) {
-  // Bit 0x20 folds capitals to small letters and leaves digits alone. A
-  // code cut short by the terminator can match nothing: no code holds 0x20.
-  if (!argum[1]) return OptNone;
-  const char a = static_cast<char>(argum[1] | 0x20), b = static_cast<char>(argum[2] | 0x20);
-  int i = 0;
-  while (i < ArgCount && !(ArgTable[i][0] == a && ArgTable[i][1] == b)) ++i;
-  return static_cast<ArgIndex>(i);
-}
-
-// The number of the value for a 16-bit setting; 0 (also an empty or
-// non-numeric value) and a number the setting cannot hold are refused.
-uint16_t NonZero(const char* argum) {
-  int64_t n = GetNum(argum, 3);
-  if (n <= 0 || n > 65535) BadArg(argum);
-  return static_cast<uint16_t>(n);
-}
-
-// The value without its double quotes, escaped for a PostScript string with
-// the encoding settings in force now; *raw keeps it unescaped, for decoding
-// once the input is known to be UTF-8.
-std::string Unquoted(const char* value, std::string* raw) {
-  std::string text;
-  for (const char* p = value; *p; ++p)
-    if (*p != '"') text += *p;
-  *raw = text;
-  ConvertText(text);
-  return text;
-}
-
-// Copies the value into a text setting; one that does not fit is refused.
-void CopyValue(char* field, size_t size, const char* value, const char* argum) {
-  size_t len = strlen(value);
-  if (len >= size) BadArg(argum);
-  memcpy(field, value, len + 1);
-}
-
-// "o" or "O" is 1 (odd pages), "e" or "E" 0 (even pages); anything else is refused.
-uint16_t OddOrEven(char folded, const char* argum) {
-  if (folded != 'o' && folded != 'e') BadArg(argum);
-  return folded == 'o';
-}
-
-void SetPaper(const PaperRow& row) {
-  Cfg.PInfo.PaperIndex = static_cast<uint8_t>(&row - PaperStats);
-  Cfg.PInfo.PaperH = row.height;
-  Cfg.PInfo.PaperW = row.width;
-  snprintf(Cfg.PInfo.PaperName, sizeof Cfg.PInfo.PaperName, "%s", row.name);
-  snprintf(Cfg.PInfo.ScaleUp, sizeof Cfg.PInfo.ScaleUp, "%s", row.scale);
-}
+using S = Settings;
 
 void DefaultFonts() {
   Cfg.bIBMPCFont = DefaultSettings.bIBMPCFont;
   memcpy(Cfg.Font, DefaultSettings.Font, sizeof Cfg.Font);
-}
-
-// The PC font for the body and the header: the Danish fix needs its glyphs.
-void PCFontOnly() {
-  Cfg.bIBMPCFont = 1;
-  strcpy(Cfg.Font[1], "IBMPCFont");
-  strcpy(Cfg.Font[0], "IBMPCFont");
-}
-
-// Man page and mail modes print in Courier.
-void CourierFonts() {
-  Cfg.bIBMPCFont = 0;
-  strcpy(Cfg.Font[1], "Courier");
-  strcpy(Cfg.Font[0], "Courier-Bold");
 }
 
 // The body size that goes with the column setting while no size was given.
@@ -93,347 +31,438 @@ void SortMethod(Flag memory, Flag offsets) {
   Cfg.bNewRev = offsets;
 }
 
-void DefaultMargins() {
-  const Settings& d = DefaultSettings;
-  Cfg.bManMargin = d.bManMargin;
-  Cfg.NewLeft = d.NewLeft;
-  Cfg.NewRight = d.NewRight;
-  Cfg.NewTop = d.NewTop;
-  Cfg.NewBot = d.NewBot;
+// The kinds of form that many options share.
+
+// The value is ignored; the setting takes V.
+template <Flag S::*M, Flag V>
+void Set(const OptionArg&) {
+  Cfg.*M = V;
 }
 
-// -ma: the first one after the start or after -ma- clears all four margins;
-// the letter picks the margin, the number from character 4 on is in points.
-void SetMargin(char folded, const char* argum) {
+// The settings back to their defaults.
+template <auto... M>
+void Restore(const OptionArg&) {
+  ((Cfg.*M = DefaultSettings.*M), ...);
+}
+
+// A number, 1 to 65535.
+template <uint16_t S::*M>
+void Number(const OptionArg& a) {
+  Cfg.*M = NonZero(a.argum);
+}
+
+// On, for the odd or the even pages as the first value character says.
+template <Flag S::*On, uint16_t S::*Which>
+void OddEven(const OptionArg& a) {
+  Cfg.*On = 1;
+  Cfg.*Which = OddOrEven(a);
+}
+
+// The forms of their own, in the table's order. Both forms of -he and -ls
+// show their screen and end the run.
+
+void Help(const OptionArg&) { ShowUsage(); }
+void Fonts(const OptionArg&) { ListFonts(); }
+
+void Copies(const OptionArg& a) {
+  Cfg.Copies = a.first ? NonZero(a.argum) : DefaultSettings.Copies;
+}
+
+// What to do with an input that already is PostScript; case kept.
+void PostScriptInput(const OptionArg& a) {
+  if (!a.first || !strchr("SsOoPp", a.first)) BadArg(a.argum);
+  Cfg.DefAction = static_cast<uint8_t>(a.first);
+}
+
+// The PC font for the body and the header: the Danish fix needs its glyphs.
+// The minus form leaves the fonts as they are.
+void Danish(const OptionArg&) {
+  Cfg.bDanishFix = 1;
+  Cfg.bIBMPCFont = 1;
+  strcpy(Cfg.Font[1], "IBMPCFont");
+  strcpy(Cfg.Font[0], "IBMPCFont");
+}
+
+void Duplex(const OptionArg& a) {
+  Cfg.bDuplex = 1;
+  if (a.folded == 't') Cfg.bTumble = 1;  // -dp alone keeps a tumble asked for before
+}
+
+void DateFormat(const OptionArg& a) {
+  if (a.first < '1' || a.first > '3') BadArg(a.argum);
+  Cfg.DateFormat = static_cast<uint8_t>(a.first - '0');
+}
+
+// u declares the input UTF-8; the printer encoding stays as chosen.
+void Encoding(const OptionArg& a) {
+  if (a.folded == 'i' || a.folded == 'e')
+    Cfg.bISO8859 = a.folded == 'i';
+  else if (a.folded == 'u')
+    Cfg.bUtf8Input = 1;
+  else
+    BadArg(a.argum);
+}
+
+void EncodingMinus(const OptionArg& a) {
+  Cfg.bISO8859 = 0;  // the European encoding, not the default
+  Restore<&S::bUtf8Input>(a);
+}
+
+void FileName(const OptionArg& a) {
+  if (!a.first) BadArg(a.argum);
+  Cfg.bFNSpecified = 1;
+  Cfg.AltFileName = Unquoted(a.value, &Cfg.AltFileNameRaw);
+}
+
+// The code is everything before the first digit, the size the rest.
+void Font(const OptionArg& a) {
+  const char* digit = a.value;
+  while (*digit && !IsNum(static_cast<unsigned char>(*digit))) ++digit;
+  const std::string code(a.value, digit);
+  if (*digit) {
+    Cfg.bManualFontSize = 1;
+    Cfg.FontSizeBy10 = ParseSize(digit);
+    if (Cfg.FontSizeBy10 == 0) BadArg(a.argum);
+  }
+  LoadFontCode(code.c_str());
+}
+
+void FontMinus(const OptionArg&) {
+  Cfg.bManualFontSize = DefaultSettings.bManualFontSize;
+  DefaultFonts();
+  ColumnFontSize();
+}
+
+void GaudyBanner(const OptionArg& a) {
+  Cfg.bGaudyMode = 1;
+  Cfg.bBannerOn = 1;
+  Cfg.FileComment = Unquoted(a.value, &Cfg.FileCommentRaw);
+}
+
+// -ga after it keeps it; only the minus form clears it.
+void GaudyFirstPage(const OptionArg& a) {
+  Cfg.bGaudy1 = 1;
+  GaudyBanner(a);
+}
+
+void Identify(const OptionArg& a) {
+  Cfg.bPrintName = 1;
+  if (!a.first) return;
+  Cfg.IDFontSizeBy10 = ParseSize(a.value);
+  if (Cfg.IDFontSizeBy10 < 30) BadArg(a.argum);
+}
+
+// The minus form keeps the method for a later -in.
+void Inverse(const OptionArg& a) {
+  Cfg.bPrintInv = 1;
+  if (!a.first)
+    SortMethod(1, 1);
+  else if (a.folded == 'f')
+    SortMethod(0, 1);
+  else if (a.folded == 'o')
+    SortMethod(0, 0);
+  else
+    BadArg(a.argum);
+}
+
+// The minus form derives the limit from the page again.
+void LineLimit(const OptionArg& a) {
+  Cfg.bLineLimitSpecified = 1;
+  Cfg.MaxLineLength = a.first ? NonZero(a.argum) : NoLineLimit;
+}
+
+void LineNumbers(const OptionArg& a) {
+  Cfg.bLineNumbers = 1;
+  Cfg.LineNumberWidth = a.first ? NonZero(a.argum) : 4;
+  if (Cfg.LineNumberWidth > 6) {
+    Say("%u digit line numbers!!  Don't be unrealistic!!  Set to 6 digits...\n",
+        Cfg.LineNumberWidth);
+    Cfg.LineNumberWidth = 6;
+  }
+}
+
+void DefaultMargins(const OptionArg& a) {
+  Restore<&S::bManMargin, &S::NewLeft, &S::NewRight, &S::NewTop, &S::NewBot>(a);
+}
+
+// The first -ma after the start or after -ma- clears all four margins; the
+// letter picks the margin, the number from character 4 on is in points.
+void Margin(const OptionArg& a) {
   if (!Cfg.bManMargin) {
-    DefaultMargins();
+    DefaultMargins(a);
     Cfg.bManMargin = 1;
   }
-  uint16_t* margin = folded == 'l'   ? &Cfg.NewLeft
-                     : folded == 'r' ? &Cfg.NewRight
-                     : folded == 't' ? &Cfg.NewTop
-                     : folded == 'b' ? &Cfg.NewBot
-                                     : nullptr;
-  if (!margin) BadArg(argum);
+  uint16_t* margin = a.folded == 'l'   ? &Cfg.NewLeft
+                     : a.folded == 'r' ? &Cfg.NewRight
+                     : a.folded == 't' ? &Cfg.NewTop
+                     : a.folded == 'b' ? &Cfg.NewBot
+                                       : nullptr;
+  if (!margin) BadArg(a.argum);
   // In 1/20 point the margin must fit 16 bits: at most 3276 points.
-  const int64_t points = GetNum(argum, 4);
-  if (points < 0 || points > 65535 / 20) BadArg(argum);
+  const int64_t points = GetNum(a.argum, 4);
+  if (points < 0 || points > 65535 / 20) BadArg(a.argum);
   Cfg.NewMarg = static_cast<uint16_t>(20 * points);
   *margin = Cfg.NewMarg;
 }
 
-// Applies one option: the value form, whose value starts at character 3,
-// or with `minus` the minus form, which in most cases puts back the
-// defaults of what the value form sets. The few minus forms that set
-// something else say so.
-void ApplyOption(ArgIndex option, const char* argum, bool minus) {
-  const Settings& d = DefaultSettings;
-  const char* value = argum + 3;
-  const char first = value[0];
-  // A letter in either case; nothing else folds onto a small letter.
-  const char folded = static_cast<char>(first | 0x20);
-  switch (option) {
-    case OptHe:  // both forms
-      ShowUsage();
-    case OptLs:
-      ListFonts();
-    case OptAp:
-      Cfg.bPrint2nd = minus ? d.bPrint2nd : 1;
-      if (!minus) Cfg.EvenOrOdd = OddOrEven(folded, argum);
-      break;
-    case OptBx:
-      Cfg.bBoxPage = minus ? d.bBoxPage : 1;
-      break;
-    case OptCd:
-      Cfg.bControlD = minus ? d.bControlD : 1;
-      break;
-    case OptCp:
-      Cfg.Copies = minus || !first ? d.Copies : NonZero(argum);
-      break;
-    case OptCz:
-      Cfg.bPrintCZ = minus ? d.bPrintCZ : 0;
-      break;
-    case OptDf:
-      if (!minus && (!first || !strchr("SsOoPp", first))) BadArg(argum);
-      Cfg.DefAction = minus ? d.DefAction : static_cast<uint8_t>(first);
-      break;
-    case OptDk:
-      Cfg.bDanishFix = minus ? d.bDanishFix : 1;
-      if (!minus) PCFontOnly();  // the minus form leaves the fonts as they are
-      break;
-    case OptDl:
-      Cfg.bDeleteInput = minus ? d.bDeleteInput : 1;
-      break;
-    case OptDp:
-      Cfg.bDuplex = minus ? d.bDuplex : 1;
-      if (minus)
-        Cfg.bTumble = d.bTumble;
-      else if (folded == 't')
-        Cfg.bTumble = 1;  // -dp alone keeps a tumble asked for before
-      break;
-    case OptDt:
-      if (!minus && (first < '1' || first > '3')) BadArg(argum);
-      Cfg.DateFormat = minus ? d.DateFormat : static_cast<uint8_t>(first - '0');
-      break;
-    case OptEh:
-      Cfg.bExtendErr = minus ? d.bExtendErr : 1;
-      break;
-    case OptEn:
-      // u declares the input UTF-8; the printer encoding stays as chosen.
-      if (minus) {
-        Cfg.bISO8859 = 0;  // the European encoding, not the default
-        Cfg.bUtf8Input = d.bUtf8Input;
-      } else if (folded == 'i' || folded == 'e') {
-        Cfg.bISO8859 = folded == 'i';
-      } else if (folded == 'u') {
-        Cfg.bUtf8Input = 1;
-      } else {
-        BadArg(argum);
-      }
-      break;
-    case OptFn:
-      if (minus) {
-        Cfg.bFNSpecified = d.bFNSpecified;
-        break;
-      }
-      if (!first) BadArg(argum);
-      Cfg.bFNSpecified = 1;
-      Cfg.AltFileName = Unquoted(value, &Cfg.AltFileNameRaw);
-      break;
-    case OptFo: {
-      if (minus) {
-        Cfg.bManualFontSize = d.bManualFontSize;
-        DefaultFonts();
-        ColumnFontSize();
-        break;
-      }
-      // The code is everything before the first digit, the size the rest.
-      const char* digit = value;
-      while (*digit && !IsNum(static_cast<unsigned char>(*digit))) ++digit;
-      const std::string code(value, digit);
-      if (*digit) {
-        Cfg.bManualFontSize = 1;
-        Cfg.FontSizeBy10 = ParseSize(digit);
-        if (Cfg.FontSizeBy10 == 0) BadArg(argum);
-      }
-      LoadFontCode(code.c_str());
-      break;
-    }
-    case OptG1:
-    case OptGa:
-      if (minus) {
-        Cfg.bGaudyMode = d.bGaudyMode;
-        Cfg.bGaudy1 = d.bGaudy1;
-        break;
-      }
-      if (option == OptG1) Cfg.bGaudy1 = 1;  // -ga after it keeps it
-      Cfg.bGaudyMode = 1;
-      Cfg.bBannerOn = 1;
-      Cfg.FileComment = Unquoted(value, &Cfg.FileCommentRaw);
-      break;
-    case OptId:
-      Cfg.bPrintName = minus ? d.bPrintName : 1;
-      if (minus) {
-        Cfg.IDFontSizeBy10 = d.IDFontSizeBy10;
-      } else if (first) {
-        Cfg.IDFontSizeBy10 = ParseSize(value);
-        if (Cfg.IDFontSizeBy10 < 30) BadArg(argum);
-      }
-      break;
-    case OptIn:
-      Cfg.bPrintInv = minus ? d.bPrintInv : 1;
-      if (minus) break;  // the method stays for a later -in
-      if (!first)
-        SortMethod(1, 1);
-      else if (folded == 'f')
-        SortMethod(0, 1);
-      else if (folded == 'o')
-        SortMethod(0, 0);
-      else
-        BadArg(argum);
-      break;
-    case OptLf:
-      Cfg.LineSpace = minus ? d.LineSpace : NonZero(argum);
-      break;
-    case OptLl:
-      // The minus form derives the limit from the page again.
-      Cfg.bLineLimitSpecified = minus ? d.bLineLimitSpecified : 1;
-      if (!minus) Cfg.MaxLineLength = first ? NonZero(argum) : NoLineLimit;
-      break;
-    case OptLn:
-      Cfg.bLineNumbers = minus ? d.bLineNumbers : 1;
-      if (minus) break;
-      Cfg.LineNumberWidth = first ? NonZero(argum) : 4;
-      if (Cfg.LineNumberWidth > 6) {
-        Say("%u digit line numbers!!  Don't be unrealistic!!  Set to 6 digits...\n",
-            Cfg.LineNumberWidth);
-        Cfg.LineNumberWidth = 6;
-      }
-      break;
-    case OptLp:
-      Cfg.LinesPerPage = minus ? d.LinesPerPage : NonZero(argum);
-      break;
-    case OptMa:
-      if (minus)
-        DefaultMargins();
-      else
-        SetMargin(folded, argum);
-      break;
-    case OptMf:
-      if (minus) {
-        Cfg.bManualFeed = d.bManualFeed;
-        Cfg.bManualFeedPage1 = d.bManualFeedPage1;
-      } else if (!first) {
-        Cfg.bManualFeed = 1;
-      } else if (first == '1') {
-        Cfg.bManualFeedPage1 = 1;
-      } else {
-        BadArg(argum);
-      }
-      break;
-    case OptMo:
-      if (minus) {
-        Cfg.bMailMode = d.bMailMode;
-        Cfg.bManMode = d.bManMode;
-        DefaultFonts();
-        Cfg.LinesPerPage = d.LinesPerPage;
-        break;
-      }
-      // Only entering a mode from neither switches the fonts.
-      if (!Cfg.bManMode && !Cfg.bMailMode) CourierFonts();
-      if (first == '1') {
-        Cfg.bManMode = 1;
-        Cfg.bMailMode = 0;
-        Cfg.LinesPerPage = 66;  // a formatted man page is 66 lines long
-      } else if (first == '2') {
-        Cfg.bMailMode = 1;
-        Cfg.bManMode = 0;
-      } else {
-        BadArg(argum);
-      }
-      break;
-    case OptNb:
-      Cfg.bBannerOn = minus ? d.bBannerOn : 0;
-      break;
-    case OptNf:
-      Cfg.bFlushPage = minus ? d.bFlushPage : 0;
-      break;
-    case OptOf:
-      if (minus) {
-        // Ends a redirection to standard output; a later -of is obeyed.
-        Out.OutputFP = nullptr;
-        memcpy(Cfg.OName, d.OName, sizeof Cfg.OName);
-      } else if (Out.OutputFP != stdout) {
-        // While the document goes to redirected standard output, -of is
-        // accepted and has no effect.
-        CopyValue(Cfg.OName, sizeof Cfg.OName, value, argum);
-      }
-      break;
-    case OptPp:
-      // The minus form sends no preparation file, rather than searching for one.
-      if (minus)
-        Cfg.PPFName[0] = '\0';
-      else
-        CopyValue(Cfg.PPFName, sizeof Cfg.PPFName, value, argum);
-      break;
-    case OptPr:
-      Cfg.bRanging = minus ? d.bRanging : 1;
-      if (minus) {
-        ClearRange();
-        Cfg.HighPage = d.HighPage;
-      } else {
-        if (ParseRanges(value)) BadArg(argum);
-        CompressRange();
-      }
-      break;
-    case OptPt:
-      Cfg.bPSTiming = minus ? d.bPSTiming : 1;
-      break;
-    case OptQu:
-      if (minus) {
-        Cfg.bQuiet = d.bQuiet;
-        Cfg.bNoDisplay = d.bNoDisplay;
-      } else if (!first || folded == 't') {
-        Cfg.bQuiet = 1;
-        if (first) Cfg.bNoDisplay = 1;
-      } else {
-        BadArg(argum);
-      }
-      break;
-    case OptRo:
-      Cfg.bLandscape = minus ? d.bLandscape : 1;
-      break;
-    case Opt2c:
-      Cfg.bTwoCol = minus ? d.bTwoCol : 1;
-      if (!minus && folded == 'r') Cfg.bLandscape = 1;
-      ColumnFontSize();
-      break;
-    case OptSh:
-      Cfg.bShade = minus ? d.bShade : 1;
-      if (minus) break;
-      Cfg.Shade = 96;  // a light grey every other line, unless the value says otherwise
-      Cfg.ShadeLines = 1;
-      if (first && ParseShade(value)) BadArg(argum);
-      break;
-    case OptSm:
-      Cfg.bSwap = minus ? d.bSwap : 1;
-      if (!minus) Cfg.SwapEO = OddOrEven(folded, argum);
-      break;
-    case OptSz:
-      if (minus) {
-        SetDefaultPaper();
-      } else {
-        const PaperRow* row = FindPaper(value, strlen(value));
-        if (!row) BadArg(argum);
-        SetPaper(*row);
-      }
-      break;
-    case OptTb:
-      // The minus form passes tabs on as characters, which is not the
-      // default; TabSpace is kept.
-      Cfg.bSpaceTabs = minus ? 0 : 1;
-      if (!minus) Cfg.TabSpace = first ? NonZero(argum) : d.TabSpace;
-      break;
-    case OptTr:
-      Cfg.bWrapLine = minus ? d.bWrapLine : 0;
-      break;
-    case OptTy:
-      Cfg.bTray = minus ? d.bTray : 1;
-      if (!minus && GetTrays(value)) BadArg(argum);
-      break;
-    case OptUp:
-      if (!minus && first != '2' && first != '4') BadArg(argum);
-      Cfg.PagesUp = minus ? d.PagesUp : static_cast<uint16_t>(first - '0');
-      break;
-    case OptWm:
-      if (minus) {
-        Cfg.bBackText = d.bBackText;
-        break;
-      }
-      if (!first) BadArg(argum);
-      Cfg.bBackText = 1;
-      Cfg.BackText.assign(value, strnlen(value, 40));
-      break;
-    case OptNone:
-      BadArg(argum);
+void ManualFeed(const OptionArg& a) {
+  if (!a.first)
+    Cfg.bManualFeed = 1;
+  else if (a.first == '1')
+    Cfg.bManualFeedPage1 = 1;
+  else
+    BadArg(a.argum);
+}
+
+// Man page and mail modes print in Courier; only entering a mode from
+// neither switches the fonts.
+void Mode(const OptionArg& a) {
+  if (!Cfg.bManMode && !Cfg.bMailMode) {
+    Cfg.bIBMPCFont = 0;
+    strcpy(Cfg.Font[1], "Courier");
+    strcpy(Cfg.Font[0], "Courier-Bold");
   }
+  if (a.first == '1') {
+    Cfg.bManMode = 1;
+    Cfg.bMailMode = 0;
+    Cfg.LinesPerPage = 66;  // a formatted man page is 66 lines long
+  } else if (a.first == '2') {
+    Cfg.bMailMode = 1;
+    Cfg.bManMode = 0;
+  } else {
+    BadArg(a.argum);
+  }
+}
+
+void ModeMinus(const OptionArg& a) {
+  Restore<&S::bMailMode, &S::bManMode, &S::LinesPerPage>(a);
+  DefaultFonts();
+}
+
+// While the document goes to redirected standard output, -of is accepted
+// and has no effect.
+void OutputFile(const OptionArg& a) {
+  if (Out.OutputFP != stdout) CopyValue(Cfg.OName, sizeof Cfg.OName, a);
+}
+
+// Ends a redirection to standard output; a later -of is obeyed.
+void OutputFileMinus(const OptionArg&) {
+  Out.OutputFP = nullptr;
+  memcpy(Cfg.OName, DefaultSettings.OName, sizeof Cfg.OName);
+}
+
+void Preparation(const OptionArg& a) { CopyValue(Cfg.PPFName, sizeof Cfg.PPFName, a); }
+
+// The minus form sends no preparation file, rather than searching for one.
+void PreparationMinus(const OptionArg&) { Cfg.PPFName[0] = '\0'; }
+
+void Ranges(const OptionArg& a) {
+  Cfg.bRanging = 1;
+  if (ParseRanges(a.value)) BadArg(a.argum);
+}
+
+void RangesMinus(const OptionArg& a) {
+  ClearRange();
+  Restore<&S::bRanging, &S::HighPage>(a);
+}
+
+void Quiet(const OptionArg& a) {
+  if (a.first && a.folded != 't') BadArg(a.argum);
+  Cfg.bQuiet = 1;
+  if (a.first) Cfg.bNoDisplay = 1;
+}
+
+void TwoColumns(const OptionArg& a) {
+  Cfg.bTwoCol = 1;
+  if (a.folded == 'r') Cfg.bLandscape = 1;
+  ColumnFontSize();
+}
+
+void TwoColumnsMinus(const OptionArg& a) {
+  Restore<&S::bTwoCol>(a);
+  ColumnFontSize();
+}
+
+void ShadeLines(const OptionArg& a) {
+  Cfg.bShade = 1;
+  Cfg.Shade = 96;  // a light grey every other line, unless the value says otherwise
+  Cfg.ShadeLines = 1;
+  if (a.first && ParseShade(a.value)) BadArg(a.argum);
+}
+
+void PaperSize(const OptionArg& a) {
+  const PaperRow* row = FindPaper(a.value, strlen(a.value));
+  if (!row) BadArg(a.argum);
+  SetPaper(*row);
+}
+
+void PaperSizeMinus(const OptionArg&) { SetDefaultPaper(); }
+
+// The minus form passes tabs on as characters, which is not the default;
+// TabSpace is kept.
+void Tabs(const OptionArg& a) {
+  Cfg.bSpaceTabs = 1;
+  Cfg.TabSpace = a.first ? NonZero(a.argum) : DefaultSettings.TabSpace;
+}
+
+void Trays(const OptionArg& a) {
+  Cfg.bTray = 1;
+  if (GetTrays(a.value)) BadArg(a.argum);
+}
+
+void PagesUp(const OptionArg& a) {
+  if (a.first != '2' && a.first != '4') BadArg(a.argum);
+  Cfg.PagesUp = static_cast<uint16_t>(a.first - '0');
+}
+
+void Watermark(const OptionArg& a) {
+  if (!a.first) BadArg(a.argum);
+  Cfg.bBackText = 1;
+  Cfg.BackText.assign(a.value, strnlen(a.value, 40));
 }
 
 }  // namespace
 
-// The paper the system names (PAPERSIZE, else /etc/papersize), when it is
-// one of the table's, matched without regard to case; else row 0.
-void SetDefaultPaper() {
-  char name[64];
-  const PaperRow* found = &PaperStats[0];
-  if (SystemPaperName(name, sizeof name))
-    for (const PaperRow& row : PaperStats)
-      if (strcasecmp(name, row.name) == 0 || strcasecmp(name, row.sysname) == 0) found = &row;
-  SetPaper(*found);
+// In the help's order. The usage is right-aligned in 16 columns before " = ".
+constexpr OptionRow OptionTable[OptionCount] = {
+    {"he", Help, Help, "-he", "Show this page.           (other args ignored)"},
+    {"ls", Fonts, Fonts, "-ls", "List available Font Codes.(other args ignored)"},
+    {"ap", OddEven<&S::bPrint2nd, &S::EvenOrOdd>, Restore<&S::bPrint2nd>, "-ap<o|e>",
+     "Print alternate pages where o = Odd and e = Even."},
+    {"bx", Set<&S::bBoxPage, 1>, Restore<&S::bBoxPage>, "-bx",
+     "Draw a BoX around the printable area on the page."},
+    {"cd", Set<&S::bControlD, 1>, Restore<&S::bControlD>, "-cd",
+     "Put Ctl-D at start and end of print job."},
+    {"cp", Copies, Restore<&S::Copies>, "-cp<n>",
+     "Print \"n\" copies of each page                  (Default = 1)"},
+    {"cz", Set<&S::bPrintCZ, 0>, Restore<&S::bPrintCZ>, "-cz",
+     "Do not print the Ctl-Z (0x1A = DOS EOF) character."},
+    {"df", PostScriptInput, Restore<&S::DefAction>, "-df<s|o|p>",
+     "Default action to take on files already in PostScript where\n"
+     "s = skip, o = output unchanged, p = process into PostScript."},
+    {"dk", Danish, Restore<&S::bDanishFix>, "-dk",
+     "Fix for Denmark - code oslash and Oslash to 155 and 157."},
+    {"dl", Set<&S::bDeleteInput, 1>, Restore<&S::bDeleteInput>, "-dl",
+     "Delete input file(s) after print.    (Use with **CAUTION**)"},
+    {"dp", Duplex, Restore<&S::bDuplex, &S::bTumble>, "-dp[t]",
+     "Set DUPLEX printing mode with optional \"t\" = tumble."},
+    {"dt", DateFormat, Restore<&S::DateFormat>, "-dt<1|2|3>",
+     "Date format 1 (yyyy/mm/dd) or 2 (mm/dd/yy) or 3 (dd/mm/yy)"},
+    {"eh", Set<&S::bExtendErr, 1>, Restore<&S::bExtendErr>, "-eh",
+     "Download extended PostScript [E]rror [H]andler to printer.\n"
+     "***Warning - this may permanently alter the printer state***"},
+    {"en", Encoding, EncodingMinus, "-en<i|e|u>",
+     "Encoding i=ISO-8859-1, e=ZEBO Euro, u=UTF-8 input.(Def=ISO)"},
+    {"fn", FileName, Restore<&S::bFNSpecified>, "-fn<text>",
+     "Replace filename with \"text\" in banner.  See note (3)."},
+    {"fo", Font, FontMinus, "-fo[code][size]",
+     "Code of font to use and/or font size.(Default = IBMPCFont10)"},
+    {"ga", GaudyBanner, Restore<&S::bGaudyMode, &S::bGaudy1>, "-ga[text]",
+     "Gaudy banner with optional \"text\" comment. See note (3)."},
+    {"g1", GaudyFirstPage, Restore<&S::bGaudyMode, &S::bGaudy1>, "-g1[text]",
+     "Gaudy banner page 1 only with optional \"text\". See note (3)."},
+    {"id", Identify, Restore<&S::bPrintName, &S::IDFontSizeBy10>, "-id[n]",
+     "IDentify originator with \"user@host\" in bottom corner.\n"
+     "Optional font size \"n\" >= 3        (Default font size = 4)"},
+    {"in", Inverse, Restore<&S::bPrintInv>, "-in[f|o]",
+     "Inverse - Last page first with optional mem sort disable\n"
+     "where f = new fast temp file and o = old temp file.\n"
+     "(Default is memory if enough free memory else \"f\")"},
+    {"lf", Number<&S::LineSpace>, Restore<&S::LineSpace>, "-lf<n>",
+     "Set line space to \"n%\" of the font size     (Default = 105%)"},
+    {"ll", LineLimit, Restore<&S::bLineLimitSpecified>, "-ll[n]",
+     "Set maximum line length to \"n\" chars.(Default = 65535 chars)"},
+    {"ln", LineNumbers, Restore<&S::bLineNumbers>, "-ln[n]",
+     "Show line numbers with \"n\" digits.      (Default = 4 digits)"},
+    {"lp", Number<&S::LinesPerPage>, Restore<&S::LinesPerPage>, "-lp<n>",
+     "Set lines per page to \"n\".           (Default = fit on page)"},
+    {"ma", Margin, DefaultMargins, "-ma<l|r|t|b>n",
+     "Set designated margin to \"n\" points (1/72 inch)\n"
+     "where l = left, r = right, t = top and b = bottom."},
+    {"mf", ManualFeed, Restore<&S::bManualFeed, &S::bManualFeedPage1>, "-mf[1]",
+     "Set manual paper feed.  Optional \"1\" = first page only."},
+    {"mo", Mode, ModeMinus, "-mo<n>",
+     "Set Mode \"n\".  1 = Man Page Mode.    2 = Mail Message Mode."},
+    {"nb", Set<&S::bBannerOn, 0>, Restore<&S::bBannerOn>, "-nb",
+     "Omit page Banner.                      (Default = Banner ON)"},
+    {"nf", Set<&S::bFlushPage, 0>, Restore<&S::bFlushPage>, "-nf",
+     "No Flush - DO NOT flush pages between files."},
+    {"of", OutputFile, OutputFileMinus, "-of<filename>",
+     "Output filename. See note (1).              (Default = LPT2)"},
+    {"pp", Preparation, PreparationMinus, "-pp<filename>",
+     "User specified printer preparation file."},
+    {"pr", Ranges, RangesMinus, "-pr<#[-,$]>",
+     "Print specified page ranges where a range may be a single\n"
+     "page (#) or several contiguous pages (#-#).  Use \"$\" to\n"
+     "indicate end of file and commas to separate ranges."},
+    {"pt", Set<&S::bPSTiming, 1>, Restore<&S::bPSTiming>, "-pt",
+     "Include PostScript timing analysis code in output."},
+    {"qu", Quiet, Restore<&S::bQuiet, &S::bNoDisplay>, "-qu[t]",
+     "Quiet - summary only or Total quiet with optional \"t\""},
+    {"ro", Set<&S::bLandscape, 1>, Restore<&S::bLandscape>, "-ro", "Rotate 90 Deg (Landscape)"},
+    {"2c", TwoColumns, TwoColumnsMinus, "-2c[r]",
+     "Print text in 2 Columns with optional \"r\" = Landscape."},
+    {"sh", ShadeLines, Restore<&S::bShade>, "-sh[s<x>][l<y>]",
+     "Shade lines. Optional \"s\"hade factor (0 < x < 100) and\n"
+     "\"l\"ines to shade (0 < y < 5).    Defaults x = 96, y = 1"},
+    {"sm", OddEven<&S::bSwap, &S::SwapEO>, Restore<&S::bSwap>, "-sm<o|e>",
+     "Swap margins on Odd or Even pages for double sided printing.\n"
+     "L/R margins will be swapped in Portrait, T/B in Landscape."},
+    {"sz", PaperSize, PaperSizeMinus, "-sz<xx>",
+     "Paper size. See note (2).                   (Default = A4)"},
+    {"tb", Tabs, Set<&S::bSpaceTabs, 0>, "-tb[n]",
+     "Set tabstops to every n columns.     (Default = 8 columns)"},
+    {"tr", Set<&S::bWrapLine, 0>, Restore<&S::bWrapLine>, "-tr",
+     "Truncate(Cut) long lines.                 (Default = Wrap)"},
+    {"ty", Trays, Restore<&S::bTray>, "-ty<x>[,n,y]",
+     "Start with paper tray \"x\".  Optionally, switch to tray\n"
+     "\"y\" after \"n\" pages.  See note (2)"},
+    {"up", PagesUp, Restore<&S::PagesUp>, "-up<n>", "N-up pages, where n can be 2 or 4."},
+    {"wm", Watermark, Restore<&S::bBackText>, "-wm<text>",
+     "Print \"text\" grey watermark in background. See note (3)."},
+};
+
+namespace {
+
+// The dispatch folds capitals with bit 0x20, so a code is small letters and
+// digits; the help names each option by its code; no code is there twice.
+constexpr bool RowsAgree() {
+  for (int i = 0; i < OptionCount; ++i) {
+    const OptionRow& row = OptionTable[i];
+    int width = 0;
+    while (row.usage[width]) ++width;
+    if (!row.code[0] || !row.code[1] || row.code[2] || width > 16 || row.usage[0] != '-' ||
+        row.usage[1] != row.code[0] || row.usage[2] != row.code[1])
+      return false;
+    for (char c : {row.code[0], row.code[1]})
+      if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    for (int j = 0; j < i; ++j)
+      if (OptionTable[j].code[0] == row.code[0] && OptionTable[j].code[1] == row.code[1])
+        return false;
+  }
+  return true;
+}
+static_assert(RowsAgree(), "an option row whose code and usage do not agree");
+
+}  // namespace
+
+const OptionRow* FindOption(const char* argum) {
+  // Bit 0x20 folds capitals to small letters and leaves digits alone. A
+  // code cut short by the terminator can match nothing: no code holds 0x20.
+  if (!argum[1]) return nullptr;
+  const char a = static_cast<char>(argum[1] | 0x20), b = static_cast<char>(argum[2] | 0x20);
+  for (const OptionRow& row : OptionTable)
+    if (row.code[0] == a && row.code[1] == b) return &row;
+  return nullptr;
 }
 
 void ProcessArg(char* argum) {
+  const OptionRow* row = FindOption(argum);
+  if (!row) BadArg(argum);
+  const char first = argum[3];
+  // A letter in either case; nothing else folds onto a small letter.
+  const OptionArg arg{argum, argum + 3, first, static_cast<char>(first | 0x20)};
   // A minus sign as the first value character selects the minus form; what
   // follows it is ignored.
-  ApplyOption(FindOption(argum), argum, argum[1] && argum[2] && argum[3] == '-');
+  (first == '-' ? row->minus : row->value)(arg);
 }

@@ -1,9 +1,14 @@
 // Option value parsers, the paper table's users, and the refusal of an
-// argument. Parsers never print: they return 0 (a number) or an error code
-// and leave the refusal to the option dispatch.
+// argument. The parsers of the option texts (ParseSize and below) never
+// print: they return 0 (a number) or an error code and leave the refusal to
+// the option's form; the readers of a value that several forms share
+// refuse what they cannot take themselves.
+#include <strings.h>
+
 #include <cstdio>
 #include <cstring>
 
+#include "options.h"
 #include "platform.h"
 #include "texts.h"
 #include "zebo.h"
@@ -48,6 +53,51 @@ const PaperRow* FindPaper(const char* code, size_t len) {
 void BadArg(const char* argum) {
   Say("%sInvalid argument %s \"%s\"\n", Out.VerString, ArrowR, argum);
   MyExit(1, 1);
+}
+
+uint16_t NonZero(const char* argum) {
+  int64_t n = GetNum(argum, 3);
+  if (n <= 0 || n > 65535) BadArg(argum);
+  return static_cast<uint16_t>(n);
+}
+
+std::string Unquoted(const char* value, std::string* raw) {
+  std::string text;
+  for (const char* p = value; *p; ++p)
+    if (*p != '"') text += *p;
+  *raw = text;
+  ConvertText(text);
+  return text;
+}
+
+void CopyValue(char* field, size_t size, const OptionArg& a) {
+  size_t len = strlen(a.value);
+  if (len >= size) BadArg(a.argum);
+  memcpy(field, a.value, len + 1);
+}
+
+uint16_t OddOrEven(const OptionArg& a) {
+  if (a.folded != 'o' && a.folded != 'e') BadArg(a.argum);
+  return a.folded == 'o';
+}
+
+void SetPaper(const PaperRow& row) {
+  Cfg.PInfo.PaperIndex = static_cast<uint8_t>(&row - PaperStats);
+  Cfg.PInfo.PaperH = row.height;
+  Cfg.PInfo.PaperW = row.width;
+  snprintf(Cfg.PInfo.PaperName, sizeof Cfg.PInfo.PaperName, "%s", row.name);
+  snprintf(Cfg.PInfo.ScaleUp, sizeof Cfg.PInfo.ScaleUp, "%s", row.scale);
+}
+
+// The paper the system names (PAPERSIZE, else /etc/papersize), when it is
+// one of the table's, matched without regard to case; else row 0.
+void SetDefaultPaper() {
+  char name[64];
+  const PaperRow* found = &PaperStats[0];
+  if (SystemPaperName(name, sizeof name))
+    for (const PaperRow& row : PaperStats)
+      if (strcasecmp(name, row.name) == 0 || strcasecmp(name, row.sysname) == 0) found = &row;
+  SetPaper(*found);
 }
 
 int64_t GetNum(const char* argument, size_t offset) { return Decimal(argument + offset); }

@@ -1,69 +1,50 @@
-// The page range list and the page selection test.
+// The page ranges of -pr and the page selection test.
+#include <algorithm>
 #include <new>
 
 #include "platform.h"
 #include "zebo.h"
 
+namespace {
+
+// Whether two ranges overlap or touch; in 64 bits, so that a range ending
+// at the end of the file cannot wrap.
+bool Joins(uint32_t end, uint32_t next_start) { return uint64_t(end) + 1 >= next_start; }
+
+}  // namespace
+
 void InsertRange(uint32_t start, uint32_t end) {
-  Cfg.NewRange = new (std::nothrow) pr{start, end, nullptr};
-  if (!Cfg.NewRange) {
-    Say("%sCouldn't get memory for linked list.\n%sYou must be very short of memory - free some "
-        "up and try again.\n",
-        ZEBO_VERSION, ZEBO_VERSION);
-    MyExit(1, 0);
-  }
-  if (!Cfg.Range_1 || Cfg.Range_1->StartPage > start) {
-    Cfg.NewRange->NextRange = Cfg.Range_1;
-    Cfg.Range_1 = Cfg.NewRange;
+  std::vector<PageRange>& ranges = Cfg.Ranges;
+  // The ranges from `first` up to `last` overlap or touch the new one: the
+  // list is ordered and separate, so their ends rise and they are adjacent.
+  auto first = std::find_if(ranges.begin(), ranges.end(),
+                            [start](const PageRange& r) { return Joins(r.EndPage, start); });
+  auto last = first;
+  while (last != ranges.end() && Joins(end, last->StartPage)) ++last;
+  if (first == last) {
+    try {
+      ranges.insert(first, PageRange{start, end});
+    } catch (const std::bad_alloc&) {
+      Say("%sNot enough free memory available!\n", Out.VerString);
+      MyExit(1, 0);
+    }
     return;
   }
-  // Among equal starts the newer range goes after the older ones.
-  Cfg.PRange = Cfg.Range_1;
-  while (Cfg.PRange->NextRange && Cfg.PRange->NextRange->StartPage <= start)
-    Cfg.PRange = Cfg.PRange->NextRange;
-  Cfg.NewRange->NextRange = Cfg.PRange->NextRange;
-  Cfg.PRange->NextRange = Cfg.NewRange;
+  first->StartPage = std::min(first->StartPage, start);
+  first->EndPage = std::max(last[-1].EndPage, end);
+  ranges.erase(first + 1, last);
 }
 
-void CompressRange() {
-  Cfg.Range = Cfg.Range_1;
-  if (!Cfg.Range) return;
-  Cfg.NRange = Cfg.Range->NextRange;
-  while (Cfg.NRange) {
-    // Separate unless they overlap or touch; compared in 64 bits so that a
-    // range ending at the end of the file cannot wrap.
-    if (static_cast<uint64_t>(Cfg.Range->EndPage) + 1 < Cfg.NRange->StartPage) {
-      Cfg.Range = Cfg.NRange;
-      Cfg.NRange = Cfg.Range->NextRange;
-      continue;
-    }
-    if (Cfg.NRange->EndPage > Cfg.Range->EndPage) Cfg.Range->EndPage = Cfg.NRange->EndPage;
-    Cfg.DRange = Cfg.NRange;
-    Cfg.Range->NextRange = Cfg.NRange->NextRange;
-    Cfg.NRange = Cfg.NRange->NextRange;
-    delete Cfg.DRange;
-  }
-  Cfg.DRange = nullptr;
-}
-
-void ClearRange() {
-  while (Cfg.Range_1) {
-    Cfg.Range = Cfg.Range_1->NextRange;
-    delete Cfg.Range_1;
-    Cfg.Range_1 = Cfg.Range;
-  }
-  Cfg.Range = Cfg.NRange = Cfg.PRange = Cfg.NewRange = Cfg.DRange = nullptr;
-}
+void ClearRange() { Cfg.Ranges.clear(); }
 
 uint16_t PageSelected(uint32_t page) {
   uint16_t selected = 1;
   if (Cfg.bRanging) {
-    selected = 0;
-    for (const pr* r = Cfg.Range_1; r; r = r->NextRange)
-      if (r->StartPage <= page && page <= r->EndPage) {
-        selected = 1;
-        break;
-      }
+    // The last range starting at or before the page is the only one that can hold it.
+    const std::vector<PageRange>& ranges = Cfg.Ranges;
+    auto after = std::upper_bound(ranges.begin(), ranges.end(), page,
+                                  [](uint32_t p, const PageRange& r) { return p < r.StartPage; });
+    selected = after != ranges.begin() && page <= after[-1].EndPage;
   }
   if (selected && Cfg.bPrint2nd && (page & 1) != Cfg.EvenOrOdd) selected = 0;
   return selected;

@@ -44,11 +44,10 @@ struct PaperInfo {
 // The page number that "$" in a page range stands for: the end of the file.
 constexpr uint32_t LastPage = UINT32_MAX;
 
-// Range list node: ordered by StartPage, no two ranges overlap or touch.
-struct pr {
+// One page range of -pr: its first and its last page.
+struct PageRange {
   uint32_t StartPage;
   uint32_t EndPage;  // LastPage stands for the end of the file
-  pr* NextRange;
 };
 
 // Page list nodes of reverse order: stacks, newest page first. The page
@@ -158,8 +157,8 @@ struct Settings {
   // Page selection and ordering
   Flag bRanging = 0;
   uint32_t HighPage = 0;
-  pr *Range_1 = nullptr, *Range = nullptr, *NRange = nullptr, *PRange = nullptr,
-     *NewRange = nullptr, *DRange = nullptr;
+  // Ordered by StartPage; no two ranges overlap or touch (InsertRange merges).
+  std::vector<PageRange> Ranges;
   Flag bPrint2nd = 0;
   uint16_t EvenOrOdd = 0;
   Flag bPrintInv = 0, bMemSortAllow = 1, bNewRev = 0;
@@ -403,8 +402,7 @@ size_t Utf8DecodeText(std::string& text);  // in place; the count of "?"
 
 // Page ranges and reverse order
 uint16_t PageSelected(uint32_t page);  // the range and odd/even tests for one page
-void InsertRange(uint32_t start, uint32_t end);
-void CompressRange();
+void InsertRange(uint32_t start, uint32_t end);  // merged with the ranges it overlaps or touches
 void ClearRange();
 void GetSortMemory(int64_t SourceSize);
 void AddPage();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "options.h"
 #include "platform.h"
 #include "texts.h"
 #include "unicode.h"
@@ -97,12 +98,13 @@ void ShowScreen() {
   if (c.bPrint2nd) Say(" Print every other page mode\t%s %s Pages.\n", Bar, c.EvenOrOdd ? "Odd" : "Even");
   if (c.bSwap) Say(" Swap margins on............\t%s %s pages.\n", Bar, c.SwapEO ? "Odd" : "Even");
   if (c.bRanging)
-    for (const pr* r = c.Range_1; r; r = r->NextRange) {
+    for (size_t i = 0; i < c.Ranges.size(); ++i) {
+      const PageRange& r = c.Ranges[i];
       // A range to the end shows the "$" it was given as, not the counter's top.
       char end[12];
-      snprintf(end, sizeof end, r->EndPage == LastPage ? "$" : "%u", r->EndPage);
-      Say(" Print page ranges..........\t%s %5u - %-5s\t%s\n", Bar, r->StartPage, end,
-          r->NextRange ? "AND" : "");
+      snprintf(end, sizeof end, r.EndPage == LastPage ? "$" : "%u", r.EndPage);
+      Say(" Print page ranges..........\t%s %5u - %-5s\t%s\n", Bar, r.StartPage, end,
+          i + 1 < c.Ranges.size() ? "AND" : "");
     }
   Say(" Output PostScript filename.\t%s %s\n", Bar, c.OName);
   Say("%s", bottom.c_str());
@@ -123,8 +125,8 @@ void ShowUsage(uint16_t level) {
   ConsolePrintf(stdout, "\n%s %s\t\t", Out.VerString, BuildLabel);
   ConsolePrintf(stdout, "\n");
   int count = 2;
-  for (const char* const* line = HelpMessage; *line; ++line) {
-    ConsolePrintf(stdout, "%s\n", *line);
+  for (const std::string& line : HelpLines()) {
+    ConsolePrintf(stdout, "%s\n", line.c_str());
     if (Out.Stdout_Tty && count > Out.Rows - 2) {
       if (DoMore()) break;
       count = 0;

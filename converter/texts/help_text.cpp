@@ -1,7 +1,13 @@
-// The help screen, one entry per line.
+// The help screen: its head, the options' lines from the option table, and
+// its notes.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "options.h"
 #include "texts.h"
 
-const char* const HelpMessage[HelpLineCount + 1] = {
+const char* const HelpHead[] = {
     "\tUsage: zebo [-arg1 -arg2 ... -argn] [input_file(s)]<cr>",
     "",
     " [input_file(s)] = Pathname of input text file(s) (Wildcards allowed)",
@@ -10,61 +16,10 @@ const char* const HelpMessage[HelpLineCount + 1] = {
     " [-arg1...-argn] = Optional arguments as listed below.  Fields enclosed in []",
     "                   are optional but they are mandatory when enclosed in <> ",
     "",
-    "             -he = Show this page.           (other args ignored)",
-    "             -ls = List available Font Codes.(other args ignored)",
-    "        -ap<o|e> = Print alternate pages where o = Odd and e = Even.",
-    "             -bx = Draw a BoX around the printable area on the page.",
-    "             -cd = Put Ctl-D at start and end of print job.",
-    "          -cp<n> = Print \"n\" copies of each page                  (Default = 1)",
-    "             -cz = Do not print the Ctl-Z (0x1A = DOS EOF) character.",
-    "      -df<s|o|p> = Default action to take on files already in PostScript where",
-    "                   s = skip, o = output unchanged, p = process into PostScript.",
-    "             -dk = Fix for Denmark - code oslash and Oslash to 155 and 157.",
-    "             -dl = Delete input file(s) after print.    (Use with **CAUTION**)",
-    "          -dp[t] = Set DUPLEX printing mode with optional \"t\" = tumble.",
-    "      -dt<1|2|3> = Date format 1 (yyyy/mm/dd) or 2 (mm/dd/yy) or 3 (dd/mm/yy)",
-    "             -eh = Download extended PostScript [E]rror [H]andler to printer.",
-    "                   ***Warning - this may permanently alter the printer state***",
-    "      -en<i|e|u> = Encoding i=ISO-8859-1, e=ZEBO Euro, u=UTF-8 input.(Def=ISO)",
-    "       -fn<text> = Replace filename with \"text\" in banner.  See note (3).",
-    " -fo[code][size] = Code of font to use and/or font size.(Default = IBMPCFont10)",
-    "       -ga[text] = Gaudy banner with optional \"text\" comment. See note (3).",
-    "       -g1[text] = Gaudy banner page 1 only with optional \"text\". See note (3).",
-    "          -id[n] = IDentify originator with \"user@host\" in bottom corner.",
-    "                   Optional font size \"n\" >= 3        (Default font size = 4)",
-    "        -in[f|o] = Inverse - Last page first with optional mem sort disable",
-    "                   where f = new fast temp file and o = old temp file.",
-    "                   (Default is memory if enough free memory else \"f\")",
-    "          -lf<n> = Set line space to \"n%\" of the font size     (Default = 105%)",
-    "          -ll[n] = Set maximum line length to \"n\" chars.(Default = 65535 chars)",
-    "          -ln[n] = Show line numbers with \"n\" digits.      (Default = 4 digits)",
-    "          -lp<n> = Set lines per page to \"n\".           (Default = fit on page)",
-    "   -ma<l|r|t|b>n = Set designated margin to \"n\" points (1/72 inch)",
-    "                   where l = left, r = right, t = top and b = bottom.",
-    "          -mf[1] = Set manual paper feed.  Optional \"1\" = first page only.",
-    "          -mo<n> = Set Mode \"n\".  1 = Man Page Mode.    2 = Mail Message Mode.",
-    "             -nb = Omit page Banner.                      (Default = Banner ON)",
-    "             -nf = No Flush - DO NOT flush pages between files.",
-    "   -of<filename> = Output filename. See note (1).              (Default = LPT2)",
-    "   -pp<filename> = User specified printer preparation file.",
-    "     -pr<#[-,$]> = Print specified page ranges where a range may be a single",
-    "                   page (#) or several contiguous pages (#-#).  Use \"$\" to",
-    "                   indicate end of file and commas to separate ranges.",
-    "             -pt = Include PostScript timing analysis code in output.",
-    "          -qu[t] = Quiet - summary only or Total quiet with optional \"t\"",
-    "             -ro = Rotate 90 Deg (Landscape)",
-    "          -2c[r] = Print text in 2 Columns with optional \"r\" = Landscape.",
-    " -sh[s<x>][l<y>] = Shade lines. Optional \"s\"hade factor (0 < x < 100) and",
-    "                   \"l\"ines to shade (0 < y < 5).    Defaults x = 96, y = 1",
-    "        -sm<o|e> = Swap margins on Odd or Even pages for double sided printing.",
-    "                   L/R margins will be swapped in Portrait, T/B in Landscape.",
-    "         -sz<xx> = Paper size. See note (2).                   (Default = A4)",
-    "          -tb[n] = Set tabstops to every n columns.     (Default = 8 columns)",
-    "             -tr = Truncate(Cut) long lines.                 (Default = Wrap)",
-    "    -ty<x>[,n,y] = Start with paper tray \"x\".  Optionally, switch to tray",
-    "                   \"y\" after \"n\" pages.  See note (2)",
-    "          -up<n> = N-up pages, where n can be 2 or 4.",
-    "       -wm<text> = Print \"text\" grey watermark in background. See note (3).",
+    nullptr,
+};
+
+const char* const HelpNotes[] = {
     "",
     " NOTES:",
     " (1)Should ZEBO detect that its output is being piped to another program, it",
@@ -107,3 +62,31 @@ const char* const HelpMessage[HelpLineCount + 1] = {
     "      zebo -szlt -pr1-20,33,45-$ \"-gaA program to say hello\" -ln hello.c",
     nullptr,
 };
+
+namespace {
+
+void AddLines(std::vector<std::string>& lines, const char* const* text) {
+  for (; *text; ++text) lines.emplace_back(*text);
+}
+
+}  // namespace
+
+// Each option's usage right-aligned in 16 columns, " = " and its first help
+// line; its further lines under the first.
+std::vector<std::string> HelpLines() {
+  std::vector<std::string> lines;
+  AddLines(lines, HelpHead);
+  for (const OptionRow& row : OptionTable) {
+    std::string prefix = std::string(16 - strlen(row.usage), ' ') + row.usage + " = ";
+    for (const char* text = row.help;;) {
+      const char* end = strchr(text, '\n');
+      if (!end) end = text + strlen(text);
+      lines.push_back(prefix + std::string(text, end));
+      if (!*end) break;
+      text = end + 1;
+      prefix.assign(19, ' ');
+    }
+  }
+  AddLines(lines, HelpNotes);
+  return lines;
+}

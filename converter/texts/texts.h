@@ -48,25 +48,11 @@ struct PaperRow {
 constexpr int PaperCount = 7;
 extern const PaperRow PaperStats[PaperCount];
 
-// Option codes by index; slot 44 is empty and ends the search.
-constexpr int ArgCount = 44;
-extern const char ArgTable[ArgCount + 1][3];
-
-// The option indices the dispatch switches on, in slot order; arg_table.cpp
-// checks at compile time that each one names its own slot.
-enum ArgIndex : int {
-  OptHe, OptLs, OptAp, OptBx, OptCd, OptCp, OptCz, OptDf, OptDk, OptDl, OptDp,
-  OptDt, OptEh, OptEn, OptFn, OptFo, OptGa, OptG1, OptId, OptIn, OptLf, OptLl,
-  OptLn, OptLp, OptMa, OptMf, OptMo, OptNb, OptNf, OptOf, OptPp, OptPr, OptPt,
-  OptQu, OptRo, Opt2c, OptSh, OptSm, OptSz, OptTb, OptTr, OptTy, OptUp, OptWm,
-  OptNone,  // the empty slot: no such option
-};
-static_assert(OptNone == ArgCount, "one index per option code");
-
 // Code page 437 as Unicode, every byte a glyph: the control codes are the
 // pictograms PCs show for them.
 extern const uint16_t Cp437Unicode[256];
 
-// The help screen: 103 lines and a null entry.
-constexpr int HelpLineCount = 103;
-extern const char* const HelpMessage[HelpLineCount + 1];
+// The help screen's lines before the options' and after them (its notes),
+// each ending with a null entry; HelpLines puts the options between.
+extern const char* const HelpHead[];
+extern const char* const HelpNotes[];

@@ -183,15 +183,22 @@ TEST_F(ConsoleRun, HelpToAFileIsTheHeadingAndTheHundredAndThreeLines) {
   RunResult bare = RunZebo({}, RunOptions().StdinTerminal().Cwd(dir_));
   EXPECT_EQ(bare.status, 1);
   EXPECT_EQ(bare.out, help);
+  // The minus form is the value form.
+  RunResult minus = RunZebo({"-he-", "-ls"}, RunOptions().Cwd(dir_));
+  EXPECT_EQ(minus.status, 1);
+  EXPECT_EQ(minus.out, help);
 }
 
 TEST_F(ConsoleRun, FontListToAFile) {
-  RunResult r = RunZebo({"-ls"}, RunOptions().Cwd(dir_));
-  EXPECT_EQ(r.status, 1);
   std::string want = "\nFontCode\tFont\n--------\t----\n\n";
   for (const FontEntry& f : FontList) want += std::string(f.FontIndex) + "\t\t" + f.FontName + "\n";
-  EXPECT_EQ(r.out, want);
-  EXPECT_EQ(r.err, "");
+  // The minus form is the value form.
+  for (const char* form : {"-ls", "-ls-"}) {
+    RunResult r = RunZebo({form, "-he"}, RunOptions().Cwd(dir_));
+    EXPECT_EQ(r.status, 1) << form;
+    EXPECT_EQ(r.out, want) << form;
+    EXPECT_EQ(r.err, "") << form;
+  }
 }
 
 // At a terminal of 10 rows the heading takes two rows, the first page holds

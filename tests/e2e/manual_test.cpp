@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "options.h"
 #include "run.h"
-#include "texts.h"
 
 namespace {
 
@@ -34,10 +34,11 @@ TEST(Manual, CarriesTheVersionAndEveryOption) {
     EXPECT_NE(text.find("\"zebo " ZEBO_VERSION "\""), std::string::npos) << page << ": the .TH line";
   }
   std::string zebo = ReadFileBytes(Manual("zebo.1"));
-  for (int i = 0; i < ArgCount; ++i) {
-    std::string option = std::string("\\-") + ArgTable[i];
+  for (const OptionRow& row : OptionTable) {
+    const std::string code = row.code;
+    std::string option = "\\-" + code;
     EXPECT_NE(zebo.find(".B " + option), std::string::npos) << option;
-    if (i != OptHe && i != OptLs) {
+    if (code != "he" && code != "ls") {
       EXPECT_NE(zebo.find(option + "\\-"), std::string::npos) << option << " minus form";
     }
   }

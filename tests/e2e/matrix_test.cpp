@@ -11,8 +11,8 @@
 
 #include "dsc.h"
 #include "ghostscript.h"
+#include "options.h"
 #include "run.h"
-#include "texts.h"
 
 namespace {
 
@@ -103,8 +103,8 @@ void CheckRun(const std::vector<std::string>& options, const std::string& fixtur
 const std::vector<std::string>& AllForms() {
   static const std::vector<std::string> forms = [] {
     std::vector<std::string> all;
-    for (int i = 0; i < ArgCount; ++i) {
-      std::string code = ArgTable[i];
+    for (const OptionRow& row : OptionTable) {
+      std::string code = row.code;
       if (std::find(std::begin(OwnTests), std::end(OwnTests), code) != std::end(OwnTests)) continue;
       bool listed = false;
       for (const char* form : UserForms)

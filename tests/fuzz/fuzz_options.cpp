@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "options.h"
 #include "sandbox.h"
-#include "texts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Sandbox sb;
@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // print their screen and end, are left out), then its value up to NUL.
   size_t i = 0;
   while (i < size) {
-    int index = 2 + data[i++] % (ArgCount - 2);
-    char arg[140] = {'-', ArgTable[index][0], ArgTable[index][1]};
+    const OptionRow& row = OptionTable[2 + data[i++] % (OptionCount - 2)];
+    char arg[140] = {'-', row.code[0], row.code[1]};
     size_t n = 3;
     while (i < size && data[i] && n < sizeof arg - 1) arg[n++] = static_cast<char>(data[i++]);
     if (i < size && !data[i]) ++i;

@@ -13,8 +13,8 @@ namespace {
 
 std::string Ranges() {
   std::string s;
-  for (const pr* r = Cfg.Range_1; r; r = r->NextRange)
-    s += (s.empty() ? "" : ",") + std::to_string(r->StartPage) + "-" + std::to_string(r->EndPage);
+  for (const PageRange& r : Cfg.Ranges)
+    s += (s.empty() ? "" : ",") + std::to_string(r.StartPage) + "-" + std::to_string(r.EndPage);
   return s;
 }
 

@@ -51,11 +51,11 @@ TEST(ParseSize, TenthsOfAPoint) {
 TEST(ParseRanges, RangesBeforeAnErrorAreAlreadyInserted) {
   Sandbox sb;
   EXPECT_EQ(ParseRanges("4-6,9,x"), 1);
-  ASSERT_NE(Cfg.Range_1, nullptr);
-  EXPECT_EQ(Cfg.Range_1->StartPage, 4);
-  EXPECT_EQ(Cfg.Range_1->EndPage, 6);
-  ASSERT_NE(Cfg.Range_1->NextRange, nullptr);
-  EXPECT_EQ(Cfg.Range_1->NextRange->StartPage, 9);
+  ASSERT_EQ(Cfg.Ranges.size(), 2u);
+  EXPECT_EQ(Cfg.Ranges[0].StartPage, 4);
+  EXPECT_EQ(Cfg.Ranges[0].EndPage, 6);
+  EXPECT_EQ(Cfg.Ranges[1].StartPage, 9);
+  EXPECT_EQ(Cfg.Ranges[1].EndPage, 9);
   EXPECT_EQ(Cfg.HighPage, 9);
 }
 

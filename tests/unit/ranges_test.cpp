@@ -1,6 +1,8 @@
 // The page range list and the page selection test.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,11 +15,11 @@ using Ranges = std::vector<std::pair<uint32_t, uint32_t>>;
 
 Ranges List() {
   Ranges out;
-  for (const pr* r = Cfg.Range_1; r; r = r->NextRange) out.emplace_back(r->StartPage, r->EndPage);
+  for (const PageRange& r : Cfg.Ranges) out.emplace_back(r.StartPage, r.EndPage);
   return out;
 }
 
-// Each inner list is one -pr argument: inserted, then compressed.
+// Each inner list is one -pr argument.
 struct ListCase {
   const char* name;
   std::vector<Ranges> arguments;
@@ -32,11 +34,10 @@ TEST_P(RangeList, OrderedWithoutOverlapsOrTouches) {
   for (const Ranges& argument : GetParam().arguments) {
     for (auto [start, end] : argument)
       InsertRange(start, end);
-    CompressRange();
   }
   EXPECT_EQ(List(), GetParam().list);
   ClearRange();
-  EXPECT_EQ(Cfg.Range_1, nullptr);
+  EXPECT_TRUE(Cfg.Ranges.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -59,21 +60,37 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1, 8}, {10, 12}}}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
-TEST(RangeList, EqualStartsInsertedAfterTheOlderOnes) {
+// Random ranges over pages 1 to 40, one at a time: after each one the list
+// is the pages inserted so far as separate, ordered runs, and the selection
+// test picks exactly those pages.
+TEST(RangeList, EveryInsertionLeavesTheRunsOfThePagesSoFar) {
   Sandbox sb;
-  InsertRange(3, 10);
-  InsertRange(3, 4);
-  InsertRange(1, 1);
-  InsertRange(3, 7);
-  EXPECT_EQ(List(), (Ranges{{1, 1}, {3, 10}, {3, 4}, {3, 7}}));
-  CompressRange();
-  EXPECT_EQ(List(), (Ranges{{1, 1}, {3, 10}}));
+  Cfg.bRanging = 1;
+  std::mt19937 random(27);
+  std::set<uint32_t> pages;
+  for (int i = 0; i < 300; ++i) {
+    if (i % 60 == 0) {
+      ClearRange();
+      pages.clear();
+    }
+    uint32_t start = 1 + random() % 40, end = start + random() % 4;
+    InsertRange(start, end);
+    for (uint32_t p = start; p <= end; ++p) pages.insert(p);
+    Ranges runs;
+    for (uint32_t p : pages)
+      if (!runs.empty() && runs.back().second + 1 == p)
+        runs.back().second = p;
+      else
+        runs.emplace_back(p, p);
+    ASSERT_EQ(List(), runs) << "after " << start << "-" << end << ", insertion " << i;
+    for (uint32_t p = 1; p <= 45; ++p)
+      ASSERT_EQ(PageSelected(p), pages.count(p)) << "page " << p << ", insertion " << i;
+  }
 }
 
 TEST(RangeList, MinusRangeOfALaterTextStartsAtPageOne) {
   Sandbox sb;
   ASSERT_EQ(ParseRanges("3,-5"), 0);
-  CompressRange();
   EXPECT_EQ(List(), (Ranges{{1, 5}}));
   EXPECT_EQ(Cfg.HighPage, 5);
 }
@@ -107,7 +124,6 @@ TEST_P(Selection, PagesOneToTwelve) {
   const SelectCase& c = GetParam();
   for (auto [start, end] : c.ranges)
     InsertRange(start, end);
-  CompressRange();
   Cfg.bRanging = !c.ranges.empty();
   Cfg.bPrint2nd = c.odd_even >= 0;
   Cfg.EvenOrOdd = static_cast<uint16_t>(c.odd_even == 1);

@@ -1,0 +1,50 @@
+// The option table: one row per option, read by the dispatch (ProcessArg)
+// and by the help screen.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One argument "-xx[value]" as its forms see it.
+struct OptionArg {
+  const char* argum;  // the whole argument, as a refusal shows it
+  const char* value;  // from character 3 on
+  char first;         // the first value character
+  char folded;        // the same with bit 0x20 set: a letter in small case
+};
+using OptionForm = void (*)(const OptionArg&);
+
+struct OptionRow {
+  char code[3];       // small letters and digits
+  OptionForm value;   // the value form
+  OptionForm minus;   // the minus form: a minus sign as the first value character
+  const char* usage;  // the help's name of the value form, "-" and the code first
+  const char* help;   // its help lines, '\n' between them
+};
+
+constexpr int OptionCount = 44;
+extern const OptionRow OptionTable[OptionCount];
+
+// The row of the argument's code (capitals fold to small letters), or nullptr.
+const OptionRow* FindOption(const char* argum);
+
+// Readers of a value that several forms share (parsers.cpp); each refuses
+// what it cannot take.
+// The number of the value for a 16-bit setting; 0 (also an empty or
+// non-numeric value) and a number the setting cannot hold are refused.
+uint16_t NonZero(const char* argum);
+// The value without its double quotes, escaped for a PostScript string with
+// the encoding settings in force now; *raw keeps it unescaped, for decoding
+// once the input is known to be UTF-8.
+std::string Unquoted(const char* value, std::string* raw);
+// Copies the value into a text setting; one that does not fit is refused.
+void CopyValue(char* field, size_t size, const OptionArg& a);
+// "o" or "O" is 1 (odd pages), "e" or "E" 0 (even pages); anything else is refused.
+uint16_t OddOrEven(const OptionArg& a);
+struct PaperRow;
+void SetPaper(const PaperRow& row);  // the paper settings from the table's row
+
+// The help screen line by line: its head, a line or more per option, its notes.
+std::vector<std::string> HelpLines();
