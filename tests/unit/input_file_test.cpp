@@ -180,8 +180,17 @@ TEST(ProcessFile, QuietLineNamesTheFile) {
   GetReady();
   std::string path = Input(sb, "a (b).txt", "one\fpage two\n");
   std::string pages = Process(sb, path);
-  EXPECT_NE(pages.find("(" + sb.TempDir() + "/a \\(b\\).txt "), std::string::npos)
-      << "the document has the escaped name";
+  // The banner has the escaped name; a long one loses its beginning behind
+  // "..." to fit, so the directory shows whole or as its end.
+  size_t at = pages.find("/a \\(b\\).txt ");
+  ASSERT_NE(at, std::string::npos) << "the document has the escaped name";
+  size_t line = pages.rfind('\n', at) + 1;
+  std::string dir = pages.substr(line, at - line);
+  ASSERT_NE(dir.find(" ("), std::string::npos) << dir;
+  dir = dir.substr(dir.find(" (") + 2);
+  bool shortened = dir.rfind("...", 0) == 0 && dir.size() > 3 && sb.TempDir().size() >= dir.size() - 3 &&
+                   sb.TempDir().compare(sb.TempDir().size() - (dir.size() - 3), std::string::npos, dir, 3) == 0;
+  EXPECT_TRUE(dir == sb.TempDir() || shortened) << dir;
   EXPECT_EQ(WithoutPropeller(sb.Console()), path + " - 2 pages\n") << "the console the plain one";
 
   // A skipped PostScript input: no summary line.
