@@ -110,6 +110,28 @@ TEST(CheckFile, PresetAnswers) {
   }
 }
 
+// The copy's %%BeginDocument: names the file in one field, escaped as a
+// PostScript string when the name holds blanks, parentheses or backslashes.
+TEST(CheckFile, CopiedFileNamedInOneField) {
+  struct {
+    std::string name, field;
+  } cases[] = {
+      {"a.ps", "a.ps"},
+      {"draft (v2).ps", "(draft \\(v2\\).ps)"},
+      {"x).ps", "(x\\).ps)"},
+      {"back\\slash.ps", "(back\\\\slash.ps)"},
+  };
+  for (const auto& c : cases) {
+    Sandbox sb;
+    Cfg.DefAction = 'o';
+    std::string path = Input(sb, "in.ps", "%!PS\n");
+    FILE* fp = fopen(path.c_str(), "rb");
+    ASSERT_TRUE(fp);
+    EXPECT_EQ(CheckFile(fp, c.name.c_str()), 0) << c.name;
+    EXPECT_EQ(sb.Page(), "%%Page: - 1\n%%BeginDocument: " + c.field + "\n%!PS\n%%EndDocument\n") << c.name;
+  }
+}
+
 // A PostScript input copied unchanged sits between the previous input's
 // EndDoc and the next input's first page, whatever its size, as a page
 // section of its own nested as a document, its last line ended.
