@@ -66,7 +66,7 @@ struct CodeText {
 constexpr std::array<CodeText, 256> MakeCodeTexts() {
   std::array<CodeText, 256> t{};
   for (int c = 0; c < 256; ++c) {
-    CodeText& e = t[c];
+    CodeText& e = t[static_cast<size_t>(c)];
     if (c == '(' || c == ')' || c == '\\') {
       e = {2, {'\\', static_cast<char>(c), 0, 0}};
     } else if (c >= 32 && c <= 127) {

@@ -77,7 +77,7 @@ size_t EscapeText(char* text, size_t n) {
   // What the bytes of a block at `at` marked in `bits` add to the length.
   auto count = [&](size_t at, uint32_t bits) {
     for (; bits; bits &= bits - 1) {
-      unsigned char kind = t.kind[u[at + __builtin_ctz(bits)]];
+      unsigned char kind = t.kind[u[at + static_cast<unsigned>(__builtin_ctz(bits))]];
       if (kind == 'L')
         alike = true;
       else

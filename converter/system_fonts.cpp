@@ -114,7 +114,9 @@ int CoveringFace(FontSearch* search, uint32_t cp) {
   return -1;
 }
 
-const SystemFace& FaceOf(const FontSearch* search, int face) { return search->faces[face]; }
+const SystemFace& FaceOf(const FontSearch* search, int face) {
+  return search->faces[static_cast<size_t>(face)];
+}
 
 namespace {
 
@@ -128,6 +130,9 @@ struct Placing {
 // Rounded half away from zero, as lround does, without its call.
 int32_t Round(double v) { return static_cast<int32_t>(v < 0 ? v - 0.5 : v + 0.5); }
 
+// Font units are far within what a double holds exactly.
+double Units(FT_Pos v) { return static_cast<double>(v); }
+
 void AddPoint(Placing* p, double x, double y) {
   p->out->pts.push_back(Round(x * p->sx + p->dx));
   p->out->pts.push_back(Round(y * p->sy));
@@ -136,26 +141,26 @@ void AddPoint(Placing* p, double x, double y) {
 int MoveTo(const FT_Vector* to, void* user) {
   Placing* p = static_cast<Placing*>(user);
   p->out->ops.push_back('m');
-  AddPoint(p, to->x, to->y);
-  p->cx = to->x, p->cy = to->y;
+  AddPoint(p, Units(to->x), Units(to->y));
+  p->cx = Units(to->x), p->cy = Units(to->y);
   return 0;
 }
 
 int LineTo(const FT_Vector* to, void* user) {
   Placing* p = static_cast<Placing*>(user);
   p->out->ops.push_back('l');
-  AddPoint(p, to->x, to->y);
-  p->cx = to->x, p->cy = to->y;
+  AddPoint(p, Units(to->x), Units(to->y));
+  p->cx = Units(to->x), p->cy = Units(to->y);
   return 0;
 }
 
 int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
   Placing* p = static_cast<Placing*>(user);
   p->out->ops.push_back('c');
-  AddPoint(p, c1->x, c1->y);
-  AddPoint(p, c2->x, c2->y);
-  AddPoint(p, to->x, to->y);
-  p->cx = to->x, p->cy = to->y;
+  AddPoint(p, Units(c1->x), Units(c1->y));
+  AddPoint(p, Units(c2->x), Units(c2->y));
+  AddPoint(p, Units(to->x), Units(to->y));
+  p->cx = Units(to->x), p->cy = Units(to->y);
   return 0;
 }
 
@@ -164,10 +169,10 @@ int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void*
 int ConicTo(const FT_Vector* q, const FT_Vector* to, void* user) {
   Placing* p = static_cast<Placing*>(user);
   p->out->ops.push_back('c');
-  AddPoint(p, p->cx + 2.0 / 3 * (q->x - p->cx), p->cy + 2.0 / 3 * (q->y - p->cy));
-  AddPoint(p, to->x + 2.0 / 3 * (q->x - to->x), to->y + 2.0 / 3 * (q->y - to->y));
-  AddPoint(p, to->x, to->y);
-  p->cx = to->x, p->cy = to->y;
+  AddPoint(p, p->cx + 2.0 / 3 * (Units(q->x) - p->cx), p->cy + 2.0 / 3 * (Units(q->y) - p->cy));
+  AddPoint(p, Units(to->x) + 2.0 / 3 * Units(q->x - to->x), Units(to->y) + 2.0 / 3 * Units(q->y - to->y));
+  AddPoint(p, Units(to->x), Units(to->y));
+  p->cx = Units(to->x), p->cy = Units(to->y);
   return 0;
 }
 
@@ -175,9 +180,10 @@ int ConicTo(const FT_Vector* q, const FT_Vector* to, void* user) {
 
 bool ReadGlyphOutline(FontSearch* search, int face, uint32_t cp, int columns, GlyphOutline* out) {
   if (face < 0 || static_cast<size_t>(face) >= search->faces.size()) return false;
+  const size_t f = static_cast<size_t>(face);
   const FontLibraries& lib = *search->lib;
-  FT_Face& ft = search->ft[face];
-  const SystemFace& sf = search->faces[face];
+  FT_Face& ft = search->ft[f];
+  const SystemFace& sf = search->faces[f];
   if (!ft && lib.FT_New_Face(search->library, sf.file.c_str(), sf.index, &ft) != 0) {
     ft = nullptr;
     return false;
@@ -194,7 +200,7 @@ bool ReadGlyphOutline(FontSearch* search, int face, uint32_t cp, int columns, Gl
     // As FreeType's own synthetic bold: strokes a 24th of the em wider.
     FT_Pos strength = ft->units_per_EM / 24;
     lib.FT_Outline_EmboldenXY(&outline, strength, strength);
-    advance += strength;
+    advance += Units(strength);
   }
   FT_BBox ink;
   lib.FT_Outline_Get_CBox(&outline, &ink);
@@ -204,19 +210,19 @@ bool ReadGlyphOutline(FontSearch* search, int face, uint32_t cp, int columns, Gl
   if (columns == 0) {
     // A combining mark sits over the character before it: centred on the
     // middle of that character's cell.
-    p.dx = -300 - (ink.xMin + ink.xMax) / 2.0 * scale;
+    p.dx = -300 - Units(ink.xMin + ink.xMax) / 2.0 * scale;
   } else {
     double width = (advance > 0 ? advance : static_cast<double>(ink.xMax - ink.xMin)) * scale;
     if (width > cell) p.sx = scale * cell / width, width = cell;
     p.dx = (cell - width) / 2;
-    if (advance <= 0) p.dx -= ink.xMin * p.sx;
+    if (advance <= 0) p.dx -= Units(ink.xMin) * p.sx;
     // Ink beyond the advance (a final sigma's tail, an accent that hangs
     // over the cell before) would touch the neighbours' cells: it is
     // moved in, and narrowed when it is wider than the cell.
-    double lo = ink.xMin * p.sx + p.dx, hi = ink.xMax * p.sx + p.dx;
+    double lo = Units(ink.xMin) * p.sx + p.dx, hi = Units(ink.xMax) * p.sx + p.dx;
     if (hi - lo > cell) {
       p.sx *= cell / (hi - lo);
-      p.dx = -ink.xMin * p.sx;
+      p.dx = -Units(ink.xMin) * p.sx;
     } else if (lo < 0) {
       p.dx -= lo;
     } else if (hi > cell) {

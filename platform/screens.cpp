@@ -76,9 +76,10 @@ void ShowScreen() {
   Say(" Font details...............\t%s %s, %u.%u point%s.\n", Bar, c.Font[1], c.FontSizeBy10 / 10u,
       c.FontSizeBy10 % 10u, c.bManMode ? ", man page mode" : c.bMailMode ? ", mail mode" : "");
   if (c.bUtf8Input) Say(" Input character set........\t%s UTF-8.\n", Bar);
-  // The usable line length: the 16-bit difference, as the counters wrap.
-  uint16_t chars = c.bLineNumbers ? static_cast<uint16_t>(c.MaxLineLength - c.LineNumberWidth - 1)
-                                  : c.MaxLineLength;
+  // The usable line length: the 16-bit difference, as the counters wrap;
+  // no limit shows as 65535.
+  uint16_t chars = static_cast<uint16_t>(c.bLineNumbers ? c.MaxLineLength - c.LineNumberWidth - 1u
+                                                        : c.MaxLineLength);
   Say(" Line print mode >%u chars..\t%s %s%s.\n", chars, Bar, c.bWrapLine ? "Wrapped" : "Truncated",
       c.bShade ? ", with background shading" : "");
   if (c.Copies > 1) Say(" Number of copies...........\t%s %d.\n", Bar, c.Copies);

@@ -80,6 +80,37 @@ TEST(FormFeeds, AfterAnExactlyFullPageOnlyEndIt) {
   }
 }
 
+// A page is full when the next baseline would be on the bottom margin or
+// below it. With these line pitches the text height is a whole number of
+// lines, so that the line after the last one would fall exactly on it.
+TEST(FullPages, NoBaselineOnTheBottomMargin) {
+  struct Case {
+    std::vector<std::string> opts;
+    size_t lines;  // on each full page
+  } cases[] = {{{"-lf120"}, 62}, {{"-nb", "-lf100"}, 76}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opts[0]);
+    RunResult r = RunZebo(c.opts, RunOptions().StdinData(Numbered(1, static_cast<int>(2 * c.lines + 5))));
+    ASSERT_EQ(r.status, 0) << r.err;
+    GsResult gs = RunGs(r.out);
+    ASSERT_TRUE(gs.ok) << gs.output;
+    EXPECT_EQ(gs.pages, 3);
+    auto pages = BodyPages(r.out);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[0].size(), c.lines);
+    EXPECT_EQ(pages[1].size(), c.lines);
+    EXPECT_EQ(pages[2].size(), 5u);
+    EXPECT_NE(pages[1].front().find("(L" + std::to_string(c.lines + 1) + ")"), std::string::npos);
+    // Every page's margin, and every line above it.
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, std::regex("\n/BotLine ([0-9]+) def\n")));
+    const long bottom = std::stol(m[1]);
+    EXPECT_EQ(Count(r.out, "\n/BotLine " + m[1].str() + " def\n"), 3);
+    for (const auto& page : pages)
+      for (const std::string& line : page) EXPECT_GT(std::stol(line), bottom) << line;
+  }
+}
+
 TEST(FormFeeds, EachFileStartsFresh) {
   // endx.txt ends with a full page and a last line without a line feed, so
   // its last line begins a page; ffy.txt begins with a form feed.

@@ -9,6 +9,7 @@
 
 #include "ghostscript.h"
 #include "run.h"
+#include "unicode.h"
 
 namespace {
 
@@ -280,7 +281,9 @@ TEST(OptionRun, LongHelpAndVersionAnswerBeforeAnyArgumentFile) {
   }
   RunResult v = RunZebo({"--version"}, RunOptions().Cwd(dir.path));
   EXPECT_EQ(v.status, 0);
-  EXPECT_EQ(v.out, "zebo 8.10\n");
+  // A build without FreeType and fontconfig says so on a second line.
+  EXPECT_EQ(v.out, kHaveSystemFonts ? "zebo 8.10\n"
+                                    : "zebo 8.10\nno system fonts (built without FreeType and fontconfig)\n");
   EXPECT_EQ(v.err, "");
   // After the options they are input names; -he still reads the files first.
   RunResult late = RunZebo({"a.txt", "--version"}, RunOptions().Cwd(dir.path));

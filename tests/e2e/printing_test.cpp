@@ -113,7 +113,10 @@ class PrivateCups {
   }
 
  private:
-  WorkDir dir_;
+  // In /tmp whatever TMPDIR is: the scheduler's user must reach it (a
+  // private TMPDIR is mode 0700), and the socket's path must fit the 108
+  // bytes of a socket address.
+  WorkDir dir_{"/tmp"};
   pid_t pid_ = -1;
   std::string why_;
 };

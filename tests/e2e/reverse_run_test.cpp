@@ -225,14 +225,16 @@ TEST(ReverseOrder, TheWorkingDirectoryIsNeverWritten) {
   WriteFileBytes(dir.path + "/TEMP_PS.$$$", "planted");
   ASSERT_EQ(symlink((dir.path + "/victim").c_str(), (dir.path + "/TEMP_PS.XXXXXX").c_str()), 0);
   ASSERT_EQ(chmod(dir.path.c_str(), 0555), 0);
-  // Root writes anywhere: a read-only directory needs another user.
+  // Root writes anywhere: a read-only directory needs a run without the
+  // capabilities that override file permissions. Root stays the owner, so
+  // a private TMPDIR (mode 0700) still serves.
   bool as_root = getuid() == 0 && access("/usr/bin/setpriv", X_OK) == 0;
   for (const char* option : {"-inf", "-ino"}) {
     SCOPED_TRACE(option);
     std::vector<std::string> args = {option, "in.txt"};
     std::string program = ZEBO_BIN;
     if (as_root) {
-      args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", ZEBO_BIN});
+      args.insert(args.begin(), {"--bounding-set=-all", "--inh-caps=-all", ZEBO_BIN});
       program = "/usr/bin/setpriv";
     }
     RunResult r = RunProgram(program, args, RunOptions().Cwd(dir.path));

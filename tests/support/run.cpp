@@ -28,9 +28,9 @@ const mode_t CommonUmask = umask(022);
 
 }  // namespace
 
-std::string MakeTempDir() {
-  const char* base = getenv("TMPDIR");
-  std::string tmpl = std::string(base && *base ? base : "/tmp") + "/zebotest.XXXXXX";
+std::string MakeTempDir(const std::string& base) {
+  const char* tmpdir = getenv("TMPDIR");
+  std::string tmpl = (!base.empty() ? base : tmpdir && *tmpdir ? tmpdir : "/tmp") + "/zebotest.XXXXXX";
   std::vector<char> buf(tmpl.begin(), tmpl.end());
   buf.push_back('\0');
   if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");

@@ -51,9 +51,9 @@ struct RunResult {
   std::shared_ptr<WorkDir> own_cwd;
 };
 
-// A fresh empty directory under the system's temporary directory ($TMPDIR,
-// else /tmp). The caller removes it: WorkDir does.
-std::string MakeTempDir();
+// A fresh empty directory under `base`, by default the system's temporary
+// directory ($TMPDIR, else /tmp). The caller removes it: WorkDir does.
+std::string MakeTempDir(const std::string& base = "");
 // Removes a file or a directory with everything in it; what is not there
 // is no error. The one remover of the tests' temporary files.
 void RemoveTree(const std::string& path);
@@ -95,6 +95,7 @@ std::string WithoutPropeller(std::string text);
 struct WorkDir {
   std::string path = MakeTempDir();
   WorkDir() = default;
+  explicit WorkDir(const std::string& base) : path(MakeTempDir(base)) {}
   WorkDir(const WorkDir&) = delete;
   WorkDir& operator=(const WorkDir&) = delete;
   ~WorkDir();

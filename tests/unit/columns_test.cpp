@@ -28,7 +28,8 @@ TEST(CharColumns, WideNarrowAndCombining) {
 }
 
 TEST(CharColumns, RangesSortedAndDisjoint) {
-  for (auto [table, n] : {std::pair{ZeroColumns, ZeroColumnsCount}, {DoubleColumns, DoubleColumnsCount}}) {
+  using Table = std::pair<const ColumnRange*, size_t>;
+  for (auto [table, n] : {Table{ZeroColumns, ZeroColumnsCount}, Table{DoubleColumns, DoubleColumnsCount}}) {
     ASSERT_GT(n, 0u);
     EXPECT_GE(table[0].first, 0x300u);
     for (size_t i = 0; i < n; ++i) {

@@ -110,6 +110,28 @@ TEST(CheckFile, PresetAnswers) {
   }
 }
 
+// The copy's %%BeginDocument: names the file in one field, escaped as a
+// PostScript string when the name holds blanks, parentheses or backslashes.
+TEST(CheckFile, CopiedFileNamedInOneField) {
+  struct {
+    std::string name, field;
+  } cases[] = {
+      {"a.ps", "a.ps"},
+      {"draft (v2).ps", "(draft \\(v2\\).ps)"},
+      {"x).ps", "(x\\).ps)"},
+      {"back\\slash.ps", "(back\\\\slash.ps)"},
+  };
+  for (const auto& c : cases) {
+    Sandbox sb;
+    Cfg.DefAction = 'o';
+    std::string path = Input(sb, "in.ps", "%!PS\n");
+    FILE* fp = fopen(path.c_str(), "rb");
+    ASSERT_TRUE(fp);
+    EXPECT_EQ(CheckFile(fp, c.name.c_str()), 0) << c.name;
+    EXPECT_EQ(sb.Page(), "%%Page: - 1\n%%BeginDocument: " + c.field + "\n%!PS\n%%EndDocument\n") << c.name;
+  }
+}
+
 // A PostScript input copied unchanged sits between the previous input's
 // EndDoc and the next input's first page, whatever its size, as a page
 // section of its own nested as a document, its last line ended.
@@ -180,8 +202,17 @@ TEST(ProcessFile, QuietLineNamesTheFile) {
   GetReady();
   std::string path = Input(sb, "a (b).txt", "one\fpage two\n");
   std::string pages = Process(sb, path);
-  EXPECT_NE(pages.find("(" + sb.TempDir() + "/a \\(b\\).txt "), std::string::npos)
-      << "the document has the escaped name";
+  // The banner has the escaped name; a long one loses its beginning behind
+  // "..." to fit, so the directory shows whole or as its end.
+  size_t at = pages.find("/a \\(b\\).txt ");
+  ASSERT_NE(at, std::string::npos) << "the document has the escaped name";
+  size_t line = pages.rfind('\n', at) + 1;
+  std::string dir = pages.substr(line, at - line);
+  ASSERT_NE(dir.find(" ("), std::string::npos) << dir;
+  dir = dir.substr(dir.find(" (") + 2);
+  bool shortened = dir.rfind("...", 0) == 0 && dir.size() > 3 && sb.TempDir().size() >= dir.size() - 3 &&
+                   sb.TempDir().compare(sb.TempDir().size() - (dir.size() - 3), std::string::npos, dir, 3) == 0;
+  EXPECT_TRUE(dir == sb.TempDir() || shortened) << dir;
   EXPECT_EQ(WithoutPropeller(sb.Console()), path + " - 2 pages\n") << "the console the plain one";
 
   // A skipped PostScript input: no summary line.

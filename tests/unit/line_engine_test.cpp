@@ -229,6 +229,32 @@ TEST(LineEngine, LinesPerPageEndsPagesEarly) {
   EXPECT_EQ(Job.PageNo_PS, 3);
 }
 
+// A bare carriage return gives back the line it ended: the next line
+// prints over it and the limit of lines per page counts the two as one.
+TEST(LineEngine, BareCarriageReturnGivesBackItsLineUnderALinesPerPageLimit) {
+  struct Case {
+    int limit;
+    std::string input;
+    std::string page1;  // the lines of page 1
+    std::string page2;  // the first line of page 2
+  } cases[] = {
+      {3, "a\rA\nb\nc\nd\n", "15600 (a)B\n15600 (A)B\n15390 (b)B\n15180 (c)B\n", "15600 (d)B\n"},
+      {2, "a\rb\rc\nd\ne\n", "15600 (a)B\n15600 (b)B\n15600 (c)B\n15390 (d)B\n", "15600 (e)B\n"},
+      // The return after the line that reached the limit: its overprint stays.
+      {2, "a\nb\rB\nc\n", "15600 (a)B\n15390 (b)B\n15390 (B)B\n", "15600 (c)B\n"},
+  };
+  for (const Case& c : cases) {
+    Sandbox sb;
+    Cfg.LinesPerPage = c.limit;
+    std::string out = sb.Lines(c.input);
+    EXPECT_EQ(Job.PageNo_PS, 2) << c.input;
+    size_t page2 = out.find("%%Page: 2 2\n");
+    ASSERT_NE(page2, std::string::npos) << c.input;
+    EXPECT_EQ(out.substr(0, out.find("EndPage\n")), c.page1) << c.input;
+    EXPECT_NE(out.find("\n" + c.page2, page2), std::string::npos) << c.input;
+  }
+}
+
 TEST(LineEngine, UnselectedPageLinesAreCountedNotWritten) {
   Sandbox sb;
   Cfg.bLineLimitSpecified = 1;

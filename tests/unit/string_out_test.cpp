@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ghostscript.h"
 #include "sandbox.h"
 
 namespace {
@@ -86,6 +87,39 @@ TEST(DscText, ControlCharactersCannotEndTheComment) {
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(DscText(c.in.c_str()), c.out) << c.in;
+}
+
+// A name in a DSC comment (%%BeginDocument:) is one field: as it is when
+// nothing in it could end or open one, else a PostScript string, which
+// the name reads back from whatever parentheses and backslashes it holds.
+TEST(DscWord, OneFieldThatReadsBackAsTheName) {
+  struct {
+    std::string in, out;
+  } cases[] = {
+      {"a.ps", "a.ps"},
+      {"/tmp/x-1/b_2.ps", "/tmp/x-1/b_2.ps"},
+      {"", "()"},
+      {"my draft.ps", "(my draft.ps)"},
+      {"a(b.ps", "(a\\(b.ps)"},
+      {"x).ps", "(x\\).ps)"},
+      {"draft (v2).ps", "(draft \\(v2\\).ps)"},
+      {")(", "(\\)\\()"},
+      {"c:\\dir\\a.ps", "(c:\\\\dir\\\\a.ps)"},
+      {"tab\there", "tab?here"},
+      {"new\nline (x)", "(new?line \\(x\\))"},
+  };
+  std::string program = "%!PS\n", want;
+  for (const auto& c : cases) {
+    std::string word = DscWord(c.in.c_str());
+    EXPECT_EQ(word, c.out) << c.in;
+    if (word[0] == '(') {
+      program += "(<) print " + word + " print (>\\n) print\n";
+      want += "<" + DscText(c.in.c_str()) + ">\n";
+    }
+  }
+  GsResult gs = RunGs(program);
+  ASSERT_TRUE(gs.ok) << gs.output;
+  EXPECT_NE(gs.output.find(want), std::string::npos) << gs.output;
 }
 
 TEST(StringOut, CountsEveryByteInBothModes) {

@@ -1,6 +1,8 @@
 // UTF-8 input decoded to the document's character set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -8,6 +10,7 @@
 #include "run.h"
 #include "sandbox.h"
 #include "texts.h"
+#include "unicode.h"
 
 namespace {
 
@@ -52,6 +55,109 @@ TEST(Utf8Decode, SequencesAndInvalidBytes) {
     EXPECT_EQ(Utf8Decode(p, c.bytes.size(), &used), c.cp) << c.bytes;
     EXPECT_EQ(used, c.used) << c.bytes;
   }
+}
+
+// The decoder of the scan and the line engine decodes the common two- and
+// three-byte sequences itself and leaves the rest to the careful one: both
+// give every sequence the same character and length, also where it is the
+// last thing in the buffer and where bytes follow it. Each sequence sits at
+// the very end of a heap block, so that a read past it is a fault under
+// the sanitizers.
+void ExpectDecodersAgree(const unsigned char* bytes, size_t n, int cp, size_t used, const char* what) {
+  std::unique_ptr<unsigned char[]> block(new unsigned char[n]);
+  std::copy(bytes, bytes + n, block.get());
+  size_t careful_used = 0, fast_used = 0;
+  EXPECT_EQ(Utf8Decode(block.get(), n, &careful_used), cp) << what;
+  EXPECT_EQ(careful_used, used) << what;
+  EXPECT_EQ(Utf8DecodeFast(block.get(), n, &fast_used), cp) << what;
+  EXPECT_EQ(fast_used, used) << what;
+}
+
+TEST(Utf8Decoders, FastAndCarefulAgreeOnEverySequence) {
+  struct {
+    std::string bytes;
+    int cp;
+    size_t used;
+    const char* what;
+  } cases[] = {
+      {"A", 'A', 1, "ASCII"},
+      {"\x7F", 0x7F, 1, "last ASCII"},
+      {"\xC2\x80", 0x80, 2, "first of two bytes"},
+      {"\xC3\xA9", 0xE9, 2, "e acute"},
+      {"\xDF\xBF", 0x7FF, 2, "last of two bytes"},
+      {"\xE0\xA0\x80", 0x800, 3, "first of three bytes"},
+      {"\xE2\x82\xAC", 0x20AC, 3, "euro"},
+      {"\xED\x9F\xBF", 0xD7FF, 3, "just below the surrogates"},
+      {"\xEE\x80\x80", 0xE000, 3, "just above the surrogates"},
+      {"\xEF\xBF\xBF", 0xFFFF, 3, "last of three bytes"},
+      {"\xF0\x90\x80\x80", 0x10000, 4, "first of four bytes"},
+      {"\xF0\x9F\x98\x80", 0x1F600, 4, "emoji"},
+      {"\xF4\x8F\xBF\xBF", 0x10FFFF, 4, "last code point"},
+      {"\xC0\x80", -1, 1, "overlong NUL"},
+      {"\xC1\xBF", -1, 1, "overlong two bytes"},
+      {"\xE0\x80\x80", -1, 1, "overlong three bytes"},
+      {"\xE0\x9F\xBF", -1, 1, "overlong U+07FF"},
+      {"\xF0\x8F\xBF\xBF", -1, 1, "overlong U+FFFF"},
+      {"\xF0\x80\x80\x80", -1, 1, "overlong four bytes"},
+      {"\xED\xA0\x80", -1, 1, "first surrogate"},
+      {"\xED\xAD\xBF", -1, 1, "high surrogate"},
+      {"\xED\xB0\x80", -1, 1, "low surrogate"},
+      {"\xED\xBF\xBF", -1, 1, "last surrogate"},
+      {"\xF4\x90\x80\x80", -1, 1, "beyond U+10FFFF"},
+      {"\xF5\x80\x80\x80", -1, 1, "lead byte beyond U+10FFFF"},
+      {"\xF7\xBF\xBF\xBF", -1, 1, "largest four-byte form"},
+      {"\xF8\x88\x80\x80\x80", -1, 1, "five-byte form"},
+      {"\xFC\x84\x80\x80\x80\x80", -1, 1, "six-byte form"},
+      {"\xFE", -1, 1, "FE"},
+      {"\xFF", -1, 1, "FF"},
+      {"\x80", -1, 1, "stray continuation"},
+      {"\xBF\x80", -1, 1, "stray continuations"},
+      {"\xC3", -1, 1, "two bytes cut after one"},
+      {"\xE2\x82", -1, 1, "three bytes cut after two"},
+      {"\xE2", -1, 1, "three bytes cut after one"},
+      {"\xF0\x9F\x98", -1, 1, "four bytes cut after three"},
+      {"\xC3(", -1, 1, "two bytes without a continuation"},
+      {"\xC3\xC3\xA9", -1, 1, "a lead byte for a continuation"},
+      {"\xE2(\xAC", -1, 1, "three bytes, second no continuation"},
+      {"\xE2\x82(", -1, 1, "three bytes, third no continuation"},
+      {"\xF0\x9F(\x80", -1, 1, "four bytes, third no continuation"},
+      {"\xF0\x9F\x98(", -1, 1, "four bytes, fourth no continuation"},
+  };
+  for (const auto& c : cases) {
+    const auto* p = reinterpret_cast<const unsigned char*>(c.bytes.data());
+    ExpectDecodersAgree(p, c.bytes.size(), c.cp, c.used, c.what);
+    std::string more = c.bytes + "x\x80";
+    ExpectDecodersAgree(reinterpret_cast<const unsigned char*>(more.data()), more.size(), c.cp, c.used, c.what);
+  }
+}
+
+// Every lead byte with every second byte, and third and fourth bytes on
+// each side of the continuation range, whole and cut at every length at
+// the end of the buffer: the two decoders never differ.
+TEST(Utf8Decoders, FastAndCarefulAgreeOnEveryLeadAndSecondByte) {
+  const unsigned char later[] = {0x00, 0x41, 0x7F, 0x80, 0xBF, 0xC0, 0xFF};
+  std::unique_ptr<unsigned char[]> block(new unsigned char[4]);
+  unsigned char* end = block.get() + 4;
+  size_t differ = 0;
+  for (unsigned b0 = 0; b0 < 256; ++b0)
+    for (unsigned b1 = 0; b1 < 256; ++b1)
+      for (unsigned char b2 : later)
+        for (unsigned char b3 : later) {
+          const unsigned char seq[4] = {static_cast<unsigned char>(b0), static_cast<unsigned char>(b1), b2, b3};
+          for (size_t n = 1; n <= 4; ++n) {
+            unsigned char* p = end - n;
+            std::copy(seq, seq + n, p);
+            size_t careful_used = 0, fast_used = 0;
+            int careful = Utf8Decode(p, n, &careful_used);
+            int fast = Utf8DecodeFast(p, n, &fast_used);
+            if ((careful != fast || careful_used != fast_used) && ++differ <= 5) {
+              ADD_FAILURE() << std::hex << b0 << " " << b1 << " " << unsigned(b2) << " " << unsigned(b3)
+                            << " cut to " << n << ": careful " << careful << "/" << careful_used
+                            << ", fast " << fast << "/" << fast_used;
+            }
+          }
+        }
+  EXPECT_EQ(differ, 0u);
 }
 
 TEST(Utf8Target, PcFontCoversAll256Positions) {
