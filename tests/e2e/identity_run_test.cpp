@@ -67,7 +67,7 @@ TEST(IdentityRun, Utf8NamesAreDecodedWithUtf8Input) {
   EXPECT_TRUE(RunGs(r.out).ok);
 }
 
-TEST(IdentityRun, AnUnknownUserIsStillTheDesignsLastResort) {
+TEST(IdentityRun, AnUnknownUserStillPrintsAsQuestionMarks) {
   if (getuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0)
     GTEST_SKIP() << "needs root and setpriv to run as a user without a password entry";
   RunResult r = RunProgram("/usr/bin/setpriv", {"--reuid=54321", "--regid=54321", "--clear-groups", ZEBO_BIN, "-id"},
