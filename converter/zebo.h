@@ -247,6 +247,9 @@ struct OutputState {
   // The output is a regular file with this device and inode: no input may be it.
   Flag bOutputIsFile = 0;
   uint64_t OutputDev = 0, OutputIno = 0;
+  // Run as a CUPS filter: the document goes to standard output, messages
+  // to CUPS's log, and only the installation's support files are read.
+  Flag bCupsFilter = 0;
   char VerString[30] = "";
   uint16_t Rows = 25;
   Flag bPrologDone = 0;
@@ -387,8 +390,13 @@ int ParseShade(const char* argum);
 int ParseRanges(const char* spt);
 int GetTrays(const char* Arg);
 void GetArgs(int number, char** arguments);
+void ReadArgFiles();  // zebo.adm, then the zebo.cfg found, each applied in full
 void ParseConfig(FILE* cfg);
 FILE* FindFile(const char* fileextent);
+// The argument runs a program, reads, writes or deletes a file other than
+// the inputs, or changes the printer beyond the job: an argument file of
+// the current directory may not give it.
+bool ActsBeyondLayout(const char* argum);
 
 // UTF-8 input
 void Utf8Prepare();  // chooses the character map after the fonts are final
