@@ -102,6 +102,9 @@ struct Settings {
   // Paper and page layout
   PaperInfo PInfo;
   Flag bLandscape = 0, bTwoCol = 0;
+  // A landscape page is drawn unturned, on a page as wide as the paper is
+  // long: CUPS's filters after zebo turn a landscape job's pages themselves.
+  Flag bTurnedLater = 0;
   uint16_t PagesUp = 1;
   uint16_t NewLeft = 0, NewRight = 0, NewTop = 0, NewBot = 0;
   Flag bManMargin = 0;
@@ -149,6 +152,7 @@ struct Settings {
   std::string FileCommentRaw, AltFileNameRaw;  // the same before escaping
   std::string BackTextRaw;  // the watermark before decoding UTF-8, "##id" copied in
   Flag bFNSpecified = 0, bBackText = 0;
+  std::string Title;  // the document's title (a CUPS job's); when empty, the first input's name
   uint16_t BackFontSize = 0;
   Flag bPrintName = 0;
   char UserID[50] = "???", Host[50] = "???";
@@ -397,6 +401,18 @@ FILE* FindFile(const char* fileextent);
 // the inputs, or changes the printer beyond the job: an argument file of
 // the current directory may not give it.
 bool ActsBeyondLayout(const char* argum);
+
+// The CUPS filter: called as CUPS calls filters, zebo reads the job's
+// file or standard input and writes the document to standard output.
+struct CupsOption {
+  std::string name, value;
+};
+bool IsCupsFilterCall(int argc, char** argv);
+void CupsFilterArgs(int argc, char** argv);  // in place of GetArgs
+std::vector<CupsOption> ParseCupsOptions(const char* text);
+// Applies those zebo can honour, with a warning for a value it cannot;
+// true when they ask for landscape, whose pages CUPS turns itself.
+bool ApplyCupsOptions(const char* text);
 
 // UTF-8 input
 void Utf8Prepare();  // chooses the character map after the fonts are final
