@@ -37,7 +37,7 @@ void Apply(const std::string& arg) {
   ProcessArg(Job.Argum);
 }
 
-void Unused(const CupsOption& o) {
+void CannotHonour(const CupsOption& o) {
   Say("%sIgnoring the CUPS option %s=%s: zebo cannot print that\n", Out.VerString, o.name.c_str(),
       o.value.c_str());
 }
@@ -90,7 +90,7 @@ void SetSides(const CupsOption& o) {
   } else if (Is(o.value, "two-sided-short-edge") || Is(o.value, "DuplexTumble")) {
     Apply("-dpt");
   } else {
-    Unused(o);
+    CannotHonour(o);
   }
 }
 
@@ -146,10 +146,10 @@ void ApplyCupsOption(const CupsOption& o, bool* turned) {
   } else if (Is(o.name, "page-left") || Is(o.name, "page-right") || Is(o.name, "page-top") ||
              Is(o.name, "page-bottom")) {
     const long points = Points(v);
-    if (points < 0) return Unused(o);
+    if (points < 0) return CannotHonour(o);
     Apply(std::string("-ma") + static_cast<char>(o.name[5] | 0x20) + std::to_string(points));
   } else if (Is(o.name, "columns")) {
-    if (v != "1" && v != "2") return Unused(o);
+    if (v != "1" && v != "2") return CannotHonour(o);
     Apply(v == "2" ? "-2c" : "-2c-");
   } else if (Is(o.name, "cpi")) {
     SetCpi(o);
@@ -158,7 +158,7 @@ void ApplyCupsOption(const CupsOption& o, bool* turned) {
     Apply(*turned ? "-ro" : "-ro-");
   } else if (Is(o.name, "orientation-requested")) {
     // Which way the page turns (5 and 6, the reverse ones) is CUPS's.
-    if (v != "3" && v != "4" && v != "5" && v != "6") return Unused(o);
+    if (v != "3" && v != "4" && v != "5" && v != "6") return CannotHonour(o);
     *turned = v == "4" || v == "5";
     Apply(*turned ? "-ro" : "-ro-");
   }
@@ -240,7 +240,10 @@ std::vector<CupsOption> ParseCupsOptions(const char* text) {
         if (c == '\\' && *p) {
           o.value += *p++;
         } else if (quote) {
-          if (c == quote) quote = 0; else o.value += c;
+          if (c == quote)
+            quote = 0;
+          else
+            o.value += c;
         } else if ((c == '\'' || c == '"') && !depth) {
           quote = c;
         } else {
@@ -289,8 +292,6 @@ void CupsFilterArgs(int argc, char** argv) {
   Cfg.bTurnedLater = turned && FiltersFollow();
   SetTitle(argv[3]);
   Job.ArgNum = 6;  // the file, or with none standard input
-  if (argc == 6) {
-    Cfg.bMemSortAllow = 0;
-  }
+  if (argc == 6) Cfg.bMemSortAllow = 0;  // reverse order of standard input: the temporary file
   SettleMessages(false);  // what the setup said did not stop it
 }

@@ -52,6 +52,14 @@ TEST(CupsFilter, TheJobsFileOrStandardInputToStandardOutput) {
   EXPECT_TRUE(gs.ok) << gs.output;
   EXPECT_EQ(gs.pages, 1);
 
+  // The queue's paper is its PPD's default, unless the job names one.
+  WriteFileBytes(f.cwd.path + "/q.ppd", "*PPD-Adobe: \"4.3\"\n*DefaultPageSize: Legal\n");
+  const std::string ppd = "PPD=" + f.cwd.path + "/q.ppd";
+  RunResult legal = f.Run("t", "1", "", {"d00012-001"}, "", {ppd});
+  EXPECT_TRUE(Has(legal.out, "%%BoundingBox: 0 0 612 1008\n")) << legal.err;
+  RunResult named = f.Run("t", "1", "media=A4", {"d00012-001"}, "", {ppd});
+  EXPECT_TRUE(Has(named.out, "%%BoundingBox: 0 0 595 842\n")) << named.err;
+
   // The same arguments without CUPS's environment are file names.
   RunResult plain = RunProgram(f.program, {"12", "alice", "Quarterly report", "1", "", "d00012-001"},
                                RunOptions().Cwd(f.cwd.path));
