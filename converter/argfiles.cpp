@@ -1,5 +1,6 @@
 // Where options come from: zebo.adm beside the program, then zebo.cfg, then
-// the command line; and the search for the support files.
+// the command line; the search for the support files; and what an argument
+// file may hold, by the place it was found in.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,16 +62,27 @@ FILE* Trusted(FILE* f, const char* path) {
   return nullptr;
 }
 
-// Where a support file is looked for: the installation's own directory,
-// whose files are trusted, or a place of the user's, whose are checked.
-enum class Place { Installation, User };
+// Where a support file is looked for, which decides what an argument file
+// found there may hold. Files of every place but the installation's are
+// checked by Trusted first.
+enum class Place {
+  Installation,  // the origin: the installation's own files
+  User,          // ZEBOCFG and the user's configuration directory: any option
+  // The current directory: a cloned repository or an unpacked archive is
+  // the user's but was written by someone else. Layout options only.
+  Elsewhere,
+};
 
-// The argument file being read, for the message of a read error.
-std::string OpenedPath;
+// A support file found: open, with its path and place.
+struct Found {
+  FILE* f = nullptr;
+  std::string path;
+  Place place = Place::Installation;
+};
 
 // Opens `name` in directory `dir`; `source` says where the directory came
 // from. A path too long for its field ends the run: it is never cut.
-FILE* OpenIn(const char* dir, const char* name, const char* source, Place place) {
+Found OpenIn(const char* dir, const char* name, const char* source, Place place) {
   size_t dlen = strlen(dir), nlen = strlen(name);
   bool slash = dlen > 0 && dir[dlen - 1] != '/';
   if (dlen + slash + nlen >= PathSize) {
@@ -86,11 +98,16 @@ FILE* OpenIn(const char* dir, const char* name, const char* source, Place place)
   if (!f && (irregular || errno != ENOENT)) {
     // There but not readable: the search goes on, and says why.
     Say("%sSkipping %s: %s\n", Out.VerString, path, irregular ? "not a regular file" : strerror(errno));
-    return nullptr;
+    return {};
   }
-  f = place == Place::User ? Trusted(f, path) : f;
-  if (f) OpenedPath = path;
-  return f;
+  f = place == Place::Installation ? f : Trusted(f, path);
+  if (!f) return {};
+  return {f, path, place};
+}
+
+bool SameDirectory(const char* a, const char* b) {
+  struct stat sa, sb;
+  return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 // The user's configuration directory for zebo: $XDG_CONFIG_HOME/zebo, or
@@ -129,15 +146,52 @@ void Apply(const char* arg) {
   ProcessArg(Job.Argum);
 }
 
+// When an option acts beyond the layout (see ActsBeyondLayout).
+enum class Acts {
+  AnyForm,          // the value form and the minus form
+  ValueForm,        // the minus form only undoes it
+  WithValue,        // the value form with a value
+  OutputUnchanged,  // the value form with o or O
+};
+
+struct ActingOption {
+  char code[3];
+  Acts when;
+};
+
+// The options that run a program, read, write or delete a file other than
+// the inputs, or change the printer beyond the job. Every other option lays
+// out the document, chooses its pages, or ends the run (-he, -ls).
+constexpr ActingOption Acting[] = {
+    // An output file, a command or a printer. Even -of- acts: it sends a
+    // document meant for redirected standard output to the print spooler.
+    {"of", Acts::AnyForm},
+    // A named preparation file, or the search for one, is copied into the
+    // document; -pp- and -pp alone send none.
+    {"pp", Acts::WithValue},
+    {"dl", Acts::ValueForm},  // deletes the inputs once printed
+    // The error handler leaves the printer's server loop with the system
+    // password and stays in the printer after the job.
+    {"eh", Acts::ValueForm},
+    // -dfo hands a PostScript input to the printer as the program it is,
+    // which the question otherwise leaves to the user.
+    {"df", Acts::OutputUnchanged},
+};
+
+// A file of the current directory is shown as such in messages.
+std::string Shown(const std::string& path) {
+  return path.find('/') == std::string::npos ? "./" + path : path;
+}
+
 // Closes the argument file however ParseConfig ends.
 struct FileCloser {
   FILE* f;
   ~FileCloser() { fclose(f); }
 };
 
-}  // namespace
-
-void ParseConfig(FILE* cfg) {
+// Applies the arguments of an argument file found at `path` in `place`
+// (the path empty for a file of unknown origin, trusted as the caller's).
+void ReadArgFile(FILE* cfg, const std::string& path, Place place) {
   FileCloser closer{cfg};
   char line[LinePiece + 1];
   int lineno = 0;
@@ -190,7 +244,12 @@ void ParseConfig(FILE* cfg) {
       }
       if (quoting) UnbalancedQuotes(lineno, line);
       arg[n] = '\0';
-      Apply(arg);
+      if (place == Place::Elsewhere && ActsBeyondLayout(arg))
+        Say("%sIgnoring %s in %s: an argument file outside your configuration directory may set "
+            "layout options only\n",
+            Out.VerString, arg, Shown(path).c_str());
+      else
+        Apply(arg);
       i = end;
       if (line[i]) ++i;  // the character that ended the argument
     }
@@ -198,15 +257,25 @@ void ParseConfig(FILE* cfg) {
   // An argument file read only in part could leave out what its owner
   // meant (a -dl-, a page range): a read error ends the run.
   int err = errno;
-  std::string path = OpenedPath.empty() ? "an argument file" : OpenedPath;
-  OpenedPath.clear();
   if (ferror(cfg)) {
-    Say("%sCould not read %s: %s\n", Out.VerString, path.c_str(), strerror(err ? err : EIO));
+    Say("%sCould not read %s: %s\n", Out.VerString, path.empty() ? "an argument file" : path.c_str(),
+        strerror(err ? err : EIO));
     MyExit(1, 0);
   }
 }
 
-FILE* FindFile(const char* fileextent) {
+// The current directory's files are the user's or the installation's when
+// it is the configuration directory or the origin.
+Place CurrentDirectoryPlace(const std::string& user) {
+  if (Plat.Origin[0] && SameDirectory(".", Plat.Origin)) return Place::Installation;
+  if (!user.empty() && SameDirectory(".", user.c_str())) return Place::User;
+  return Place::Elsewhere;
+}
+
+// The support file of a kind, searched for in its places in turn. A CUPS
+// filter runs for whoever sent the job, in a directory of the spooler's:
+// it reads the installation's files only.
+Found Search(const char* fileextent) {
   char kind[4] = {};
   for (size_t k = 0; k < 3 && fileextent[k]; ++k) {
     char c = fileextent[k];
@@ -218,18 +287,62 @@ FILE* FindFile(const char* fileextent) {
   for (char* p = variable; *p; ++p)
     if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
 
-  // A variable set to an empty value counts as unset.
-  const char* dir = getenv(variable);
-  if (dir && *dir) {
-    if (FILE* f = OpenIn(dir, name, variable, Place::User)) return f;
+  if (!Out.bCupsFilter) {
+    // A variable set to an empty value counts as unset. The directory it
+    // names is the user's choice, as the configuration directory is.
+    const char* dir = getenv(variable);
+    if (dir && *dir) {
+      Found found = OpenIn(dir, name, variable, Place::User);
+      if (found.f) return found;
+    }
+    const std::string user = UserConfigDir();
+    Found found = OpenIn("", name, "the current directory", CurrentDirectoryPlace(user));
+    if (found.f) return found;
+    if (!user.empty()) {
+      found = OpenIn(user.c_str(), name, "the configuration directory", Place::User);
+      if (found.f) return found;
+    }
   }
-  if (FILE* f = OpenIn("", name, "the current directory", Place::User)) return f;
-  const std::string user = UserConfigDir();
-  if (!user.empty()) {
-    if (FILE* f = OpenIn(user.c_str(), name, "the configuration directory", Place::User)) return f;
-  }
-  if (!Plat.Origin[0]) return nullptr;
+  if (!Plat.Origin[0]) return {};
   return OpenIn(Plat.Origin, name, "the program's directory", Place::Installation);
+}
+
+}  // namespace
+
+bool ActsBeyondLayout(const char* argum) {
+  // The option as ProcessArg recognises it: the code folded to small
+  // letters, a minus sign after it for the minus form.
+  if (!argum[0] || !argum[1] || !argum[2]) return false;
+  const char a = static_cast<char>(argum[1] | 0x20), b = static_cast<char>(argum[2] | 0x20);
+  const char* value = argum + 3;
+  const bool minus = value[0] == '-';
+  for (const ActingOption& o : Acting) {
+    if (o.code[0] != a || o.code[1] != b) continue;
+    switch (o.when) {
+      case Acts::AnyForm:
+        return true;
+      case Acts::ValueForm:
+        return !minus;
+      case Acts::WithValue:
+        return !minus && value[0];
+      case Acts::OutputUnchanged:
+        return (value[0] | 0x20) == 'o';
+    }
+  }
+  return false;
+}
+
+void ParseConfig(FILE* cfg) { ReadArgFile(cfg, "", Place::Installation); }
+
+FILE* FindFile(const char* fileextent) { return Search(fileextent).f; }
+
+void ReadArgFiles() {
+  if (Plat.Origin[0]) {
+    Found adm = OpenIn(Plat.Origin, "zebo.adm", "the program's directory", Place::Installation);
+    if (adm.f) ReadArgFile(adm.f, adm.path, adm.place);
+  }
+  Found cfg = Search("cfg");
+  if (cfg.f) ReadArgFile(cfg.f, cfg.path, cfg.place);
 }
 
 void GetArgs(int number, char** arguments) {
@@ -241,11 +354,7 @@ void GetArgs(int number, char** arguments) {
     if (strcmp(a, "--help") == 0) ShowUsage(0);
     if (strcmp(a, "--version") == 0) ShowVersion();
   }
-  if (Plat.Origin[0]) {
-    if (FILE* adm = OpenIn(Plat.Origin, "zebo.adm", "the program's directory", Place::Installation))
-      ParseConfig(adm);
-  }
-  if (FILE* cfg = FindFile("cfg")) ParseConfig(cfg);
+  ReadArgFiles();
 
   // Options end at the first argument without a leading minus sign: it and
   // everything after it are input files. So does "-", the name of standard

@@ -98,7 +98,9 @@ void WriteSetup() {
     if (Cfg.bUtf8Input) WriteMixedWatermark(o);
   }
   fputs("/LandMode ", o);
-  if (Cfg.bLandscape)
+  if (Cfg.bLandscape && Cfg.bTurnedLater)
+    fputs("true def\n/Landscape{}def\n", o);
+  else if (Cfg.bLandscape)
     fprintf(o, "true def\n/Landscape{90 rotate 0 -%u translate}def\n", Cfg.PInfo.PaperH);
   else
     fputs("false def\n", o);

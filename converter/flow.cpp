@@ -140,16 +140,20 @@ void FileLoop(int argc, char** argv) {
 }
 
 void MyExit(uint16_t level, uint16_t flag) {
-  if (flag) Say("\n%sEnter \"zebo -he\" for help.\n", Out.VerString);
+  if (flag && !Out.bCupsFilter) Say("\n%sEnter \"zebo -he\" for help.\n", Out.VerString);
   throw ZeboExit{level};
 }
 
 int ZeboMain(int argc, char** argv) {
   try {
+    if (IsCupsFilterCall(argc, argv)) Out.bCupsFilter = 1;
     DoStartup(argc);
     GetOrigin(argv[0]);
     SetDefaults();
-    GetArgs(argc, argv);
+    if (Out.bCupsFilter)
+      CupsFilterArgs(argc, argv);
+    else
+      GetArgs(argc, argv);
     GetReady();
     if (!Cfg.bQuiet && !Cfg.bNoDisplay) ShowScreen();
     FileLoop(argc, argv);
@@ -158,6 +162,7 @@ int ZeboMain(int argc, char** argv) {
     ReleaseSortState();  // never leave the temporary sort file behind
     ReleaseGlyphs();
     if (e.level != 0) AbandonSpooler();
+    if (Out.bCupsFilter) SettleMessages(e.level != 0);
     if (Out.Display) fflush(Out.Display);
     return e.level;
   }

@@ -260,7 +260,7 @@ void ReportAndDelete(const char* name) {
 void ProcessFile(const char* name) {
   if (!Out.bPrologDone) {
     if (RefusedAsTheOutput(name)) return;
-    DoProlog(name ? name : "stdin");
+    DoProlog(!Cfg.Title.empty() ? Cfg.Title.c_str() : name ? name : "stdin");
   }
   ResetFileState();
   if (!OpenInput(name)) return;

@@ -101,6 +101,9 @@ struct Settings {
   // Paper and page layout
   PaperInfo PInfo;
   Flag bLandscape = 0, bTwoCol = 0;
+  // A landscape page is drawn unturned, on a page as wide as the paper is
+  // long: CUPS's filters after zebo turn a landscape job's pages themselves.
+  Flag bTurnedLater = 0;
   uint16_t PagesUp = 1;
   uint16_t NewLeft = 0, NewRight = 0, NewTop = 0, NewBot = 0;
   Flag bManMargin = 0;
@@ -148,6 +151,7 @@ struct Settings {
   std::string FileCommentRaw, AltFileNameRaw;  // the same before escaping
   std::string BackTextRaw;  // the watermark before decoding UTF-8, "##id" copied in
   Flag bFNSpecified = 0, bBackText = 0;
+  std::string Title;  // the document's title (a CUPS job's); when empty, the first input's name
   uint16_t BackFontSize = 0;
   Flag bPrintName = 0;
   char UserID[50] = "???", Host[50] = "???";
@@ -246,6 +250,9 @@ struct OutputState {
   // The output is a regular file with this device and inode: no input may be it.
   Flag bOutputIsFile = 0;
   uint64_t OutputDev = 0, OutputIno = 0;
+  // Run as a CUPS filter: the document goes to standard output, messages
+  // to CUPS's log, and only the installation's support files are read.
+  Flag bCupsFilter = 0;
   char VerString[30] = "";
   uint16_t Rows = 25;
   Flag bPrologDone = 0;
@@ -386,8 +393,25 @@ int ParseShade(const char* argum);
 int ParseRanges(const char* spt);
 int GetTrays(const char* Arg);
 void GetArgs(int number, char** arguments);
+void ReadArgFiles();  // zebo.adm, then the zebo.cfg found, each applied in full
 void ParseConfig(FILE* cfg);
 FILE* FindFile(const char* fileextent);
+// The argument runs a program, reads, writes or deletes a file other than
+// the inputs, or changes the printer beyond the job: an argument file of
+// the current directory may not give it.
+bool ActsBeyondLayout(const char* argum);
+
+// The CUPS filter: called as CUPS calls filters, zebo reads the job's
+// file or standard input and writes the document to standard output.
+struct CupsOption {
+  std::string name, value;
+};
+bool IsCupsFilterCall(int argc, char** argv);
+void CupsFilterArgs(int argc, char** argv);  // in place of GetArgs
+std::vector<CupsOption> ParseCupsOptions(const char* text);
+// Applies those zebo can honour, with a warning for a value it cannot;
+// true when they ask for landscape, whose pages CUPS turns itself.
+bool ApplyCupsOptions(const char* text);
 
 // UTF-8 input
 void Utf8Prepare();  // chooses the character map after the fonts are final

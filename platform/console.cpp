@@ -126,6 +126,10 @@ bool Show(FILE* fp, const char* s, size_t n) {
 
 std::string FormatBuf;
 
+// A CUPS filter's messages: Say's, held until the run's end says whether
+// they are errors or warnings, and SayInfo's line not yet ended.
+std::string CupsHeld, CupsInfo;
+
 // Formats to fp through Show.
 __attribute__((format(printf, 2, 0))) bool FormatOut(FILE* fp, const char* format, va_list ap) {
   if (FormatBuf.size() < 1024) FormatBuf.resize(1024);
@@ -219,6 +223,8 @@ void ConsoleInit() {
 
 void ResetConsole() {
   for (Translated& t : Texts) *t.shown = t.cp437;
+  CupsHeld.clear();
+  CupsInfo.clear();
 }
 
 namespace {
@@ -227,12 +233,54 @@ __attribute__((format(printf, 1, 0))) void SayList(const char* format, va_list a
   if (FormatOut(Out.Display, format, ap)) fflush(Out.Display);
 }
 
+// Writes the lines of text with the prefix, one log line each, blank ones
+// left out. A last line without its end waits for more, unless `all`.
+void CupsLines(std::string& text, const char* prefix, bool all) {
+  size_t start = 0;
+  for (;;) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) {
+      if (!all) break;
+      end = text.size();
+    }
+    if (text.find_first_not_of(" \t", start) < end) {
+      Show(stderr, prefix, strlen(prefix));
+      Show(stderr, text.data() + start, end - start);
+      Show(stderr, "\n", 1);
+    }
+    start = end + 1;
+    if (start >= text.size()) break;
+  }
+  text.erase(0, start < text.size() ? start : text.size());
+  fflush(stderr);
+}
+
+__attribute__((format(printf, 2, 0))) void Hold(std::string& text, const char* format, va_list ap) {
+  va_list again;
+  va_copy(again, ap);
+  int n = vsnprintf(nullptr, 0, format, ap);
+  if (n > 0) {
+    size_t at = text.size();
+    text.resize(at + static_cast<size_t>(n) + 1);
+    vsnprintf(&text[at], static_cast<size_t>(n) + 1, format, again);
+    text.resize(at + static_cast<size_t>(n));
+  }
+  va_end(again);
+}
+
 }  // namespace
+
+void SettleMessages(bool failed) {
+  CupsLines(CupsInfo, "INFO: ", true);
+  CupsLines(CupsHeld, failed ? "ERROR: " : "WARNING: ", true);
+}
 
 void Say(const char* format, ...) {
   va_list ap;
   va_start(ap, format);
-  if (Cfg.bNoDisplay && Out.Display == stdout) {
+  if (Out.bCupsFilter) {
+    Hold(CupsHeld, format, ap);
+  } else if (Cfg.bNoDisplay && Out.Display == stdout) {
     // Total quiet leaves only errors and warnings: on standard error, even
     // where the messages of a terminal would go to standard output.
     if (FormatOut(stderr, format, ap)) fflush(stderr);
@@ -246,13 +294,23 @@ void SayInfo(const char* format, ...) {
   if (Cfg.bNoDisplay) return;
   va_list ap;
   va_start(ap, format);
-  SayList(format, ap);
+  if (Out.bCupsFilter) {
+    Hold(CupsInfo, format, ap);
+    CupsLines(CupsInfo, "INFO: ", false);
+  } else {
+    SayList(format, ap);
+  }
   va_end(ap);
 }
 
 void SayErr(const char* format, ...) {
   va_list ap;
   va_start(ap, format);
+  if (Out.bCupsFilter) {
+    Hold(CupsHeld, format, ap);
+    va_end(ap);
+    return;
+  }
   bool eol = FormatOut(stderr, format, ap);
   va_end(ap);
   if (eol) fflush(stderr);

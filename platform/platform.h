@@ -92,6 +92,11 @@ void Say(const char* format, ...) ZEBO_PRINTF(1, 2);
 void SayInfo(const char* format, ...) ZEBO_PRINTF(1, 2);
 // The same to standard error, whatever Display is.
 void SayErr(const char* format, ...) ZEBO_PRINTF(1, 2);
+// A CUPS filter's messages go to CUPS's log, each line with the prefix that
+// says what it is: SayInfo's at once as "INFO: ", those of Say and SayErr
+// held until it is known whether the run fails. This writes them, as
+// "ERROR: " lines when it does, else as "WARNING: ".
+void SettleMessages(bool failed);
 // The same to standard output or standard error, without flushing.
 void ConsolePrintf(FILE* fp, const char* format, ...) ZEBO_PRINTF(2, 3);
 // Console setup at start-up: which streams are terminals, the character set

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -273,6 +274,112 @@ TEST(ArgumentFiles, TrustAsAnOrdinaryUser) {
     EXPECT_EQ(Has(r.err, "Skipping zebo.cfg: it belongs to user 54321"), !c.read) << r.err;
     EXPECT_TRUE(RunGs(r.out).ok);
   }
+}
+
+const std::string LayoutOnly =
+    " in ./zebo.cfg: an argument file outside your configuration directory may set layout options only\n";
+
+// A repository cloned with git is the user's, so the ownership check passes
+// it, but someone else wrote its zebo.cfg: run there at a terminal, its
+// command is not run; its layout options are. The same file in the user's
+// own configuration directory is obeyed.
+TEST(ArgumentFiles, AClonedRepositoryMaySetTheLayoutOnly) {
+  if (access("/usr/bin/git", X_OK) != 0) GTEST_SKIP() << "git is not installed (scripts/check installs it)";
+  Install z;
+  // The installation sends the documents to a file, so that a terminal run
+  // needs no spooler; a zebo.cfg that acts would replace that output.
+  WriteFileBytes(z.origin.path + "/zebo.adm", "-ofdoc.ps\n");
+  const std::string planted = "\"-of|touch PWNED; cat >/dev/null\"\n-nb -cp2\n";
+  const std::string repo = z.cwd.path + "/repo", clone = z.cwd.path + "/clone";
+  std::filesystem::create_directories(repo);
+  WriteFileBytes(repo + "/zebo.cfg", planted);
+  WriteFileBytes(repo + "/README.txt", "Read me first.\n");
+  RunResult git = RunProgram(
+      "/bin/sh",
+      {"-c", "set -e; cd repo; git init -q; git add .; git -c user.name=a -c user.email=a@b commit -qm planted; "
+             "cd ..; git clone -q repo clone"},
+      RunOptions().Env({"HOME=" + z.cwd.path}).Cwd(z.cwd.path));
+  ASSERT_EQ(git.status, 0) << git.err;
+  ASSERT_EQ(ReadFileBytes(clone + "/zebo.cfg"), planted);
+
+  RunResult r = RunProgram(z.program, {"README.txt"}, RunOptions().AtTerminal().Cwd(clone));
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_FALSE(FileExists(clone + "/PWNED")) << "the planted command ran";
+  EXPECT_TRUE(Has(r.out, "ZEBO V8.10:Ignoring -of|touch PWNED; cat >/dev/null" + LayoutOnly)) << r.out;
+  const std::string doc = ReadFileBytes(clone + "/doc.ps");
+  EXPECT_TRUE(Has(doc, "(Read me first.)B")) << "the installation's output holds the document";
+  EXPECT_TRUE(Has(doc, "/#copies 2 def\n")) << "the file's layout options apply";
+  EXPECT_FALSE(Has(doc, "Page: 1)B")) << "-nb";
+  GsResult gs = RunGs(doc);
+  EXPECT_TRUE(gs.ok) << gs.output;
+
+  // The same file as the user's own is obeyed.
+  WorkDir home;
+  std::filesystem::create_directories(home.path + "/.config/zebo");
+  std::filesystem::rename(clone + "/zebo.cfg", home.path + "/.config/zebo/zebo.cfg");
+  RunResult own = RunProgram(z.program, {"README.txt"}, RunOptions().AtTerminal().Env({"HOME=" + home.path}).Cwd(clone));
+  EXPECT_EQ(own.status, 0) << own.out;
+  EXPECT_TRUE(FileExists(clone + "/PWNED")) << own.out;
+  EXPECT_FALSE(Has(own.out, "Ignoring")) << own.out;
+}
+
+// Each option that acts beyond the layout, in a zebo.cfg of the current
+// directory: named in a warning, not obeyed, and the run goes on with the
+// file's other options. In the user's configuration directory, or the one
+// ZEBOCFG names, the same file is obeyed.
+TEST(ArgumentFiles, TheCurrentDirectoryMayNotAct) {
+  Install z;
+  WorkDir home, cfgdir;
+  const std::string own = home.path + "/.config/zebo";
+  std::filesystem::create_directories(own);
+  const std::string& cwd = z.cwd.path;
+  WriteFileBytes(cwd + "/secret.txt", "%% a private file\n");
+  struct Case {
+    const char* file;                  // the options in the zebo.cfg
+    std::vector<const char*> refused;  // its arguments the warnings name
+    std::function<bool(const RunResult&)> acted;
+  } cases[] = {
+      {"-of- \"-of|cat >piped.ps\"", {"-of-", "-of|cat >piped.ps"},
+       [&](const RunResult& r) { return r.out.empty() && FileExists(cwd + "/piped.ps"); }},
+      {"-of-", {"-of-"}, [](const RunResult& r) { return r.status == 1 && r.out.empty(); }},  // to lp
+      {"-dl", {"-dl"}, [&](const RunResult&) { return !FileExists(cwd + "/a.txt"); }},
+      {"-ppsecret.txt", {"-ppsecret.txt"}, [](const RunResult& r) { return Has(r.out, "a private file"); }},
+      {"-EH", {"-EH"}, [](const RunResult& r) { return Has(r.out, "ZEBO Extended Error Handler"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    // The minus forms before it only undo, and are taken from anywhere.
+    const std::string text = "-dl- -pp- -eh- -dfp\n" + std::string(c.file) + "\n-bx\n";
+    std::string warnings;
+    for (const char* arg : c.refused) warnings += std::string("ZEBO V8.10:Ignoring ") + arg + LayoutOnly;
+
+    WriteFileBytes(cwd + "/a.txt", "text\n");
+    WriteFileBytes(cwd + "/zebo.cfg", text);
+    RunResult here = z.Run({"a.txt"}, {"HOME=" + home.path});
+    EXPECT_EQ(here.status, 0) << here.err;
+    EXPECT_EQ(here.err, warnings + "a.txt - 1 pages\n\n");
+    EXPECT_FALSE(c.acted(here));
+    EXPECT_TRUE(Has(here.out, "\nBoxPage\n")) << "the layout option after it";
+    EXPECT_TRUE(FileExists(cwd + "/a.txt"));
+    EXPECT_TRUE(RunGs(here.out).ok);
+    std::filesystem::remove(cwd + "/zebo.cfg");
+
+    for (const std::string& dir : {own, cfgdir.path}) {
+      WriteFileBytes(cwd + "/a.txt", "text\n");
+      std::filesystem::remove(cwd + "/piped.ps");
+      WriteFileBytes(dir + "/zebo.cfg", text);
+      RunResult obeyed = z.Run({"a.txt"}, {"HOME=" + home.path, dir == own ? "ZEBOCFG=" : "ZEBOCFG=" + dir});
+      EXPECT_TRUE(c.acted(obeyed)) << dir << ": " << obeyed.err;
+      EXPECT_FALSE(Has(obeyed.err, "Ignoring")) << obeyed.err;
+      std::filesystem::remove(dir + "/zebo.cfg");
+    }
+  }
+  // Run in the configuration directory itself, its file is the user's own.
+  WriteFileBytes(own + "/zebo.cfg", "-dl\n");
+  WriteFileBytes(own + "/b.txt", "text\n");
+  RunResult there = RunProgram(z.program, {"b.txt"}, RunOptions().Env({"HOME=" + home.path}).Cwd(own));
+  EXPECT_EQ(there.err, "b.txt - 1 pages\nb.txt deleted\n\n");
+  EXPECT_FALSE(FileExists(own + "/b.txt"));
 }
 
 TEST(PreparationFile, SearchedLikeTheArgumentFile) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "ghostscript.h"
@@ -18,7 +19,8 @@ std::string InstallInto(const std::string& root, const std::string& prefix) {
   const std::string script =
       "set -e; cmake -S '" SOURCE_DIR "' -B '" + build + "' -G '" CMAKE_GENERATOR_NAME
       "' -DCMAKE_CXX_COMPILER='" CXX_COMPILER "' -DCMAKE_BUILD_TYPE=Debug -DZEBO_TESTS=OFF"
-      " -DZEBO_SYSTEM_FONTS=OFF"
+      " -DZEBO_SYSTEM_FONTS=OFF -DZEBO_CUPS_FILTER=ON -DZEBO_CUPS_SERVERBIN='" + prefix + "/lib/cups'"
+      " -DZEBO_CUPS_DATADIR='" + prefix + "/share/cups'"
       " -DCMAKE_INSTALL_PREFIX='" + prefix + "' >/dev/null; cmake --build '" + build +
       "' -j 2 >/dev/null; cmake --install '" + build + "' --prefix '" + prefix + "' >/dev/null";
   RunResult r =
@@ -77,6 +79,21 @@ TEST(Installed, RunsFromThePrefixAndReadsItsConfigurationDirectory) {
   EXPECT_NE(u.err.find("1 UTF-8 character(s) not in the printer's character set"), std::string::npos)
       << u.err;
   EXPECT_TRUE(RunGs(u.out).ok);
+
+  // The CUPS filter: a link to the program, so that it is the installation
+  // and reads its zebo.adm, and the .convs line that sends text through it.
+  const std::string filter = prefix + "/lib/cups/filter/zebo";
+  std::error_code ec;
+  EXPECT_EQ(std::filesystem::read_symlink(filter, ec), prefix + "/bin/zebo") << ec.message();
+  EXPECT_NE(ReadFileBytes(prefix + "/share/cups/mime/zebo.convs").find("\ntext/plain application/postscript 0 zebo\n"),
+            std::string::npos);
+  RunResult job = RunProgram(filter, {"3", "alice", "A job", "1", ""},
+                             RunOptions().StdinData("spooled\n").Env({"CONTENT_TYPE=text/plain", "PRINTER=q"}));
+  ASSERT_EQ(job.status, 0) << job.err;
+  EXPECT_NE(job.out.find("%%Title: A job\n"), std::string::npos);
+  EXPECT_EQ(job.out.find("Page: 1)B"), std::string::npos) << "zebo.adm's -nb";
+  EXPECT_NE(job.out.find("\nBoxPage\n"), std::string::npos) << "the installation's zebo.cfg";
+  EXPECT_TRUE(RunGs(job.out).ok);
 }
 
 }  // namespace

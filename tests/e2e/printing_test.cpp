@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -23,9 +24,10 @@ namespace {
 bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 
 // A CUPS scheduler of the test's own. Why() says why it could not start.
+// `prepare` adds to its directory before it starts (filters, .convs files).
 class PrivateCups {
  public:
-  PrivateCups() {
+  explicit PrivateCups(const std::function<void(const std::string& dir)>& prepare = nullptr) {
     if (getuid() != 0) {
       why_ = "the scheduler runs as root with its user set to lp";
       return;
@@ -61,6 +63,7 @@ class PrivateCups {
                             "if [ $# -eq 0 ]; then echo 'direct zebotest \"Unknown\" \"zebo test queue\"'; exit 0; fi\n"
                             "if [ -n \"$6\" ]; then cat \"$6\"; else cat; fi > \"" + d + "/jobs/job-$1\"\n");
     chmod(backend.c_str(), 0755);
+    if (prepare) prepare(d);
     pid_ = fork();
     if (pid_ == 0) {
       int null = open("/dev/null", O_RDWR);
@@ -96,11 +99,12 @@ class PrivateCups {
   std::string Job(int n) const {
     const std::string path = dir_.path + "/jobs/job-" + std::to_string(n);
     for (int i = 0; i < 200; ++i) {
-      if (FileExists(path) && Admin("lpstat -o q").out.empty()) return ReadFileBytes(path);
+      if (FileExists(path) && Admin("lpstat -o").out.empty()) return ReadFileBytes(path);
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return "";
   }
+  std::string WholeLog() const { return ReadFileBytes(dir_.path + "/log/error_log"); }
   // The end of the scheduler's log, for a failure's message.
   std::string Log() const {
     std::string log = ReadFileBytes(dir_.path + "/log/error_log");
@@ -197,6 +201,57 @@ TEST(Printing, NoSpoolerOrAFailingCommandIsAnError) {
   std::string doc = ReadFileBytes(dir.path + "/doc.ps");
   EXPECT_TRUE(Has(doc, "(text)B"));
   EXPECT_TRUE(RunGs(doc).ok);
+}
+
+// zebo as CUPS's filter for text: a .convs line of the scheduler's own
+// sends text/plain through it to a queue on a PostScript PPD, whose pstops
+// then takes the document on to the backend.
+TEST(Printing, TheCupsFilterConvertsTextForAQueue) {
+  PrivateCups cups([](const std::string& d) {
+    const std::string filter = d + "/lib/filter/zebo-filter";
+    std::filesystem::copy_file(ZEBO_BIN, filter);
+    chmod(filter.c_str(), 0755);
+    WriteFileBytes(d + "/zebo.convs", "text/plain application/postscript 0 zebo-filter\n");
+  });
+  if (!cups.Why().empty()) GTEST_SKIP() << "no private CUPS scheduler: " << cups.Why();
+  RunResult add = cups.Admin("lpadmin -p ps -E -v zebotest:/ -m drv:///sample.drv/generic.ppd");
+  if (add.status != 0) GTEST_SKIP() << "no queue on the sample PostScript driver: " << add.err;
+  WorkDir dir;
+  WriteFileBytes(dir.path + "/file.txt", "the first page\n\fthe second page\n");
+  RunResult lp = RunProgram("/bin/sh", {"-c", "lp -d ps -t 'My title' -o media=Letter file.txt"},
+                            RunOptions().Env({cups.Env()}).Cwd(dir.path));
+  ASSERT_EQ(lp.status, 0) << lp.err;
+  const std::string printed = cups.Job(1);
+  ASSERT_FALSE(printed.empty()) << cups.Log();
+  EXPECT_TRUE(Has(printed, "%%Title: My title\n")) << printed.substr(0, 400);
+  EXPECT_TRUE(Has(printed, "%%Creator: ZEBO V8.10:")) << "zebo made it, not CUPS's own texttopdf";
+  EXPECT_TRUE(Has(printed, "(My title       Page: 1)B")) << "the title heads the banner";
+  EXPECT_TRUE(Has(printed, "(the second page)B"));
+  EXPECT_TRUE(Has(printed, "%%BoundingBox: 0 0 612 792\n")) << "media=Letter";
+  GsResult gs = RunGs(printed);
+  EXPECT_TRUE(gs.ok) << gs.output;
+  EXPECT_EQ(gs.pages, 2);
+  EXPECT_TRUE(Has(cups.WholeLog(), " - 2 pages\", current level=INFO")) << "its messages reach CUPS as such";
+
+  // CUPS's text options that zebo honours.
+  lp = RunProgram("/bin/sh", {"-c", "lp -d ps -o landscape -o columns=2 -o page-left=72 file.txt"},
+                  RunOptions().Env({cups.Env()}).Cwd(dir.path));
+  ASSERT_EQ(lp.status, 0) << lp.err;
+  const std::string turned = cups.Job(2);
+  ASSERT_FALSE(turned.empty()) << cups.Log();
+  EXPECT_TRUE(Has(turned, "%%Orientation: Landscape\n"));
+  // pstops turns the landscape page onto the queue's Letter paper: the page
+  // is the one zebo makes with the same options.
+  RunResult same = RunZebo({"-ro", "-2c", "-mal72", "-szlt", "-fnfile.txt", "file.txt"}, RunOptions().Cwd(dir.path));
+  ASSERT_EQ(same.status, 0) << same.err;
+  GsGrayPage want = GsGray(same.out, 1, 60), got = GsGray(turned, 1, 60);
+  ASSERT_EQ(got.pixels.size(), want.pixels.size());
+  size_t differ = 0, inked = 0;
+  for (size_t i = 0; i < want.pixels.size(); ++i) {
+    differ += want.pixels[i] != got.pixels[i];
+    inked += want.pixels[i] != '\xff';
+  }
+  EXPECT_LT(differ, inked / 10) << "only the banner's date may differ: " << differ << " of " << inked;
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
     close(pipe_fds[0]);  // no reader: every write fails with EPIPE
   }
-  if (options.messages_terminal) {
+  if (options.messages_terminal || options.at_terminal) {
     if (openpty(&err_master, &err_slave, nullptr, nullptr, nullptr) != 0)
       throw std::runtime_error("openpty failed");
     struct termios t;
@@ -150,8 +150,9 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
       dup2(fd, 0);
       close(fd);
     }
-    int fo =
-        pipe_fds[1] >= 0 ? pipe_fds[1] : open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int fo = pipe_fds[1] >= 0       ? pipe_fds[1]
+             : options.at_terminal ? dup(err_slave)
+                                   : open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int fe = err_slave >= 0 ? err_slave : open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(fo, 1);
     dup2(fe, 2);
@@ -200,8 +201,12 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   waitpid(pid, &wstatus, 0);
   if (master >= 0) close(master);
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-  result.out = ReadFileBytes(out_path);
-  result.err = err_master >= 0 ? terminal_err : ReadFileBytes(err_path);
+  if (options.at_terminal) {
+    result.out = terminal_err;
+  } else {
+    result.out = ReadFileBytes(out_path);
+    result.err = err_master >= 0 ? terminal_err : ReadFileBytes(err_path);
+  }
   for (const auto& entry : std::filesystem::directory_iterator(tmp))
     result.temp_left.push_back(entry.path().filename().string());
   return result;

@@ -18,6 +18,10 @@ struct RunOptions {
   // holds the bytes as written), as when an interactive user redirects
   // only the document: the messages are those of a terminal, not of a log.
   bool messages_terminal = false;
+  // Standard output and standard error are one pseudo-terminal (output
+  // processing off), as for a user at a terminal: `out` holds what it
+  // showed, `err` stays empty.
+  bool at_terminal = false;
   bool bare_env = false;            // nothing pinned: only `env` (as env -i)
   // RLIMIT_FSIZE in bytes (SIGXFSZ ignored) when above 0; otherwise every
   // run is held to files of 1 GiB and two minutes of processor time.
@@ -32,6 +36,7 @@ struct RunOptions {
   RunOptions& Env(std::vector<std::string> entries) { env = std::move(entries); return *this; }
   RunOptions& Cwd(std::string dir) { cwd = std::move(dir); return *this; }
   RunOptions& MessagesTerminal(bool on = true) { messages_terminal = on; return *this; }
+  RunOptions& AtTerminal(bool on = true) { at_terminal = on; return *this; }
   RunOptions& BareEnv(bool on = true) { bare_env = on; return *this; }
   RunOptions& FileSizeLimit(long bytes) { file_size_limit = bytes; return *this; }
   RunOptions& ClosedFds(std::vector<int> fds) { closed_fds = std::move(fds); return *this; }

@@ -181,4 +181,24 @@ TEST(ParseConfig, ReadErrorEndsTheRun) {
   EXPECT_EQ(sb.Console(), "ZEBO V8.10:Could not read an argument file: Input/output error\n");
 }
 
+// Which arguments act beyond the layout, recognised as ProcessArg
+// recognises them: the code in either case, the minus form by its sign.
+TEST(ActsBeyondLayout, OutputsFilesDeletionAndThePrinter) {
+  struct Case {
+    const char* arg;
+    bool acts;
+  } cases[] = {
+      {"-of", true},        {"-ofout.ps", true}, {"-OF|touch x", true}, {"-oFLPT1", true},
+      {"-of-", true},  // takes a redirected document to the spooler
+      {"-ppmine.ppf", true}, {"-pp$", true},     {"-pp", false},        {"-pp-", false},
+      {"-dl", true},        {"-DLx", true},      {"-dl-", false},       {"-eh", true},
+      {"-eh-", false},      {"-dfo", true},      {"-dfO", true},        {"-dfs", false},
+      {"-dfp", false},      {"-df-", false},     {"-bx", false},        {"-cp9", false},
+      {"-he", false},       {"-ls", false},      {"-qut", false},       {"-cd", false},
+      {"-ty1,5,2", false},  {"-in", false},      {"-fnx", false},       {"-o", false},
+      {"-", false},         {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ActsBeyondLayout(c.arg), c.acts) << c.arg;
+}
+
 }  // namespace
