@@ -297,6 +297,15 @@ Found Search(const char* fileextent) {
     }
     const std::string user = UserConfigDir();
     Found found = OpenIn("", name, "the current directory", CurrentDirectoryPlace(user));
+    // A preparation file is PostScript that runs on the printer ahead of the
+    // job: one that a stranger left in the current directory is not sent.
+    if (found.f && found.place == Place::Elsewhere && strcmp(kind, "ppf") == 0) {
+      Say("%sSkipping %s: a preparation file outside your configuration directory is not sent "
+          "(name it with -pp to send it)\n",
+          Out.VerString, Shown(found.path).c_str());
+      fclose(found.f);
+      found = {};
+    }
     if (found.f) return found;
     if (!user.empty()) {
       found = OpenIn(user.c_str(), name, "the configuration directory", Place::User);

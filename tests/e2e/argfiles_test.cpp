@@ -396,7 +396,8 @@ TEST(PreparationFile, SearchedLikeTheArgumentFile) {
     std::string first;  // what the document begins with
   } cases[] = {
       {{}, {env}, "%% from ZEBOPPF\n%!PS-Adobe-3.0\n"},
-      {{}, {}, "%% from the current directory\n%!PS-Adobe-3.0\n"},
+      // The current directory's is a stranger's: skipped for the origin's.
+      {{}, {}, "%% from the origin\n%!PS-Adobe-3.0\n"},
       {{"-ppmine.ppf"}, {env}, "%% named\n%!PS-Adobe-3.0\n"},
       {{"-pp-"}, {env}, "%!PS-Adobe-3.0\n"},
       {{"-pp"}, {env}, "%!PS-Adobe-3.0\n"},
@@ -407,10 +408,19 @@ TEST(PreparationFile, SearchedLikeTheArgumentFile) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.substr(0, c.first.size()), c.first);
   }
-  std::filesystem::remove(z.cwd.path + "/zebo.ppf");
   RunResult r = z.Run({});
-  EXPECT_EQ(r.out.substr(0, 19), "%% from the origin\n");
+  EXPECT_NE(r.err.find("ZEBO V8.10:Skipping ./zebo.ppf: a preparation file outside your configuration "
+                       "directory is not sent (name it with -pp to send it)\n"),
+            std::string::npos)
+      << r.err;
   EXPECT_TRUE(RunGs(r.out).ok);
+  // Named on the command line, it is the user's choice.
+  r = z.Run({"-ppzebo.ppf"});
+  EXPECT_EQ(r.out.substr(0, 30), "%% from the current directory\n");
+  std::filesystem::remove(z.cwd.path + "/zebo.ppf");
+  r = z.Run({});
+  EXPECT_EQ(r.out.substr(0, 19), "%% from the origin\n");
+  EXPECT_EQ(r.err.find("Skipping"), std::string::npos) << r.err;
 
   // A preparation file others may write to is not sent either.
   ASSERT_EQ(chmod((ppfdir.path + "/zebo.ppf").c_str(), 0664), 0);

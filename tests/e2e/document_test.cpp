@@ -173,7 +173,7 @@ TEST(Document, PreparationFileAheadOfTheDocument) {
   WorkDir dir;
   WriteFileBytes(dir.path + "/in.txt", "text\n");
   WriteFileBytes(dir.path + "/zebo.ppf", "%!\n(prepared) = flush\n");
-  RunResult r = RunZebo({"-cd", "in.txt"}, RunOptions().Cwd(dir.path));
+  RunResult r = RunZebo({"-cd", "-ppzebo.ppf", "in.txt"}, RunOptions().Cwd(dir.path));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.rfind("%!\n(prepared) = flush\n\x04\n%!PS-Adobe-3.0\n", 0), 0u);
   EXPECT_EQ(r.out.substr(r.out.size() - 7), "%%EOF\n\x04");
