@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform.h"
+#include "settings_write.h"
 #include "zebo.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "texts.h"
 #include "unicode.h"
 #include "zebo.h"
+#include "settings_write.h"  // still writes settings after the options: to go
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "platform.h"
 #include "zebo.h"
+#include "settings_write.h"  // still writes settings after the options: to go
 
 namespace {
 

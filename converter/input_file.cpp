@@ -8,6 +8,7 @@
 #include "platform.h"
 #include "unicode.h"
 #include "zebo.h"
+#include "settings_write.h"  // still writes settings after the options: to go
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "platform.h"
 #include "zebo.h"
+#include "settings_write.h"  // still writes settings after the options: to go
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform.h"
+#include "settings_write.h"
 #include "texts.h"
 #include "zebo.h"
 

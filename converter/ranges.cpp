@@ -2,6 +2,7 @@
 #include <new>
 
 #include "platform.h"
+#include "settings_write.h"
 #include "zebo.h"
 
 void InsertRange(uint32_t start, uint32_t end) {

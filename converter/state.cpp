@@ -6,7 +6,9 @@
 #include "unicode.h"
 #include "zebo.h"
 
-Settings Cfg;
+using records::WritableSettings;
+
+Settings records::WritableSettings;
 Geometry Geo;
 JobState Job;
 OutputState Out;
@@ -31,16 +33,17 @@ void SetDefaults() {
         &Settings::bSwap, &Settings::bTray, &Settings::bTumble, &Settings::bTwoCol,
         &Settings::bBannerOn, &Settings::bFlushPage, &Settings::bIBMPCFont, &Settings::bISO8859,
         &Settings::bMemSortAllow, &Settings::bPrintCZ, &Settings::bSpaceTabs, &Settings::bWrapLine})
-    Cfg.*flag = d.*flag;
+    WritableSettings.*flag = d.*flag;
   for (uint16_t Settings::*number :
        {&Settings::Copies, &Settings::FontSizeBy10, &Settings::IDFontSizeBy10,
         &Settings::LinesPerPage, &Settings::LineSpace, &Settings::PagesUp, &Settings::TabSpace})
-    Cfg.*number = d.*number;
-  Cfg.DateFormat = d.DateFormat;
-  Cfg.DefAction = d.DefAction;
-  memcpy(Cfg.Font, d.Font, sizeof Cfg.Font);
+    WritableSettings.*number = d.*number;
+  WritableSettings.DateFormat = d.DateFormat;
+  WritableSettings.DefAction = d.DefAction;
+  memcpy(WritableSettings.Font, d.Font, sizeof WritableSettings.Font);
   // A redirected standard output keeps its name.
-  if (Out.OutputFP != stdout) memcpy(Cfg.OName, d.OName, sizeof Cfg.OName);
+  if (Out.OutputFP != stdout)
+    memcpy(WritableSettings.OName, d.OName, sizeof WritableSettings.OName);
   SetDefaultPaper();
 }
 
@@ -51,7 +54,7 @@ void ResetProgram() {
   FreeTextBuf();
   free(Out.MiscBuf);
   free(Out.StreamBuf);
-  Cfg = Settings();
+  WritableSettings = Settings();
   Geo = Geometry();
   Job = JobState();
   Out = OutputState();

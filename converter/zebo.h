@@ -268,7 +268,13 @@ struct OutputState {
   uint16_t PropCount = 0, PropCountGo = 0;
 };
 
-extern Settings Cfg;
+// The settings, read-only: only the option-reading stage writes them, with
+// settings_write.h, and from GetReady on they stay as they are. The view is
+// bound where it is declared, so that reading through it costs nothing.
+namespace records {
+extern Settings WritableSettings;
+}
+inline const Settings& Cfg = records::WritableSettings;
 extern const Settings DefaultSettings;  // the defaults, as Settings' initialisers give them
 extern Geometry Geo;
 extern JobState Job;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform.h"
+#include "settings_write.h"  // still writes settings after the options: to go
 
 namespace {
 
