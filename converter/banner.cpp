@@ -174,7 +174,7 @@ void MakeBanner() {
 }
 
 void InsertBanner() {
-  const int32_t y = Geo.GHeight + SwapShift();
+  const int32_t y = Lay.GHeight + SwapShift();
   char tail[48];
   if (Cfg.bGaudyMode) {
     snprintf(tail, sizeof tail, "%u) %s %ld Gaudy\n", Job.PageNo_PS, Job.SwapText,
@@ -189,7 +189,7 @@ void InsertBanner() {
   Job.YLine = y;
   // The room is the text width; 1/20 point is 5 thousandths of 10 points.
   const FontWidths* f = BannerFontWidths();
-  const uint32_t room = 5u * Geo.GWidth;
+  const uint32_t room = 5u * Lay.GWidth;
   if (!Glyphs.Banner.empty()) {
     InsertMixedBanner(f, tail, room);
   } else if (Job.BannerWidth + TextWidth(f, tail, strlen(tail)) > room) {

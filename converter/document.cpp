@@ -65,7 +65,7 @@ void RequestPaper(FILE* o, const PaperRow& paper) {
 
 void WriteSetup() {
   FILE* o = Out.OutputFP;
-  RequestPaper(o, PaperStats[Cfg.PInfo.PaperIndex]);
+  RequestPaper(o, PaperStats[Cfg.PaperIndex]);
   for (int i = 0; i < 2; ++i) {
     if (strcmp(Cfg.Font[i], "IBMPCFont") == 0) continue;
     strcpy(Cfg.FontPrefix[i], "ZEBO");
@@ -100,13 +100,12 @@ void WriteSetup() {
   }
   fputs("/LandMode ", o);
   if (Cfg.bLandscape)
-    fprintf(o, "true def\n/Landscape{90 rotate 0 -%u translate}def\n", Cfg.PInfo.PaperH);
+    fprintf(o, "true def\n/Landscape{90 rotate 0 -%u translate}def\n", Lay.PaperH);
   else
     fputs("false def\n", o);
   if (Cfg.bShade) fprintf(o, "/Shade .%.2u def\n/NLine %u def\n", Cfg.Shade, Cfg.ShadeLines);
-  if (Cfg.PagesUp == 4) strcpy(Cfg.PInfo.ScaleUp, ".49");
   fprintf(o, "/PgsUp %d def\n/CurPg 1 def\n/Scale %s def\n/PgHeight %d def\n/PgWidth %d def\n",
-          Cfg.PagesUp, Cfg.PInfo.ScaleUp, Cfg.PInfo.PaperH, Cfg.PInfo.PaperW);
+          Cfg.PagesUp, Lay.ScaleUp, Lay.PaperH, Lay.PaperW);
   WriteExtraFonts(o);
   fprintf(o, "/TMFSize %u def\n3 TMFSize /%sHelvetica\n2 200 /%s%s\n1 %u /%s%s\n0 %u /%s%s\n",
           2u * Cfg.IDFontSizeBy10, tag_letters ? "ZEBO" : "", Cfg.FontPrefix[0], Cfg.Font[0], 2u * Cfg.FontSizeBy10,
@@ -173,7 +172,7 @@ void WriteNeededFonts(FILE* o) {
 // Header comments after DSC 3.0: the page count and the trailer come at
 // the end; the bounding box and the medium are the paper's.
 void WriteHeader(FILE* o, const char* title) {
-  const PaperRow& paper = PaperStats[Cfg.PInfo.PaperIndex];
+  const PaperRow& paper = PaperStats[Cfg.PaperIndex];
   char created[48];
   FormatCreated(created, sizeof created);
   // 2-up turns the pages on the sheet: a portrait job reads in landscape.

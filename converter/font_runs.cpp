@@ -99,12 +99,12 @@ bool StoreGlyph(uint32_t cp) {
     case 0:
       break;  // a combining mark prints over the character before it
     case 1:
-      if (++Job.LinePos > Cfg.MaxLineLength) TermLine();  // CheckEndLine
+      if (++Job.LinePos > Lay.MaxLineLength) TermLine();  // CheckEndLine
       break;
     default:
       // A wide character that would pass the end of the line begins the
       // next one, where it is counted: the columns stay in pairs.
-      if (Out.TextPtr != Out.TextBuf && uint64_t{Job.LinePos} + 2 > Cfg.MaxLineLength) TermLine();
+      if (Out.TextPtr != Out.TextBuf && uint64_t{Job.LinePos} + 2 > Lay.MaxLineLength) TermLine();
       Job.LinePos += 2;
       Job.bUncounted = 0;
   }

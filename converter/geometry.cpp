@@ -1,12 +1,17 @@
 // Page geometry and the job texts, derived once from the settings.
 #include <cstring>
-#include <utility>
 
+#include "layout_write.h"
 #include "platform.h"
+#include "texts.h"
 #include "zebo.h"
 #include "settings_write.h"  // still writes settings after the options: to go
 
 namespace {
+
+// The margins without -ma, in portrait and in landscape.
+constexpr uint16_t LeftPM = 720, RightPM = 440, TopPM = 720, BotPM = 720;
+constexpr uint16_t LeftLM = 440, RightLM = 440, TopLM = 720, BotLM = 440;
 
 uint16_t Pick(uint16_t given, uint16_t landscape, uint16_t portrait) {
   return given ? given : Cfg.bLandscape ? landscape : portrait;
@@ -18,12 +23,16 @@ void GetReady() {
   // The gaudy first-page banner followed by the no-banner option: the later
   // option wins, so no file turns the banner back on.
   if (Cfg.bGaudy1 && !Cfg.bBannerOn) Cfg.bGaudy1 = Cfg.bGaudyMode = 0;
-  PaperInfo& p = Cfg.PInfo;
-  if (Cfg.bLandscape) std::swap(p.PaperH, p.PaperW);
-  p.Left = Pick(Cfg.NewLeft, p.LeftLM, p.LeftPM);
-  p.Right = Pick(Cfg.NewRight, p.RightLM, p.RightPM);
-  p.Top = Pick(Cfg.NewTop, p.TopLM, p.TopPM);
-  p.Bot = Pick(Cfg.NewBot, p.BotLM, p.BotPM);
+  const PaperRow& paper = PaperStats[Cfg.PaperIndex];
+  Lay.PaperName = paper.name;
+  Lay.PaperH = Cfg.bLandscape ? paper.width : paper.height;
+  Lay.PaperW = Cfg.bLandscape ? paper.height : paper.width;
+  Lay.ScaleUp = Cfg.PagesUp == 4 ? ".49" : paper.scale;
+  Lay.Left = Pick(Cfg.NewLeft, LeftLM, LeftPM);
+  Lay.Right = Pick(Cfg.NewRight, RightLM, RightPM);
+  Lay.Top = Pick(Cfg.NewTop, TopLM, TopPM);
+  Lay.Bot = Pick(Cfg.NewBot, BotLM, BotPM);
+  const Layout& p = Lay;
 
   // Worked out wide, so that settings leaving no room are seen as such
   // instead of wrapping round to huge 16-bit values.
@@ -42,13 +51,14 @@ void GetReady() {
         static_cast<long>(pitch));
     MyExit(1, 0);
   }
-  Geo.GWidth = static_cast<uint16_t>(gwidth);
-  Geo.Width = static_cast<uint16_t>(width);
-  Geo.GHeight = static_cast<uint16_t>(gheight);
-  Geo.BannerGap = static_cast<uint16_t>(gap);
-  Geo.THeight = static_cast<uint16_t>(theight);
-  Geo.YDecrement = pitch;
-  if (!Cfg.bLineLimitSpecified) Cfg.MaxLineLength = static_cast<uint16_t>(width / charwidth);
+  Lay.GWidth = static_cast<uint16_t>(gwidth);
+  Lay.Width = static_cast<uint16_t>(width);
+  Lay.GHeight = static_cast<uint16_t>(gheight);
+  Lay.BannerGap = static_cast<uint16_t>(gap);
+  Job.THeight = static_cast<uint16_t>(theight);
+  Lay.YDecrement = pitch;
+  Lay.MaxLineLength =
+      Cfg.bLineLimitSpecified ? Cfg.MaxLineLength : static_cast<uint16_t>(width / charwidth);
 
   GetName();
   Cfg.IDString = std::string(Cfg.UserID) + "@" + Cfg.Host;

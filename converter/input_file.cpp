@@ -20,7 +20,7 @@ void ResetFileState() {
   Job.PagesPrinted = Job.PageNo_Doc = Job.PageNo_PS = 0;
   Job.bSkipToEnd = 0;
   Job.Column = 1;
-  Job.XLine = Cfg.PInfo.Left;
+  Job.XLine = Lay.Left;
   Job.PPtrM_curr = nullptr;
   Job.PPtrF_curr = nullptr;
   // A file that stopped at its last selected page can leave a line behind.
@@ -242,9 +242,9 @@ void ReportAndDelete(const char* name) {
     else
       SayInfo("Done!\n");
     if (Job.WrapCount)
-      SayInfo("%u Line(s) wrapped that were >%u characters...\n", Job.WrapCount, Cfg.MaxLineLength);
+      SayInfo("%u Line(s) wrapped that were >%u characters...\n", Job.WrapCount, Lay.MaxLineLength);
     else if (Job.TrunCount)
-      SayInfo("%u Line(s) truncated after %u characters...\n", Job.TrunCount, Cfg.MaxLineLength);
+      SayInfo("%u Line(s) truncated after %u characters...\n", Job.TrunCount, Lay.MaxLineLength);
     if (Job.Unprintable)
       SayInfo("%lu UTF-8 character(s) not in the printer's character set, printed as \"?\"\n",
               static_cast<unsigned long>(Job.Unprintable));
@@ -275,6 +275,6 @@ void ProcessFile(const char* name) {
   EndFileSheets();
   CheckOutput();
   ReportAndDelete(name);
-  if (Cfg.bGaudy1) Geo.THeight = static_cast<uint16_t>(Geo.GHeight - Geo.BannerGap);
+  if (Cfg.bGaudy1) Job.THeight = static_cast<uint16_t>(Lay.GHeight - Lay.BannerGap);
   if (Job.bMemSort) ReleaseSortState();
 }

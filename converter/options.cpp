@@ -56,13 +56,8 @@ uint16_t OddOrEven(char folded, const char* argum) {
   return folded == 'o';
 }
 
-void SetPaper(const PaperRow& row) {
-  Cfg.PInfo.PaperIndex = static_cast<uint8_t>(&row - PaperStats);
-  Cfg.PInfo.PaperH = row.height;
-  Cfg.PInfo.PaperW = row.width;
-  snprintf(Cfg.PInfo.PaperName, sizeof Cfg.PInfo.PaperName, "%s", row.name);
-  snprintf(Cfg.PInfo.ScaleUp, sizeof Cfg.PInfo.ScaleUp, "%s", row.scale);
-}
+// The paper is its row in the table: GetReady takes its size and names from there.
+void SetPaper(const PaperRow& row) { Cfg.PaperIndex = static_cast<uint8_t>(&row - PaperStats); }
 
 void DefaultFonts() {
   Cfg.bIBMPCFont = DefaultSettings.bIBMPCFont;

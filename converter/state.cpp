@@ -6,10 +6,11 @@
 #include "unicode.h"
 #include "zebo.h"
 
+using records::WritableLayout;
 using records::WritableSettings;
 
 Settings records::WritableSettings;
-Geometry Geo;
+Layout records::WritableLayout;
 JobState Job;
 OutputState Out;
 
@@ -55,7 +56,7 @@ void ResetProgram() {
   free(Out.MiscBuf);
   free(Out.StreamBuf);
   WritableSettings = Settings();
-  Geo = Geometry();
+  WritableLayout = Layout();
   Job = JobState();
   Out = OutputState();
   Plat = PlatformState();

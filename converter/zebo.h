@@ -28,19 +28,6 @@ constexpr uint32_t NoLineLimit = UINT32_MAX;
 // The body font size of two columns when no size is given, in tenths of a point.
 constexpr uint16_t TwoColumnSizeBy10 = 70;
 
-// Paper and margin record; the paper size option fills the first four fields
-// from the paper table, GetReady the effective margins.
-struct PaperInfo {
-  char PaperName[15] = "a4";
-  uint16_t PaperH = 16840;
-  uint16_t PaperW = 11840;
-  char ScaleUp[4] = ".7";
-  uint8_t PaperIndex = 0;  // its row in the paper table: media size and names
-  uint16_t Left = 0, Right = 0, Top = 0, Bot = 0;
-  uint16_t LeftPM = 720, RightPM = 440, TopPM = 720, BotPM = 720;
-  uint16_t LeftLM = 440, RightLM = 440, TopLM = 720, BotLM = 440;
-};
-
 // The page number that "$" in a page range stands for: the end of the file.
 constexpr uint32_t LastPage = UINT32_MAX;
 
@@ -90,7 +77,8 @@ struct Deletion {
 // by GetReady; LineNumberWidth also grows while lines are numbered, and the
 // gaudy first-page mode switches bGaudyMode/bBannerOn per file. Each
 // initialiser is the setting's default: SetDefaults and the minus forms of
-// the options put back the values of DefaultSettings.
+// the options put back the values of DefaultSettings. What is derived from
+// them is in the Layout.
 struct Settings {
   // Output and console
   char OName[260] = "LPT2";  // "stdout" while standard output is redirected
@@ -100,7 +88,7 @@ struct Settings {
   char PPFName[260] = "$";
 
   // Paper and page layout
-  PaperInfo PInfo;
+  uint8_t PaperIndex = 0;  // the paper's row in the paper table (-sz, -ty or the system's)
   Flag bLandscape = 0, bTwoCol = 0;
   uint16_t PagesUp = 1;
   uint16_t NewLeft = 0, NewRight = 0, NewTop = 0, NewBot = 0;
@@ -133,7 +121,7 @@ struct Settings {
   // Text handling
   uint16_t TabSpace = 8;
   Flag bSpaceTabs = 1;
-  uint32_t MaxLineLength = 0;  // NoLineLimit: no limit
+  uint32_t MaxLineLength = 0;  // -ll's; NoLineLimit: no limit
   Flag bLineLimitSpecified = 0, bWrapLine = 1;
   uint16_t LinesPerPage = 65535;  // as many as fit
   uint16_t LineSpace = 105;  // per cent of the font size
@@ -169,11 +157,21 @@ struct Settings {
   Flag bDeleteInput = 0;
 };
 
-// Page geometry derived once by GetReady, in 1/20 point. DoPage and
-// ProcessFile move THeight in gaudy first-page mode.
-struct Geometry {
-  uint16_t Width = 0, GWidth = 0, GHeight = 0, BannerGap = 0, THeight = 0;
+// The layout: what is derived from the settings, written once by GetReady
+// (layout_write.h) and read-only from then on. Lengths in 1/20 point.
+struct Layout {
+  // The paper of the settings' PaperIndex, its height and width in the
+  // page's orientation, and the scale of a page printed 2-up or 4-up.
+  const char* PaperName = "";
+  uint16_t PaperH = 0, PaperW = 0;
+  const char* ScaleUp = "";
+  // The margins in effect: those of -ma, else the orientation's.
+  uint16_t Left = 0, Right = 0, Top = 0, Bot = 0;
+  // The text's width in a column and across the page, the height above the
+  // top margin and the banner's room; the line pitch.
+  uint16_t Width = 0, GWidth = 0, GHeight = 0, BannerGap = 0;
   int32_t YDecrement = 0;
+  uint32_t MaxLineLength = 0;  // the characters of a line: -ll's, else what fits; NoLineLimit: none
 };
 
 // Job state: written by the routines that own each piece (file processing,
@@ -187,6 +185,8 @@ struct JobState {
   uint32_t PageNo_Doc = 0, PageNo_PS = 0, PagesPrinted = 0;
   uint16_t Column = 1, XLine = 0, BottomLine = 0;
   int32_t YLine = 0;
+  // Where the first line goes: GetReady's, moved in gaudy first-page mode.
+  uint16_t THeight = 0;
   uint16_t LineNoOnPage = 0;
   uint32_t LinePos = 0;  // wider than any line limit, so the limit 65535 cuts too
   int32_t CurrentLineNumber = 0;
@@ -268,15 +268,17 @@ struct OutputState {
   uint16_t PropCount = 0, PropCountGo = 0;
 };
 
-// The settings, read-only: only the option-reading stage writes them, with
-// settings_write.h, and from GetReady on they stay as they are. The view is
-// bound where it is declared, so that reading through it costs nothing.
+// The settings and the layout, read-only: only the option-reading stage
+// writes the settings (settings_write.h), only GetReady the layout
+// (layout_write.h). The views are bound where they are declared, so that
+// reading through them costs nothing.
 namespace records {
 extern Settings WritableSettings;
-}
+extern Layout WritableLayout;
+}  // namespace records
 inline const Settings& Cfg = records::WritableSettings;
+inline const Layout& Lay = records::WritableLayout;
 extern const Settings DefaultSettings;  // the defaults, as Settings' initialisers give them
-extern Geometry Geo;
 extern JobState Job;
 extern OutputState Out;
 

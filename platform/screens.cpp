@@ -60,7 +60,7 @@ void ShowScreen() {
   const char* Bar = bar_text.c_str();
   Say("%s", ConsoleText(title).c_str());
   Say("%s", top.c_str());
-  Say(" Page Size/Orientation/Mode.\t%s %s, %s%s%s.\n", Bar, c.PInfo.PaperName,
+  Say(" Page Size/Orientation/Mode.\t%s %s, %s%s%s.\n", Bar, Lay.PaperName,
       c.bLandscape ? "Landscape" : "Portrait", c.bDuplex ? ", Duplex" : "", c.bTumble ? "/Tumble" : "");
   Say(" Page Style.................\t%s %c Column, %d-Up.\n", Bar, c.bTwoCol ? '2' : '1', c.PagesUp);
   Say(" Page Order/Feed/Boxing.....\t%s %s, %s, %sBoxed.\n", Bar, c.bPrintInv ? "Reverse" : "Normal",
@@ -76,8 +76,8 @@ void ShowScreen() {
       c.FontSizeBy10 % 10u, c.bManMode ? ", man page mode" : c.bMailMode ? ", mail mode" : "");
   if (c.bUtf8Input) Say(" Input character set........\t%s UTF-8.\n", Bar);
   // The usable line length: the 16-bit difference, as the counters wrap.
-  uint16_t chars = c.bLineNumbers ? static_cast<uint16_t>(c.MaxLineLength - c.LineNumberWidth - 1)
-                                  : c.MaxLineLength;
+  uint16_t chars = c.bLineNumbers ? static_cast<uint16_t>(Lay.MaxLineLength - c.LineNumberWidth - 1)
+                                  : Lay.MaxLineLength;
   Say(" Line print mode >%u chars..\t%s %s%s.\n", chars, Bar, c.bWrapLine ? "Wrapped" : "Truncated",
       c.bShade ? ", with background shading" : "");
   if (c.Copies > 1) Say(" Number of copies...........\t%s %d.\n", Bar, c.Copies);
@@ -92,7 +92,7 @@ void ShowScreen() {
   }
   if (c.bManMargin)
     Say(" Paper Margins..............\t%s L = %u  R = %u  T = %u  B = %u  (points)\n", Bar,
-        c.PInfo.Left / 20u, c.PInfo.Right / 20u, c.PInfo.Top / 20u, c.PInfo.Bot / 20u);
+        Lay.Left / 20u, Lay.Right / 20u, Lay.Top / 20u, Lay.Bot / 20u);
   if (c.LinesPerPage != 65535) Say(" Number of lines per page...\t%s %u.\n", Bar, c.LinesPerPage);
   if (c.bPrint2nd) Say(" Print every other page mode\t%s %s Pages.\n", Bar, c.EvenOrOdd ? "Odd" : "Even");
   if (c.bSwap) Say(" Swap margins on............\t%s %s pages.\n", Bar, c.SwapEO ? "Odd" : "Even");
