@@ -154,11 +154,11 @@ void MakeBanner() {
   // Two digits each; a zero flag beside the precision would change nothing.
   snprintf(Job.FileTimeString, sizeof Job.FileTimeString, "%.2d:%.2d:%.2d", f.fhour, f.fmins,
            f.fsecs);
-  const std::string& name = Cfg.bFNSpecified ? Cfg.AltFileName : std::string(Job.FNamePS);
+  const std::string& name = Cfg.bFNSpecified ? Lay.AltFileName : std::string(Job.FNamePS);
   std::string& b = Job.Banner;
   if (Cfg.bGaudyMode) {
     // The first operands of the prolog's Gaudy; InsertBanner adds the rest.
-    b = "(" + Cfg.FileComment + ")" + GaudyName(name) + "[(" + date + ")(" + Job.FileTimeString + ")](";
+    b = "(" + Lay.FileComment + ")" + GaudyName(name) + "[(" + date + ")(" + Job.FileTimeString + ")](";
   } else if (Cfg.bFNSpecified) {
     b = name + "       Page: ";
   } else {
@@ -210,7 +210,7 @@ void CopyID(std::string& text, IdForm form) {
   size_t at = text.find("##id");
   if (at == std::string::npos) return;
   // The user and host names are the system's, in UTF-8 where the input is.
-  std::string id = Cfg.IDString;
+  std::string id = Lay.IDString;
   if (form != kIdRaw && Cfg.bUtf8Input) Utf8DecodeText(id);
   if (form == kIdEscaped) {
     // Escaping drops trailing blanks, which here would sit inside the text;

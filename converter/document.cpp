@@ -69,33 +69,34 @@ void WriteSetup() {
   for (int i = 0; i < 2; ++i) {
     if (strcmp(Cfg.Font[i], "IBMPCFont") == 0) continue;
     strcpy(Cfg.FontPrefix[i], "ZEBO");
-    fprintf(o, "%s /ZEBO%s /%s %s\n", Cfg.ReEncArray, Cfg.Font[i], Cfg.Font[i], Cfg.ReEncFunc);
+    fprintf(o, "%s /ZEBO%s /%s %s\n", Lay.ReEncArray, Cfg.Font[i], Cfg.Font[i], Lay.ReEncFunc);
   }
-  if (Cfg.bGaudyMode) fprintf(o, "%s /ZEBOTimes-Roman /Times-Roman %s\n", Cfg.ReEncArray, Cfg.ReEncFunc);
+  if (Cfg.bGaudyMode) fprintf(o, "%s /ZEBOTimes-Roman /Times-Roman %s\n", Lay.ReEncArray, Lay.ReEncFunc);
   if (Cfg.Copies > 1) fprintf(o, "/#copies %d def\n", Cfg.Copies);
   // The tag's Helvetica shows ASCII as it is. Under -enu a tag whose names
   // decode to letters beyond ASCII gets it re-encoded, as the document's
   // fonts are, so that they print.
   const bool tag_letters =
-      Cfg.bUtf8Input && std::any_of(Cfg.TMString.begin(), Cfg.TMString.end(),
+      Cfg.bUtf8Input && std::any_of(Lay.TMString.begin(), Lay.TMString.end(),
                                     [](char c) { return static_cast<unsigned char>(c) > 127; });
-  if (tag_letters) fprintf(o, "%s /ZEBOHelvetica /Helvetica %s\n", Cfg.ReEncArray, Cfg.ReEncFunc);
-  std::string tag = Cfg.TMString;
+  if (tag_letters) fprintf(o, "%s /ZEBOHelvetica /Helvetica %s\n", Lay.ReEncArray, Lay.ReEncFunc);
+  std::string tag = Lay.TMString;
   ConvertText(tag);
   fprintf(o, "/TMStr (%s) def\n%s DM\n/DanishFix %s def\n/PrintCZ %s def\n", tag.c_str(),
           Cfg.bDuplex ? (Cfg.bTumble ? "true true" : "false true") : "false", TF(Cfg.bDanishFix),
           TF(Cfg.bPrintCZ));
   if (Cfg.bBackText) {
     // The size fits the text's columns on the page, a wide character two.
-    size_t len = Cfg.bUtf8Input ? WatermarkColumns() : Cfg.BackText.size();
+    size_t len = Cfg.bUtf8Input ? WatermarkColumns() : Lay.BackText.size();
     size_t size = len ? 1200 / len : 200;
     if (size > 200) size = 200;
     Cfg.BackFontSize = static_cast<uint16_t>(size * 20);
-    ConvertText(Cfg.BackText);
+    std::string back = Lay.BackText;
+    ConvertText(back);
     // Times-Bold re-encoded under the name ZEBOTimes-Bold, which WM uses; the
     // operands go new name first, as for the document fonts above.
     fprintf(o, "/BackText (%s) def /BackSize %u def\n%s /ZEBOTimes-Bold /Times-Bold %s\n",
-            Cfg.BackText.c_str(), Cfg.BackFontSize, Cfg.ReEncArray, Cfg.ReEncFunc);
+            back.c_str(), Cfg.BackFontSize, Lay.ReEncArray, Lay.ReEncFunc);
     if (Cfg.bUtf8Input) WriteMixedWatermark(o);
   }
   fputs("/LandMode ", o);
@@ -181,8 +182,8 @@ void WriteHeader(FILE* o, const char* title) {
           "%%!PS-Adobe-3.0\n%%%%Title: %s\n%%%%Creator: %s[%s@%s]\n%%%%CreationDate: %s"
           "%%%%Pages: (atend)\n%%%%BoundingBox: 0 0 %u %u\n"
           "%%%%DocumentMedia: %s %u %u 0 () ()\n%%%%Orientation: %s\n%%%%LanguageLevel: 1\n",
-          DscText(title).c_str(), Out.VerString, DscText(Cfg.UserID).c_str(),
-          DscText(Cfg.Host).c_str(), created, paper.mediawidth, paper.mediaheight, paper.name,
+          DscText(title).c_str(), Out.VerString, DscText(Lay.UserID).c_str(),
+          DscText(Lay.Host).c_str(), created, paper.mediawidth, paper.mediaheight, paper.name,
           paper.mediawidth, paper.mediaheight, turned ? "Landscape" : "Portrait");
   WriteNeededFonts(o);
   fprintf(o, "%%%%DocumentSuppliedResources: procset %s\n", ProcSet);

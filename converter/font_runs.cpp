@@ -201,7 +201,7 @@ void WriteRuns(const unsigned char* text, size_t n, const uint32_t* places, size
     }
     g.Runs.push_back({first.slot, at, pos - at});
     longest = std::max(longest, pos - at);
-    const char* end = i == 0 ? Cfg.LineStr : Cfg.bManMode ? ")WS\n" : ")S\n";
+    const char* end = i == 0 ? Lay.LineStr : Cfg.bManMode ? ")WS\n" : ")S\n";
     size_t elen = strlen(end);
     memcpy(out + pos, end, elen);
     pos += elen;

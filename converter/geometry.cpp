@@ -61,31 +61,35 @@ void GetReady() {
       Cfg.bLineLimitSpecified ? Cfg.MaxLineLength : static_cast<uint16_t>(width / charwidth);
 
   GetName();
-  Cfg.IDString = std::string(Cfg.UserID) + "@" + Cfg.Host;
-  Cfg.TMString.clear();
-  if (Cfg.bPrintName) Cfg.TMString = "[ " + Cfg.IDString + " ]";
+  Lay.IDString = std::string(Lay.UserID) + "@" + Lay.Host;
+  Lay.TMString.clear();
+  if (Cfg.bPrintName) Lay.TMString = "[ " + Lay.IDString + " ]";
 
+  Lay.FileComment = Cfg.FileComment;
+  Lay.AltFileName = Cfg.AltFileName;
+  Lay.BackText = Cfg.BackText;
+  Lay.BackTextRaw.clear();
   if (Cfg.bUtf8Input) {
     // The user's texts are UTF-8 too: decoded to the document's set, then
     // escaped with the encoding that prints them.
     Utf8Prepare();
-    Cfg.FileComment = Cfg.FileCommentRaw;
-    Utf8DecodeText(Cfg.FileComment);
-    ConvertText(Cfg.FileComment);
-    Cfg.AltFileName = Cfg.AltFileNameRaw;
-    Utf8DecodeText(Cfg.AltFileName);
-    ConvertText(Cfg.AltFileName);
-    Cfg.BackTextRaw = Cfg.BackText;
-    Utf8DecodeText(Cfg.BackText);
-    Utf8DecodeText(Cfg.TMString);
+    Lay.FileComment = Cfg.FileCommentRaw;
+    Utf8DecodeText(Lay.FileComment);
+    ConvertText(Lay.FileComment);
+    Lay.AltFileName = Cfg.AltFileNameRaw;
+    Utf8DecodeText(Lay.AltFileName);
+    ConvertText(Lay.AltFileName);
+    Lay.BackTextRaw = Cfg.BackText;
+    Utf8DecodeText(Lay.BackText);
+    Utf8DecodeText(Lay.TMString);
   }
-  if (!Cfg.FileComment.empty()) CopyID(Cfg.FileComment, kIdEscaped);
-  if (Cfg.bFNSpecified) CopyID(Cfg.AltFileName, kIdEscaped);
-  if (Cfg.bBackText) CopyID(Cfg.BackText, kIdShown);
-  if (Cfg.bBackText && Cfg.bUtf8Input) CopyID(Cfg.BackTextRaw, kIdRaw);
+  if (!Lay.FileComment.empty()) CopyID(Lay.FileComment, kIdEscaped);
+  if (Cfg.bFNSpecified) CopyID(Lay.AltFileName, kIdEscaped);
+  if (Cfg.bBackText) CopyID(Lay.BackText, kIdShown);
+  if (Cfg.bBackText && Cfg.bUtf8Input) CopyID(Lay.BackTextRaw, kIdRaw);
 
-  snprintf(Cfg.LineStr, sizeof Cfg.LineStr, ")%c\n", Cfg.bManMode ? 'W' : 'B');
+  snprintf(Lay.LineStr, sizeof Lay.LineStr, ")%c\n", Cfg.bManMode ? 'W' : 'B');
   bool iso = Cfg.bISO8859 && !Cfg.bIBMPCFont;
-  strcpy(Cfg.ReEncArray, iso ? "ISOLatin1Encoding" : "European");
-  strcpy(Cfg.ReEncFunc, iso ? "NewEncode" : "ReEncodeSmall");
+  strcpy(Lay.ReEncArray, iso ? "ISOLatin1Encoding" : "European");
+  strcpy(Lay.ReEncFunc, iso ? "NewEncode" : "ReEncodeSmall");
 }

@@ -109,7 +109,7 @@ void BorWLineN(const char* text, size_t len) {
   StringOutN(head, FormatBaseline(Job.YLine, head, BaselineLength(Job.YLine)));
   size_t end = len > kMaxString ? PieceEnd(text, 0, len) : len;
   StringOutN(text, end);
-  StringOutN(Cfg.LineStr, 3);
+  StringOutN(Lay.LineStr, 3);
   if (end < len) ShowOnN(text + end, len - end, Cfg.bManMode);
 }
 
@@ -148,7 +148,7 @@ void PlaceLine() {
   size_t hl = BaselineLength(Job.YLine);
   char* line = Out.TextBuf - hl;
   FormatBaseline(Job.YLine, line, hl);
-  memcpy(Out.TextBuf + len, Cfg.LineStr, 3);
+  memcpy(Out.TextBuf + len, Lay.LineStr, 3);
   StringOutN(line, hl + len + 3);
 }
 

@@ -80,7 +80,7 @@ void StartPage() {
   ColumnDecorations();
   if (Cfg.bBackText) StringOut("WM\n");
   if (Cfg.bBannerOn) InsertBanner();
-  if (!Cfg.TMString.empty()) StringOut("TM\n");
+  if (!Lay.TMString.empty()) StringOut("TM\n");
   StringOut("0 F\n");
   // A mail header block that runs over the page break stays bold.
   if (Cfg.bMailMode && Job.bMailBold) StringOut("1 F\n");

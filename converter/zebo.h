@@ -114,7 +114,6 @@ struct Settings {
   Flag bManualFontSize = 0;
   uint16_t IDFontSizeBy10 = 40;
   Flag bIBMPCFont = 1, bISO8859 = 1;
-  char ReEncArray[20] = "", ReEncFunc[20] = "";
   Flag bDanishFix = 0, bPrintCZ = 1;
   Flag bUtf8Input = 0;  // the input is UTF-8, decoded to the document's set
 
@@ -128,19 +127,16 @@ struct Settings {
   Flag bLineNumbers = 0;
   uint16_t LineNumberWidth = 0;
   Flag bManMode = 0, bMailMode = 0;
-  char LineStr[4] = "";
 
   // Banners, identification and watermark. The user texts are held in full:
-  // escaping can make them up to four times longer, "##id" longer still.
+  // escaping can make them up to four times longer. The comment and the
+  // file name come escaped, the watermark as given.
   Flag bBannerOn = 1, bGaudyMode = 0, bGaudy1 = 0;
   std::string FileComment, AltFileName, BackText;
   std::string FileCommentRaw, AltFileNameRaw;  // the same before escaping
-  std::string BackTextRaw;  // the watermark before decoding UTF-8, "##id" copied in
   Flag bFNSpecified = 0, bBackText = 0;
   uint16_t BackFontSize = 0;
   Flag bPrintName = 0;
-  char UserID[50] = "???", Host[50] = "???";
-  std::string IDString, TMString;
   uint8_t DateFormat = 1;
 
   // Page selection and ordering
@@ -172,6 +168,17 @@ struct Layout {
   uint16_t Width = 0, GWidth = 0, GHeight = 0, BannerGap = 0;
   int32_t YDecrement = 0;
   uint32_t MaxLineLength = 0;  // the characters of a line: -ll's, else what fits; NoLineLimit: none
+  char LineStr[4] = "";  // what ends a line's string: ")B\n", or ")W\n" in man page mode
+
+  // The user's identity (GetName), "user@host" and the tag of -id.
+  char UserID[50] = "???", Host[50] = "???";
+  std::string IDString, TMString;
+  // The texts as the document shows them: under -enu decoded from UTF-8,
+  // and with "##id" copied in. The comment and the file name are escaped;
+  // BackTextRaw is the watermark before decoding (under -enu only).
+  std::string FileComment, AltFileName, BackText, BackTextRaw;
+  // The encoding vector and the procedure that re-encode the text fonts.
+  char ReEncArray[20] = "", ReEncFunc[20] = "";
 };
 
 // Job state: written by the routines that own each piece (file processing,

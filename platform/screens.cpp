@@ -82,7 +82,7 @@ void ShowScreen() {
       c.bShade ? ", with background shading" : "");
   if (c.Copies > 1) Say(" Number of copies...........\t%s %d.\n", Bar, c.Copies);
   if (c.bSpaceTabs) Say(" Tabstops every.............\t%s %u columns.\n", Bar, c.TabSpace);
-  if (c.bBackText) Say(" Background text............\t%s \"%s\"\n", Bar, c.BackText.c_str());
+  if (c.bBackText) Say(" Background text............\t%s \"%s\"\n", Bar, Lay.BackText.c_str());
   if (c.bLineNumbers) Say(" Lines will be numbered to..\t%s %u Digits.\n", Bar, c.LineNumberWidth);
   if (c.bTray) {
     Say(" Paper Tray(s)..............\t%s Start: %s\n", Bar, c.PaperTray1);

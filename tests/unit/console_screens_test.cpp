@@ -119,7 +119,7 @@ TEST(SettingsSummary, EveryOptionalLine) {
   s.Copies = 3;
   s.TabSpace = 4;
   s.bBackText = 1;
-  s.BackText = "DRAFT";
+  Lay.BackText = "DRAFT";
   s.bTray = 1;
   strcpy(s.PaperTray1, "1");
   strcpy(s.PaperTray2, "lettertray");

@@ -130,11 +130,11 @@ TEST(GetReady, JobTexts) {
   {
     Sandbox sb;
     GetReady();
-    EXPECT_EQ(Cfg.IDString, "tester@testhost");
-    EXPECT_EQ(Cfg.TMString, "") << "no tag without the identification option";
-    EXPECT_STREQ(Cfg.LineStr, ")B\n");
-    EXPECT_STREQ(Cfg.ReEncArray, "European") << "the PC font keeps the European table";
-    EXPECT_STREQ(Cfg.ReEncFunc, "ReEncodeSmall");
+    EXPECT_EQ(Lay.IDString, "tester@testhost");
+    EXPECT_EQ(Lay.TMString, "") << "no tag without the identification option";
+    EXPECT_STREQ(Lay.LineStr, ")B\n");
+    EXPECT_STREQ(Lay.ReEncArray, "European") << "the PC font keeps the European table";
+    EXPECT_STREQ(Lay.ReEncFunc, "ReEncodeSmall");
   }
   {
     Sandbox sb;
@@ -145,20 +145,20 @@ TEST(GetReady, JobTexts) {
     Cfg.bBackText = 1;
     Cfg.BackText = "##id (draft)";
     GetReady();
-    EXPECT_EQ(Cfg.TMString, "[ tester@testhost ]");
-    EXPECT_STREQ(Cfg.LineStr, ")W\n");
-    EXPECT_STREQ(Cfg.ReEncArray, "ISOLatin1Encoding");
-    EXPECT_STREQ(Cfg.ReEncFunc, "NewEncode");
-    EXPECT_EQ(Cfg.FileComment, "by tester@testhost");
-    EXPECT_EQ(Cfg.BackText, "tester@testhost (draft)") << "escaped later, by the setup";
+    EXPECT_EQ(Lay.TMString, "[ tester@testhost ]");
+    EXPECT_STREQ(Lay.LineStr, ")W\n");
+    EXPECT_STREQ(Lay.ReEncArray, "ISOLatin1Encoding");
+    EXPECT_STREQ(Lay.ReEncFunc, "NewEncode");
+    EXPECT_EQ(Lay.FileComment, "by tester@testhost");
+    EXPECT_EQ(Lay.BackText, "tester@testhost (draft)") << "escaped later, by the setup";
   }
   {
     Sandbox sb;
     Cfg.bIBMPCFont = 0;
     Cfg.bISO8859 = 0;
     GetReady();
-    EXPECT_STREQ(Cfg.ReEncArray, "European");
-    EXPECT_STREQ(Cfg.ReEncFunc, "ReEncodeSmall");
+    EXPECT_STREQ(Lay.ReEncArray, "European");
+    EXPECT_STREQ(Lay.ReEncFunc, "ReEncodeSmall");
   }
 }
 
