@@ -12,7 +12,6 @@
 #include "texts.h"
 #include "unicode.h"
 #include "zebo.h"
-#include "settings_write.h"  // still writes settings after the options: to go
 
 namespace {
 
@@ -68,7 +67,6 @@ void WriteSetup() {
   RequestPaper(o, PaperStats[Cfg.PaperIndex]);
   for (int i = 0; i < 2; ++i) {
     if (strcmp(Cfg.Font[i], "IBMPCFont") == 0) continue;
-    strcpy(Cfg.FontPrefix[i], "ZEBO");
     fprintf(o, "%s /ZEBO%s /%s %s\n", Lay.ReEncArray, Cfg.Font[i], Cfg.Font[i], Lay.ReEncFunc);
   }
   if (Cfg.bGaudyMode) fprintf(o, "%s /ZEBOTimes-Roman /Times-Roman %s\n", Lay.ReEncArray, Lay.ReEncFunc);
@@ -87,16 +85,17 @@ void WriteSetup() {
           TF(Cfg.bPrintCZ));
   if (Cfg.bBackText) {
     // The size fits the text's columns on the page, a wide character two.
+    // Under -enu the columns come from the glyph plan, which is made from
+    // the inputs after GetReady: so the size is worked out here.
     size_t len = Cfg.bUtf8Input ? WatermarkColumns() : Lay.BackText.size();
     size_t size = len ? 1200 / len : 200;
     if (size > 200) size = 200;
-    Cfg.BackFontSize = static_cast<uint16_t>(size * 20);
-    std::string back = Lay.BackText;
+    std::string back = Lay.BackText;  // escaped for the string
     ConvertText(back);
     // Times-Bold re-encoded under the name ZEBOTimes-Bold, which WM uses; the
     // operands go new name first, as for the document fonts above.
     fprintf(o, "/BackText (%s) def /BackSize %u def\n%s /ZEBOTimes-Bold /Times-Bold %s\n",
-            back.c_str(), Cfg.BackFontSize, Lay.ReEncArray, Lay.ReEncFunc);
+            back.c_str(), static_cast<unsigned>(size * 20), Lay.ReEncArray, Lay.ReEncFunc);
     if (Cfg.bUtf8Input) WriteMixedWatermark(o);
   }
   fputs("/LandMode ", o);
@@ -109,8 +108,8 @@ void WriteSetup() {
           Cfg.PagesUp, Lay.ScaleUp, Lay.PaperH, Lay.PaperW);
   WriteExtraFonts(o);
   fprintf(o, "/TMFSize %u def\n3 TMFSize /%sHelvetica\n2 200 /%s%s\n1 %u /%s%s\n0 %u /%s%s\n",
-          2u * Cfg.IDFontSizeBy10, tag_letters ? "ZEBO" : "", Cfg.FontPrefix[0], Cfg.Font[0], 2u * Cfg.FontSizeBy10,
-          Cfg.FontPrefix[0], Cfg.Font[0], 2u * Cfg.FontSizeBy10, Cfg.FontPrefix[1], Cfg.Font[1]);
+          2u * Cfg.IDFontSizeBy10, tag_letters ? "ZEBO" : "", Lay.FontPrefix[0], Cfg.Font[0], 2u * Cfg.FontSizeBy10,
+          Lay.FontPrefix[0], Cfg.Font[0], 2u * Cfg.FontSizeBy10, Lay.FontPrefix[1], Cfg.Font[1]);
   fprintf(o, "%u SetUpFonts\n", 4u + WriteExtraSlots(o));
   if (Cfg.bBannerOn && Cfg.bGaudyMode) {
     fprintf(o, "%s %s GaudyInit\n", TF(Cfg.bTwoCol), TF(Cfg.bBoxPage));

@@ -92,4 +92,5 @@ void GetReady() {
   bool iso = Cfg.bISO8859 && !Cfg.bIBMPCFont;
   strcpy(Lay.ReEncArray, iso ? "ISOLatin1Encoding" : "European");
   strcpy(Lay.ReEncFunc, iso ? "NewEncode" : "ReEncodeSmall");
+  for (int i = 0; i < 2; ++i) strcpy(Lay.FontPrefix[i], strcmp(Cfg.Font[i], "IBMPCFont") ? "ZEBO" : "");
 }

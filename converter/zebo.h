@@ -109,7 +109,6 @@ struct Settings {
   // Fonts and character encoding
   char Font[2][30] = {"Courier-Bold", "IBMPCFont"};  // [0] header (bold) font, [1] body font
   char FontCode[6] = "";
-  char FontPrefix[2][5] = {"", ""};
   uint16_t FontSizeBy10 = 100;  // two columns without a size given: TwoColumnSizeBy10
   Flag bManualFontSize = 0;
   uint16_t IDFontSizeBy10 = 40;
@@ -135,7 +134,6 @@ struct Settings {
   std::string FileComment, AltFileName, BackText;
   std::string FileCommentRaw, AltFileNameRaw;  // the same before escaping
   Flag bFNSpecified = 0, bBackText = 0;
-  uint16_t BackFontSize = 0;
   Flag bPrintName = 0;
   uint8_t DateFormat = 1;
 
@@ -177,8 +175,11 @@ struct Layout {
   // and with "##id" copied in. The comment and the file name are escaped;
   // BackTextRaw is the watermark before decoding (under -enu only).
   std::string FileComment, AltFileName, BackText, BackTextRaw;
-  // The encoding vector and the procedure that re-encode the text fonts.
+  // The encoding vector and the procedure that re-encode the text fonts,
+  // and the prefix of each font's name in the document ([0] header, [1]
+  // body): "ZEBO" for a re-encoded font, none for the PC font.
   char ReEncArray[20] = "", ReEncFunc[20] = "";
+  char FontPrefix[2][5] = {"", ""};
 };
 
 // Job state: written by the routines that own each piece (file processing,

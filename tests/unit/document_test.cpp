@@ -88,8 +88,8 @@ TEST(DoProlog, DefaultSetupIsThePaperAndEighteenLines) {
             "4 SetUpFonts\n"
             "/Flush true def\n");
   EXPECT_EQ(Out.bPrologDone, 1);
-  EXPECT_STREQ(Cfg.FontPrefix[0], "ZEBO");
-  EXPECT_STREQ(Cfg.FontPrefix[1], "") << "the PC font is used under its own name";
+  EXPECT_STREQ(Lay.FontPrefix[0], "ZEBO");
+  EXPECT_STREQ(Lay.FontPrefix[1], "") << "the PC font is used under its own name";
 }
 
 TEST(DoProlog, HeaderAndPrologTextsInOrder) {
