@@ -117,7 +117,7 @@ void InsertMixedBanner(const FontWidths* f, const char* page, uint32_t room) {
 // runs (Glyphs.Banner), else as it always was.
 void MakeMixedBanner(const std::string& shown_name) {
   Glyphs.Banner.clear();
-  if (!Cfg.bUtf8Input || Cfg.bGaudyMode ||
+  if (!Cfg.bUtf8Input || Job.bGaudyMode ||
       !(Glyphs.ResidentSlot[kBannerRole] || Glyphs.DrawnSlot[kBannerRole]))
     return;
   std::string bytes;
@@ -156,7 +156,7 @@ void MakeBanner() {
            f.fsecs);
   const std::string& name = Cfg.bFNSpecified ? Lay.AltFileName : std::string(Job.FNamePS);
   std::string& b = Job.Banner;
-  if (Cfg.bGaudyMode) {
+  if (Job.bGaudyMode) {
     // The first operands of the prolog's Gaudy; InsertBanner adds the rest.
     b = "(" + Lay.FileComment + ")" + GaudyName(name) + "[(" + date + ")(" + Job.FileTimeString + ")](";
   } else if (Cfg.bFNSpecified) {
@@ -164,7 +164,7 @@ void MakeBanner() {
   } else {
     b = name + "               " + date + "   " + Job.FileTimeString + "   Page: ";
   }
-  if (!Cfg.bGaudyMode) {
+  if (!Job.bGaudyMode) {
     const FontWidths* widths = BannerFontWidths();
     Job.BannerNameLen = name.size();
     Job.BannerNameWidth = TextWidth(widths, name.c_str(), name.size());
@@ -176,7 +176,7 @@ void MakeBanner() {
 void InsertBanner() {
   const int32_t y = Lay.GHeight + SwapShift();
   char tail[48];
-  if (Cfg.bGaudyMode) {
+  if (Job.bGaudyMode) {
     snprintf(tail, sizeof tail, "%u) %s %ld Gaudy\n", Job.PageNo_PS, Job.SwapText,
              static_cast<long>(y));
     StringOut(Job.Banner.c_str());

@@ -5,7 +5,6 @@
 #include "platform.h"
 #include "texts.h"
 #include "zebo.h"
-#include "settings_write.h"  // still writes settings after the options: to go
 
 namespace {
 
@@ -20,9 +19,6 @@ uint16_t Pick(uint16_t given, uint16_t landscape, uint16_t portrait) {
 }  // namespace
 
 void GetReady() {
-  // The gaudy first-page banner followed by the no-banner option: the later
-  // option wins, so no file turns the banner back on.
-  if (Cfg.bGaudy1 && !Cfg.bBannerOn) Cfg.bGaudy1 = Cfg.bGaudyMode = 0;
   const PaperRow& paper = PaperStats[Cfg.PaperIndex];
   Lay.PaperName = paper.name;
   Lay.PaperH = Cfg.bLandscape ? paper.width : paper.height;
@@ -55,7 +51,11 @@ void GetReady() {
   Lay.Width = static_cast<uint16_t>(width);
   Lay.GHeight = static_cast<uint16_t>(gheight);
   Lay.BannerGap = static_cast<uint16_t>(gap);
+  // The run starts with the settings' banner and line number width.
+  Job.bGaudyMode = Cfg.bGaudyMode;
+  Job.bBannerOn = Cfg.bBannerOn;
   Job.THeight = static_cast<uint16_t>(theight);
+  Job.LineNumberWidth = Cfg.LineNumberWidth;
   Lay.YDecrement = pitch;
   Lay.MaxLineLength =
       Cfg.bLineLimitSpecified ? Cfg.MaxLineLength : static_cast<uint16_t>(width / charwidth);

@@ -8,7 +8,6 @@
 #include "platform.h"
 #include "unicode.h"
 #include "zebo.h"
-#include "settings_write.h"  // still writes settings after the options: to go
 
 namespace {
 
@@ -30,7 +29,7 @@ void ResetFileState() {
   Job.bFFJustSent = Job.bFullPageFF = 0;
   Job.Unprintable = 0;
   Job.ReadErr = 0;
-  if (Cfg.bGaudy1) Cfg.bGaudyMode = Cfg.bBannerOn = 1;
+  if (Cfg.bGaudy1) Job.bGaudyMode = Job.bBannerOn = 1;
 }
 
 // Reads one answer letter; the end of standard input counts as "skip".
@@ -198,7 +197,7 @@ bool OpenInput(const char* name) {
 // where its pages go.
 void PrepareOutput(const char* name) {
   if (Cfg.bPrintInv) GetSortMemory(Job.FndFile.fsize);
-  if (Cfg.bBannerOn) MakeBanner();
+  if (Job.bBannerOn) MakeBanner();
   if (!Cfg.bQuiet) {
     SayInfo("Input filename %s %s ", ArrowR, Shown(name));
     if (!Cfg.bPrintInv)

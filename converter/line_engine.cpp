@@ -29,7 +29,7 @@ void SetTextLimit() { Out.TextLimit = Out.TextBuf + (Out.TextCap - 1) / 4 - kNum
 
 // The count at the first column of the text: after the line number field
 // and its blank when lines are numbered.
-inline uint32_t TextStart() { return Cfg.bLineNumbers ? Cfg.LineNumberWidth + 2u : 0u; }
+inline uint32_t TextStart() { return Cfg.bLineNumbers ? Job.LineNumberWidth + 2u : 0u; }
 
 // Where the escaped text from `from` holds kMaxString characters, or its end:
 // an escape is a backslash and either one character or three octal digits.

@@ -6,13 +6,12 @@
 
 #include "platform.h"
 #include "zebo.h"
-#include "settings_write.h"  // still writes settings after the options: to go
 
 namespace {
 
 // The gaudy banner draws its own frame round the text; without a banner on
 // the page the box is drawn as usual.
-bool BoxedByBanner() { return Cfg.bGaudyMode && Cfg.bBannerOn; }
+bool BoxedByBanner() { return Job.bGaudyMode && Job.bBannerOn; }
 
 // The box and the shaded bands of a column.
 void ColumnDecorations() {
@@ -79,7 +78,7 @@ void StartPage() {
   StringOut("StartPage\n");
   ColumnDecorations();
   if (Cfg.bBackText) StringOut("WM\n");
-  if (Cfg.bBannerOn) InsertBanner();
+  if (Job.bBannerOn) InsertBanner();
   if (!Lay.TMString.empty()) StringOut("TM\n");
   StringOut("0 F\n");
   // A mail header block that runs over the page break stays bold.
@@ -123,8 +122,8 @@ void DoPage() {
     // The first-page gaudy banner ends with page 1 whether or not page 1 was
     // printed, so the page breaks never depend on the page selection.
     if (Cfg.bGaudy1 && Job.PageNo_PS > 1) {
-      Cfg.bGaudyMode = 0;
-      Cfg.bBannerOn = 0;
+      Job.bGaudyMode = 0;
+      Job.bBannerOn = 0;
       Job.THeight = Lay.GHeight;
     }
     Job.bSwapThisPage = Cfg.bSwap && (Job.PageNo_PS % 2 == Cfg.SwapEO);

@@ -42,8 +42,10 @@ void SetDefaults() {
   WritableSettings.DateFormat = d.DateFormat;
   WritableSettings.DefAction = d.DefAction;
   memcpy(WritableSettings.Font, d.Font, sizeof WritableSettings.Font);
-  // A redirected standard output keeps its name.
-  if (Out.OutputFP != stdout)
+  // A redirected standard output is the output, under the name "stdout".
+  if (Out.OutputFP == stdout)
+    strcpy(WritableSettings.OName, "stdout");
+  else
     memcpy(WritableSettings.OName, d.OName, sizeof WritableSettings.OName);
   SetDefaultPaper();
 }

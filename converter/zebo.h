@@ -73,12 +73,12 @@ struct Deletion {
   uint64_t dev, ino;
 };
 
-// Settings. Written while options are read (ProcessArg and its parsers) and
-// by GetReady; LineNumberWidth also grows while lines are numbered, and the
-// gaudy first-page mode switches bGaudyMode/bBannerOn per file. Each
-// initialiser is the setting's default: SetDefaults and the minus forms of
-// the options put back the values of DefaultSettings. What is derived from
-// them is in the Layout.
+// Settings. Written only while the options and argument files are read
+// (ProcessArg and its parsers, the argument files, SetDefaults), read-only
+// from GetReady on; what is derived from them is in the Layout, and what
+// changes during the run in the JobState. Each initialiser is the
+// setting's default: SetDefaults and the minus forms of the options put
+// back the values of DefaultSettings.
 struct Settings {
   // Output and console
   char OName[260] = "LPT2";  // "stdout" while standard output is redirected
@@ -124,7 +124,7 @@ struct Settings {
   uint16_t LinesPerPage = 65535;  // as many as fit
   uint16_t LineSpace = 105;  // per cent of the font size
   Flag bLineNumbers = 0;
-  uint16_t LineNumberWidth = 0;
+  uint16_t LineNumberWidth = 0;  // -ln's; the run's own grows (JobState)
   Flag bManMode = 0, bMailMode = 0;
 
   // Banners, identification and watermark. The user texts are held in full:
@@ -193,8 +193,13 @@ struct JobState {
   uint32_t PageNo_Doc = 0, PageNo_PS = 0, PagesPrinted = 0;
   uint16_t Column = 1, XLine = 0, BottomLine = 0;
   int32_t YLine = 0;
-  // Where the first line goes: GetReady's, moved in gaudy first-page mode.
+  // The banner in force, the settings' until the gaudy first-page mode
+  // turns it off after a file's first page and on again for the next file,
+  // and where the first line of a page goes, which moves with it.
+  Flag bGaudyMode = 0, bBannerOn = 1;
   uint16_t THeight = 0;
+  // The width of the line numbers: -ln's, grown to the widest number so far.
+  uint16_t LineNumberWidth = 0;
   uint16_t LineNoOnPage = 0;
   uint32_t LinePos = 0;  // wider than any line limit, so the limit 65535 cuts too
   int32_t CurrentLineNumber = 0;
@@ -402,7 +407,9 @@ uint16_t ParseSize(const char* strnum);
 int ParseShade(const char* argum);
 int ParseRanges(const char* spt);
 int GetTrays(const char* Arg);
-void GetArgs(int number, char** arguments);
+void GetArgs(int number, char** arguments);  // SettleOptions once all are read
+// Settles the options that contradict each other, once all are read.
+void SettleOptions();
 void ParseConfig(FILE* cfg);
 FILE* FindFile(const char* fileextent);
 

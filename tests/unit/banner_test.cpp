@@ -101,7 +101,7 @@ TEST(MakeBanner, ThreeForms) {
     Sandbox sb;
     March7();
     strcpy(Job.FNamePS, "report.txt");
-    Cfg.bGaudyMode = c.gaudy;
+    Job.bGaudyMode = c.gaudy;  // the banner in force
     Lay.FileComment = c.comment;
     if (c.alt) {
       Cfg.bFNSpecified = 1;

@@ -166,11 +166,15 @@ TEST(GetReady, JobTexts) {
 // at all, and no file turns it back on.
 TEST(GetReady, NoBannerAfterGaudyFirstPageWins) {
   Sandbox sb;
-  Cfg.bGaudy1 = Cfg.bGaudyMode = 1;
-  Cfg.bBannerOn = 0;
+  char g1[] = "-g1", nb[] = "-nb";
+  ProcessArg(g1);
+  ProcessArg(nb);
+  SettleOptions();
   GetReady();
   EXPECT_EQ(Cfg.bGaudy1, 0);
   EXPECT_EQ(Cfg.bGaudyMode, 0);
+  EXPECT_EQ(Job.bGaudyMode, 0);
+  EXPECT_EQ(Job.bBannerOn, 0);
   EXPECT_EQ(Lay.BannerGap, 0);
   EXPECT_EQ(Job.THeight, 15920);
 }
