@@ -51,14 +51,14 @@ void GetReady() {
   Lay.Width = static_cast<uint16_t>(width);
   Lay.GHeight = static_cast<uint16_t>(gheight);
   Lay.BannerGap = static_cast<uint16_t>(gap);
-  // The run starts with the settings' banner and line number width.
-  Job.bGaudyMode = Cfg.bGaudyMode;
-  Job.bBannerOn = Cfg.bBannerOn;
   Job.THeight = static_cast<uint16_t>(theight);
-  Job.LineNumberWidth = Cfg.LineNumberWidth;
   Lay.YDecrement = pitch;
   Lay.MaxLineLength =
       Cfg.bLineLimitSpecified ? Cfg.MaxLineLength : static_cast<uint16_t>(width / charwidth);
+  // The run starts with the settings' banner and line number width.
+  Job.bGaudyMode = Cfg.bGaudyMode;
+  Job.bBannerOn = Cfg.bBannerOn;
+  Job.LineNumberWidth = Cfg.LineNumberWidth;
 
   GetName();
   Lay.IDString = std::string(Lay.UserID) + "@" + Lay.Host;
@@ -92,5 +92,6 @@ void GetReady() {
   bool iso = Cfg.bISO8859 && !Cfg.bIBMPCFont;
   strcpy(Lay.ReEncArray, iso ? "ISOLatin1Encoding" : "European");
   strcpy(Lay.ReEncFunc, iso ? "NewEncode" : "ReEncodeSmall");
-  for (int i = 0; i < 2; ++i) strcpy(Lay.FontPrefix[i], strcmp(Cfg.Font[i], "IBMPCFont") ? "ZEBO" : "");
+  for (int i = 0; i < 2; ++i)
+    strcpy(Lay.FontPrefix[i], strcmp(Cfg.Font[i], "IBMPCFont") == 0 ? "" : "ZEBO");
 }

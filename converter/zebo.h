@@ -1,7 +1,9 @@
 // zebo: plain text to PostScript.
 //
 // All settings and job state live in four records, each member named as the
-// program's documentation names it. Flags are 16-bit words holding 0 or 1;
+// program's documentation names it: the settings, read-only once the
+// options are read; the layout, derived from them once by GetReady; the job
+// state, which changes as the run goes; and the output state. Flags are 16-bit words holding 0 or 1;
 // counters are 16-bit unsigned and wrap as such, except where noted: page
 // numbers and page counts are 32-bit, so that no file has too many pages.
 #pragma once
@@ -172,8 +174,9 @@ struct Layout {
   char UserID[50] = "???", Host[50] = "???";
   std::string IDString, TMString;
   // The texts as the document shows them: under -enu decoded from UTF-8,
-  // and with "##id" copied in. The comment and the file name are escaped;
-  // BackTextRaw is the watermark before decoding (under -enu only).
+  // and with "##id" copied in. The comment and the file name are escaped,
+  // the watermark not yet; BackTextRaw is the watermark before decoding,
+  // "##id" copied in (under -enu only).
   std::string FileComment, AltFileName, BackText, BackTextRaw;
   // The encoding vector and the procedure that re-encode the text fonts,
   // and the prefix of each font's name in the document ([0] header, [1]
@@ -183,7 +186,8 @@ struct Layout {
 };
 
 // Job state: written by the routines that own each piece (file processing,
-// line engine, page emission, banners, reverse order).
+// line engine, page emission, banners, reverse order); GetReady gives the
+// pieces that come from the settings their start values.
 struct JobState {
   int ArgNum = 0;  // wider than 16 bits so no argument count can wrap it
   char Argum[140] = "";
