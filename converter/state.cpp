@@ -2,12 +2,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "layout_write.h"
 #include "platform.h"
+#include "settings_write.h"
 #include "unicode.h"
 #include "zebo.h"
-
-using records::WritableLayout;
-using records::WritableSettings;
 
 Settings records::WritableSettings;
 Layout records::WritableLayout;
@@ -34,19 +33,19 @@ void SetDefaults() {
         &Settings::bSwap, &Settings::bTray, &Settings::bTumble, &Settings::bTwoCol,
         &Settings::bBannerOn, &Settings::bFlushPage, &Settings::bIBMPCFont, &Settings::bISO8859,
         &Settings::bMemSortAllow, &Settings::bPrintCZ, &Settings::bSpaceTabs, &Settings::bWrapLine})
-    WritableSettings.*flag = d.*flag;
+    Cfg.*flag = d.*flag;
   for (uint16_t Settings::*number :
        {&Settings::Copies, &Settings::FontSizeBy10, &Settings::IDFontSizeBy10,
         &Settings::LinesPerPage, &Settings::LineSpace, &Settings::PagesUp, &Settings::TabSpace})
-    WritableSettings.*number = d.*number;
-  WritableSettings.DateFormat = d.DateFormat;
-  WritableSettings.DefAction = d.DefAction;
-  memcpy(WritableSettings.Font, d.Font, sizeof WritableSettings.Font);
+    Cfg.*number = d.*number;
+  Cfg.DateFormat = d.DateFormat;
+  Cfg.DefAction = d.DefAction;
+  memcpy(Cfg.Font, d.Font, sizeof Cfg.Font);
   // A redirected standard output is the output, under the name "stdout".
   if (Out.OutputFP == stdout)
-    strcpy(WritableSettings.OName, "stdout");
+    strcpy(Cfg.OName, "stdout");
   else
-    memcpy(WritableSettings.OName, d.OName, sizeof WritableSettings.OName);
+    memcpy(Cfg.OName, d.OName, sizeof Cfg.OName);
   SetDefaultPaper();
 }
 
@@ -57,8 +56,8 @@ void ResetProgram() {
   FreeTextBuf();
   free(Out.MiscBuf);
   free(Out.StreamBuf);
-  WritableSettings = Settings();
-  WritableLayout = Layout();
+  Cfg = Settings();
+  Lay = Layout();
   Job = JobState();
   Out = OutputState();
   Plat = PlatformState();
