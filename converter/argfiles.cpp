@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform.h"
+#include "settings_write.h"
 #include "zebo.h"
 
 namespace {
@@ -189,6 +190,22 @@ struct FileCloser {
   ~FileCloser() { fclose(f); }
 };
 
+// The printer's system password for the error handler download is an
+// installation setting: ZEBOPASSWORD, a number from 0 to 65535. Its value
+// is never shown.
+void ReadPrinterPassword() {
+  const char* v = getenv("ZEBOPASSWORD");
+  if (!v || !*v) return;
+  char* end = nullptr;
+  errno = 0;
+  unsigned long n = strtoul(v, &end, 10);
+  if (errno || *end || n > 65535 || !(*v >= '0' && *v <= '9')) {
+    Say("%sZEBOPASSWORD must be a number from 0 to 65535.\n", Out.VerString);
+    MyExit(1, 0);
+  }
+  Cfg.PrinterPassword = static_cast<uint16_t>(n);
+}
+
 // Applies the arguments of an argument file found at `path` in `place`
 // (the path empty for a file of unknown origin, trusted as the caller's).
 void ReadArgFile(FILE* cfg, const std::string& path, Place place) {
@@ -355,6 +372,7 @@ void ReadArgFiles() {
 }
 
 void GetArgs(int number, char** arguments) {
+  ReadPrinterPassword();
   // --help and --version among the options answer at once, before an
   // argument file can stop the run.
   for (int i = 1; i < number; ++i) {
@@ -387,4 +405,11 @@ void GetArgs(int number, char** arguments) {
     Cfg.bMemSortAllow = 0;
     Cfg.bDeleteInput = 0;
   }
+  SettleOptions();
+}
+
+void SettleOptions() {
+  // The gaudy first-page banner followed by the no-banner option: the later
+  // option wins, so no file turns the banner back on.
+  if (Cfg.bGaudy1 && !Cfg.bBannerOn) Cfg.bGaudy1 = Cfg.bGaudyMode = 0;
 }

@@ -117,7 +117,7 @@ void InsertMixedBanner(const FontWidths* f, const char* page, uint32_t room) {
 // runs (Glyphs.Banner), else as it always was.
 void MakeMixedBanner(const std::string& shown_name) {
   Glyphs.Banner.clear();
-  if (!Cfg.bUtf8Input || Cfg.bGaudyMode ||
+  if (!Cfg.bUtf8Input || Job.bGaudyMode ||
       !(Glyphs.ResidentSlot[kBannerRole] || Glyphs.DrawnSlot[kBannerRole]))
     return;
   std::string bytes;
@@ -154,17 +154,17 @@ void MakeBanner() {
   // Two digits each; a zero flag beside the precision would change nothing.
   snprintf(Job.FileTimeString, sizeof Job.FileTimeString, "%.2d:%.2d:%.2d", f.fhour, f.fmins,
            f.fsecs);
-  const std::string& name = Cfg.bFNSpecified ? Cfg.AltFileName : std::string(Job.FNamePS);
+  const std::string& name = Cfg.bFNSpecified ? Lay.AltFileName : std::string(Job.FNamePS);
   std::string& b = Job.Banner;
-  if (Cfg.bGaudyMode) {
+  if (Job.bGaudyMode) {
     // The first operands of the prolog's Gaudy; InsertBanner adds the rest.
-    b = "(" + Cfg.FileComment + ")" + GaudyName(name) + "[(" + date + ")(" + Job.FileTimeString + ")](";
+    b = "(" + Lay.FileComment + ")" + GaudyName(name) + "[(" + date + ")(" + Job.FileTimeString + ")](";
   } else if (Cfg.bFNSpecified) {
     b = name + "       Page: ";
   } else {
     b = name + "               " + date + "   " + Job.FileTimeString + "   Page: ";
   }
-  if (!Cfg.bGaudyMode) {
+  if (!Job.bGaudyMode) {
     const FontWidths* widths = BannerFontWidths();
     Job.BannerNameLen = name.size();
     Job.BannerNameWidth = TextWidth(widths, name.c_str(), name.size());
@@ -174,9 +174,9 @@ void MakeBanner() {
 }
 
 void InsertBanner() {
-  const int32_t y = Geo.GHeight + SwapShift();
+  const int32_t y = Lay.GHeight + SwapShift();
   char tail[48];
-  if (Cfg.bGaudyMode) {
+  if (Job.bGaudyMode) {
     snprintf(tail, sizeof tail, "%u) %s %ld Gaudy\n", Job.PageNo_PS, Job.SwapText,
              static_cast<long>(y));
     StringOut(Job.Banner.c_str());
@@ -189,7 +189,7 @@ void InsertBanner() {
   Job.YLine = y;
   // The room is the text width; 1/20 point is 5 thousandths of 10 points.
   const FontWidths* f = BannerFontWidths();
-  const uint32_t room = 5u * Geo.GWidth;
+  const uint32_t room = 5u * Lay.GWidth;
   if (!Glyphs.Banner.empty()) {
     InsertMixedBanner(f, tail, room);
   } else if (Job.BannerWidth + TextWidth(f, tail, strlen(tail)) > room) {
@@ -210,7 +210,7 @@ void CopyID(std::string& text, IdForm form) {
   size_t at = text.find("##id");
   if (at == std::string::npos) return;
   // The user and host names are the system's, in UTF-8 where the input is.
-  std::string id = Cfg.IDString;
+  std::string id = Lay.IDString;
   if (form != kIdRaw && Cfg.bUtf8Input) Utf8DecodeText(id);
   if (form == kIdEscaped) {
     // Escaping drops trailing blanks, which here would sit inside the text;

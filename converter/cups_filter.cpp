@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform.h"
+#include "settings_write.h"
 #include "texts.h"
 #include "zebo.h"
 

@@ -55,14 +55,14 @@ void InsertLineNumbers() {
   char field[16];
   size_t flen;
   if (Job.bWrapping) {
-    flen = Cfg.LineNumberWidth + 1u;
+    flen = Job.LineNumberWidth + 1u;
     memset(field, ' ', flen);
   } else {
     Job.CurrentLineNumber++;
     uint32_t v = static_cast<uint32_t>(Job.CurrentLineNumber);
     size_t n = decimal::Digits(v);
-    if (n > Cfg.LineNumberWidth) Cfg.LineNumberWidth = static_cast<uint16_t>(n);
-    size_t pad = Cfg.LineNumberWidth - n;
+    if (n > Job.LineNumberWidth) Job.LineNumberWidth = static_cast<uint16_t>(n);
+    size_t pad = Job.LineNumberWidth - n;
     memset(field, '0', pad);
     decimal::Write(v, n, field + pad);
     flen = pad + n;

@@ -64,54 +64,54 @@ void RequestPaper(FILE* o, const PaperRow& paper) {
 
 void WriteSetup() {
   FILE* o = Out.OutputFP;
-  RequestPaper(o, PaperStats[Cfg.PInfo.PaperIndex]);
+  RequestPaper(o, PaperStats[Cfg.PaperIndex]);
   for (int i = 0; i < 2; ++i) {
     if (strcmp(Cfg.Font[i], "IBMPCFont") == 0) continue;
-    strcpy(Cfg.FontPrefix[i], "ZEBO");
-    fprintf(o, "%s /ZEBO%s /%s %s\n", Cfg.ReEncArray, Cfg.Font[i], Cfg.Font[i], Cfg.ReEncFunc);
+    fprintf(o, "%s /ZEBO%s /%s %s\n", Lay.ReEncArray, Cfg.Font[i], Cfg.Font[i], Lay.ReEncFunc);
   }
-  if (Cfg.bGaudyMode) fprintf(o, "%s /ZEBOTimes-Roman /Times-Roman %s\n", Cfg.ReEncArray, Cfg.ReEncFunc);
+  if (Cfg.bGaudyMode) fprintf(o, "%s /ZEBOTimes-Roman /Times-Roman %s\n", Lay.ReEncArray, Lay.ReEncFunc);
   if (Cfg.Copies > 1) fprintf(o, "/#copies %d def\n", Cfg.Copies);
   // The tag's Helvetica shows ASCII as it is. Under -enu a tag whose names
   // decode to letters beyond ASCII gets it re-encoded, as the document's
   // fonts are, so that they print.
   const bool tag_letters =
-      Cfg.bUtf8Input && std::any_of(Cfg.TMString.begin(), Cfg.TMString.end(),
+      Cfg.bUtf8Input && std::any_of(Lay.TMString.begin(), Lay.TMString.end(),
                                     [](char c) { return static_cast<unsigned char>(c) > 127; });
-  if (tag_letters) fprintf(o, "%s /ZEBOHelvetica /Helvetica %s\n", Cfg.ReEncArray, Cfg.ReEncFunc);
-  std::string tag = Cfg.TMString;
+  if (tag_letters) fprintf(o, "%s /ZEBOHelvetica /Helvetica %s\n", Lay.ReEncArray, Lay.ReEncFunc);
+  std::string tag = Lay.TMString;
   ConvertText(tag);
   fprintf(o, "/TMStr (%s) def\n%s DM\n/DanishFix %s def\n/PrintCZ %s def\n", tag.c_str(),
           Cfg.bDuplex ? (Cfg.bTumble ? "true true" : "false true") : "false", TF(Cfg.bDanishFix),
           TF(Cfg.bPrintCZ));
   if (Cfg.bBackText) {
     // The size fits the text's columns on the page, a wide character two.
-    size_t len = Cfg.bUtf8Input ? WatermarkColumns() : Cfg.BackText.size();
+    // Under -enu the columns come from the glyph plan, which is made from
+    // the inputs after GetReady: so the size is worked out here.
+    size_t len = Cfg.bUtf8Input ? WatermarkColumns() : Lay.BackText.size();
     size_t size = len ? 1200 / len : 200;
     if (size > 200) size = 200;
-    Cfg.BackFontSize = static_cast<uint16_t>(size * 20);
-    ConvertText(Cfg.BackText);
+    std::string back = Lay.BackText;  // escaped for the string
+    ConvertText(back);
     // Times-Bold re-encoded under the name ZEBOTimes-Bold, which WM uses; the
     // operands go new name first, as for the document fonts above.
     fprintf(o, "/BackText (%s) def /BackSize %u def\n%s /ZEBOTimes-Bold /Times-Bold %s\n",
-            Cfg.BackText.c_str(), Cfg.BackFontSize, Cfg.ReEncArray, Cfg.ReEncFunc);
+            back.c_str(), static_cast<unsigned>(size * 20), Lay.ReEncArray, Lay.ReEncFunc);
     if (Cfg.bUtf8Input) WriteMixedWatermark(o);
   }
   fputs("/LandMode ", o);
   if (Cfg.bLandscape && Cfg.bTurnedLater)
     fputs("true def\n/Landscape{}def\n", o);
   else if (Cfg.bLandscape)
-    fprintf(o, "true def\n/Landscape{90 rotate 0 -%u translate}def\n", Cfg.PInfo.PaperH);
+    fprintf(o, "true def\n/Landscape{90 rotate 0 -%u translate}def\n", Lay.PaperH);
   else
     fputs("false def\n", o);
   if (Cfg.bShade) fprintf(o, "/Shade .%.2u def\n/NLine %u def\n", Cfg.Shade, Cfg.ShadeLines);
-  if (Cfg.PagesUp == 4) strcpy(Cfg.PInfo.ScaleUp, ".49");
   fprintf(o, "/PgsUp %d def\n/CurPg 1 def\n/Scale %s def\n/PgHeight %d def\n/PgWidth %d def\n",
-          Cfg.PagesUp, Cfg.PInfo.ScaleUp, Cfg.PInfo.PaperH, Cfg.PInfo.PaperW);
+          Cfg.PagesUp, Lay.ScaleUp, Lay.PaperH, Lay.PaperW);
   WriteExtraFonts(o);
   fprintf(o, "/TMFSize %u def\n3 TMFSize /%sHelvetica\n2 200 /%s%s\n1 %u /%s%s\n0 %u /%s%s\n",
-          2u * Cfg.IDFontSizeBy10, tag_letters ? "ZEBO" : "", Cfg.FontPrefix[0], Cfg.Font[0], 2u * Cfg.FontSizeBy10,
-          Cfg.FontPrefix[0], Cfg.Font[0], 2u * Cfg.FontSizeBy10, Cfg.FontPrefix[1], Cfg.Font[1]);
+          2u * Cfg.IDFontSizeBy10, tag_letters ? "ZEBO" : "", Lay.FontPrefix[0], Cfg.Font[0], 2u * Cfg.FontSizeBy10,
+          Lay.FontPrefix[0], Cfg.Font[0], 2u * Cfg.FontSizeBy10, Lay.FontPrefix[1], Cfg.Font[1]);
   fprintf(o, "%u SetUpFonts\n", 4u + WriteExtraSlots(o));
   if (Cfg.bBannerOn && Cfg.bGaudyMode) {
     fprintf(o, "%s %s GaudyInit\n", TF(Cfg.bTwoCol), TF(Cfg.bBoxPage));
@@ -174,7 +174,7 @@ void WriteNeededFonts(FILE* o) {
 // Header comments after DSC 3.0: the page count and the trailer come at
 // the end; the bounding box and the medium are the paper's.
 void WriteHeader(FILE* o, const char* title) {
-  const PaperRow& paper = PaperStats[Cfg.PInfo.PaperIndex];
+  const PaperRow& paper = PaperStats[Cfg.PaperIndex];
   char created[48];
   FormatCreated(created, sizeof created);
   // 2-up turns the pages on the sheet: a portrait job reads in landscape.
@@ -183,8 +183,8 @@ void WriteHeader(FILE* o, const char* title) {
           "%%!PS-Adobe-3.0\n%%%%Title: %s\n%%%%Creator: %s[%s@%s]\n%%%%CreationDate: %s"
           "%%%%Pages: (atend)\n%%%%BoundingBox: 0 0 %u %u\n"
           "%%%%DocumentMedia: %s %u %u 0 () ()\n%%%%Orientation: %s\n%%%%LanguageLevel: 1\n",
-          DscText(title).c_str(), Out.VerString, DscText(Cfg.UserID).c_str(),
-          DscText(Cfg.Host).c_str(), created, paper.mediawidth, paper.mediaheight, paper.name,
+          DscText(title).c_str(), Out.VerString, DscText(Lay.UserID).c_str(),
+          DscText(Lay.Host).c_str(), created, paper.mediawidth, paper.mediaheight, paper.name,
           paper.mediawidth, paper.mediaheight, turned ? "Landscape" : "Portrait");
   WriteNeededFonts(o);
   fprintf(o, "%%%%DocumentSuppliedResources: procset %s\n", ProcSet);

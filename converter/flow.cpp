@@ -26,22 +26,6 @@ int64_t StartTime() {
   return static_cast<int64_t>(time(nullptr));
 }
 
-// The printer's system password for the error handler download is an
-// installation setting: ZEBOPASSWORD, a number from 0 to 65535. Its value
-// is never shown.
-void ReadPrinterPassword() {
-  const char* v = getenv("ZEBOPASSWORD");
-  if (!v || !*v) return;
-  char* end = nullptr;
-  errno = 0;
-  unsigned long n = strtoul(v, &end, 10);
-  if (errno || *end || n > 65535 || !(*v >= '0' && *v <= '9')) {
-    Say("%sZEBOPASSWORD must be a number from 0 to 65535.\n", Out.VerString);
-    MyExit(1, 0);
-  }
-  Cfg.PrinterPassword = static_cast<uint16_t>(n);
-}
-
 // A standard descriptor left closed would be taken by the next file the
 // program opens: the output would become standard error, and every message
 // would land in the document. Each closed one is opened on /dev/null; a
@@ -99,11 +83,9 @@ void DoStartup(int argc) {
     static char OutBuf[1 << 16];  // few, large writes for the document
     setvbuf(stdout, OutBuf, _IOFBF, sizeof OutBuf);
     Out.OutputFP = stdout;
-    strcpy(Cfg.OName, "stdout");
   }
   ConsoleInit();
   Out.Elapsedtime = StartTime();
-  ReadPrinterPassword();
 }
 
 void FileLoop(int argc, char** argv) {

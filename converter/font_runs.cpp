@@ -99,12 +99,12 @@ bool StoreGlyph(uint32_t cp) {
     case 0:
       break;  // a combining mark prints over the character before it
     case 1:
-      if (++Job.LinePos > Cfg.MaxLineLength) TermLine();  // CheckEndLine
+      if (++Job.LinePos > Lay.MaxLineLength) TermLine();  // CheckEndLine
       break;
     default:
       // A wide character that would pass the end of the line begins the
       // next one, where it is counted: the columns stay in pairs.
-      if (Out.TextPtr != Out.TextBuf && uint64_t{Job.LinePos} + 2 > Cfg.MaxLineLength) TermLine();
+      if (Out.TextPtr != Out.TextBuf && uint64_t{Job.LinePos} + 2 > Lay.MaxLineLength) TermLine();
       Job.LinePos += 2;
       Job.bUncounted = 0;
   }
@@ -201,7 +201,7 @@ void WriteRuns(const unsigned char* text, size_t n, const uint32_t* places, size
     }
     g.Runs.push_back({first.slot, at, pos - at});
     longest = std::max(longest, pos - at);
-    const char* end = i == 0 ? Cfg.LineStr : Cfg.bManMode ? ")WS\n" : ")S\n";
+    const char* end = i == 0 ? Lay.LineStr : Cfg.bManMode ? ")WS\n" : ")S\n";
     size_t elen = strlen(end);
     memcpy(out + pos, end, elen);
     pos += elen;

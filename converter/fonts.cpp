@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform.h"
+#include "settings_write.h"
 #include "texts.h"
 #include "zebo.h"
 

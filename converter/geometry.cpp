@@ -1,11 +1,16 @@
 // Page geometry and the job texts, derived once from the settings.
 #include <cstring>
-#include <utility>
 
+#include "layout_write.h"
 #include "platform.h"
+#include "texts.h"
 #include "zebo.h"
 
 namespace {
+
+// The margins without -ma, in portrait and in landscape.
+constexpr uint16_t LeftPM = 720, RightPM = 440, TopPM = 720, BotPM = 720;
+constexpr uint16_t LeftLM = 440, RightLM = 440, TopLM = 720, BotLM = 440;
 
 uint16_t Pick(uint16_t given, uint16_t landscape, uint16_t portrait) {
   return given ? given : Cfg.bLandscape ? landscape : portrait;
@@ -14,15 +19,16 @@ uint16_t Pick(uint16_t given, uint16_t landscape, uint16_t portrait) {
 }  // namespace
 
 void GetReady() {
-  // The gaudy first-page banner followed by the no-banner option: the later
-  // option wins, so no file turns the banner back on.
-  if (Cfg.bGaudy1 && !Cfg.bBannerOn) Cfg.bGaudy1 = Cfg.bGaudyMode = 0;
-  PaperInfo& p = Cfg.PInfo;
-  if (Cfg.bLandscape) std::swap(p.PaperH, p.PaperW);
-  p.Left = Pick(Cfg.NewLeft, p.LeftLM, p.LeftPM);
-  p.Right = Pick(Cfg.NewRight, p.RightLM, p.RightPM);
-  p.Top = Pick(Cfg.NewTop, p.TopLM, p.TopPM);
-  p.Bot = Pick(Cfg.NewBot, p.BotLM, p.BotPM);
+  const PaperRow& paper = PaperStats[Cfg.PaperIndex];
+  Lay.PaperName = paper.name;
+  Lay.PaperH = Cfg.bLandscape ? paper.width : paper.height;
+  Lay.PaperW = Cfg.bLandscape ? paper.height : paper.width;
+  Lay.ScaleUp = Cfg.PagesUp == 4 ? ".49" : paper.scale;
+  Lay.Left = Pick(Cfg.NewLeft, LeftLM, LeftPM);
+  Lay.Right = Pick(Cfg.NewRight, RightLM, RightPM);
+  Lay.Top = Pick(Cfg.NewTop, TopLM, TopPM);
+  Lay.Bot = Pick(Cfg.NewBot, BotLM, BotPM);
+  const Layout& p = Lay;
 
   // Worked out wide, so that settings leaving no room are seen as such
   // instead of wrapping round to huge 16-bit values.
@@ -41,40 +47,51 @@ void GetReady() {
         static_cast<long>(pitch));
     MyExit(1, 0);
   }
-  Geo.GWidth = static_cast<uint16_t>(gwidth);
-  Geo.Width = static_cast<uint16_t>(width);
-  Geo.GHeight = static_cast<uint16_t>(gheight);
-  Geo.BannerGap = static_cast<uint16_t>(gap);
-  Geo.THeight = static_cast<uint16_t>(theight);
-  Geo.YDecrement = pitch;
-  if (!Cfg.bLineLimitSpecified) Cfg.MaxLineLength = static_cast<uint16_t>(width / charwidth);
+  Lay.GWidth = static_cast<uint16_t>(gwidth);
+  Lay.Width = static_cast<uint16_t>(width);
+  Lay.GHeight = static_cast<uint16_t>(gheight);
+  Lay.BannerGap = static_cast<uint16_t>(gap);
+  Job.THeight = static_cast<uint16_t>(theight);
+  Lay.YDecrement = pitch;
+  Lay.MaxLineLength =
+      Cfg.bLineLimitSpecified ? Cfg.MaxLineLength : static_cast<uint16_t>(width / charwidth);
+  // The run starts with the settings' banner and line number width.
+  Job.bGaudyMode = Cfg.bGaudyMode;
+  Job.bBannerOn = Cfg.bBannerOn;
+  Job.LineNumberWidth = Cfg.LineNumberWidth;
 
   GetName();
-  Cfg.IDString = std::string(Cfg.UserID) + "@" + Cfg.Host;
-  Cfg.TMString.clear();
-  if (Cfg.bPrintName) Cfg.TMString = "[ " + Cfg.IDString + " ]";
+  Lay.IDString = std::string(Lay.UserID) + "@" + Lay.Host;
+  Lay.TMString.clear();
+  if (Cfg.bPrintName) Lay.TMString = "[ " + Lay.IDString + " ]";
 
+  Lay.FileComment = Cfg.FileComment;
+  Lay.AltFileName = Cfg.AltFileName;
+  Lay.BackText = Cfg.BackText;
+  Lay.BackTextRaw.clear();
   if (Cfg.bUtf8Input) {
     // The user's texts are UTF-8 too: decoded to the document's set, then
     // escaped with the encoding that prints them.
     Utf8Prepare();
-    Cfg.FileComment = Cfg.FileCommentRaw;
-    Utf8DecodeText(Cfg.FileComment);
-    ConvertText(Cfg.FileComment);
-    Cfg.AltFileName = Cfg.AltFileNameRaw;
-    Utf8DecodeText(Cfg.AltFileName);
-    ConvertText(Cfg.AltFileName);
-    Cfg.BackTextRaw = Cfg.BackText;
-    Utf8DecodeText(Cfg.BackText);
-    Utf8DecodeText(Cfg.TMString);
+    Lay.FileComment = Cfg.FileCommentRaw;
+    Utf8DecodeText(Lay.FileComment);
+    ConvertText(Lay.FileComment);
+    Lay.AltFileName = Cfg.AltFileNameRaw;
+    Utf8DecodeText(Lay.AltFileName);
+    ConvertText(Lay.AltFileName);
+    Lay.BackTextRaw = Cfg.BackText;
+    Utf8DecodeText(Lay.BackText);
+    Utf8DecodeText(Lay.TMString);
   }
-  if (!Cfg.FileComment.empty()) CopyID(Cfg.FileComment, kIdEscaped);
-  if (Cfg.bFNSpecified) CopyID(Cfg.AltFileName, kIdEscaped);
-  if (Cfg.bBackText) CopyID(Cfg.BackText, kIdShown);
-  if (Cfg.bBackText && Cfg.bUtf8Input) CopyID(Cfg.BackTextRaw, kIdRaw);
+  if (!Lay.FileComment.empty()) CopyID(Lay.FileComment, kIdEscaped);
+  if (Cfg.bFNSpecified) CopyID(Lay.AltFileName, kIdEscaped);
+  if (Cfg.bBackText) CopyID(Lay.BackText, kIdShown);
+  if (Cfg.bBackText && Cfg.bUtf8Input) CopyID(Lay.BackTextRaw, kIdRaw);
 
-  snprintf(Cfg.LineStr, sizeof Cfg.LineStr, ")%c\n", Cfg.bManMode ? 'W' : 'B');
+  snprintf(Lay.LineStr, sizeof Lay.LineStr, ")%c\n", Cfg.bManMode ? 'W' : 'B');
   bool iso = Cfg.bISO8859 && !Cfg.bIBMPCFont;
-  strcpy(Cfg.ReEncArray, iso ? "ISOLatin1Encoding" : "European");
-  strcpy(Cfg.ReEncFunc, iso ? "NewEncode" : "ReEncodeSmall");
+  strcpy(Lay.ReEncArray, iso ? "ISOLatin1Encoding" : "European");
+  strcpy(Lay.ReEncFunc, iso ? "NewEncode" : "ReEncodeSmall");
+  for (int i = 0; i < 2; ++i)
+    strcpy(Lay.FontPrefix[i], strcmp(Cfg.Font[i], "IBMPCFont") == 0 ? "" : "ZEBO");
 }

@@ -248,7 +248,7 @@ void WriteExtraFonts(FILE* o) {
     for (size_t i = 0; i < n; ++i)
       if (strcmp(written[i], name) == 0) return;
     written[n++] = name;
-    fputs(ExtraFontText(g.Resident, Cfg.ReEncFunc, name, base).c_str(), o);
+    fputs(ExtraFontText(g.Resident, Lay.ReEncFunc, name, base).c_str(), o);
   };
   if (g.ResidentSlot[kBodyRole]) copy(g.ResidentName[0], ResidentBase(kBodyRole));
   if (g.ResidentSlot[kHeadRole] || g.ResidentSlot[kBannerRole])

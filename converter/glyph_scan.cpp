@@ -211,7 +211,7 @@ void ScanInputs(int argc, char** argv) {
   if (names && Cfg.bFNSpecified) CountText(*Glyphs.Head, Cfg.AltFileNameRaw.c_str());
   if (Cfg.bBackText) {
     Glyphs.Own[kBackText] = new CharCounts;
-    CountText(*Glyphs.Own[kBackText], Cfg.BackTextRaw.c_str());
+    CountText(*Glyphs.Own[kBackText], Lay.BackTextRaw.c_str());
   }
   if (Cfg.bBannerOn && Cfg.bGaudyMode && !Cfg.FileCommentRaw.empty()) {
     Glyphs.Own[kCommentText] = new CharCounts;

@@ -19,7 +19,7 @@ void ResetFileState() {
   Job.PagesPrinted = Job.PageNo_Doc = Job.PageNo_PS = 0;
   Job.bSkipToEnd = 0;
   Job.Column = 1;
-  Job.XLine = Cfg.PInfo.Left;
+  Job.XLine = Lay.Left;
   Job.PPtrM_curr = nullptr;
   Job.PPtrF_curr = nullptr;
   // A file that stopped at its last selected page can leave a line behind.
@@ -29,7 +29,7 @@ void ResetFileState() {
   Job.bFFJustSent = Job.bFullPageFF = 0;
   Job.Unprintable = 0;
   Job.ReadErr = 0;
-  if (Cfg.bGaudy1) Cfg.bGaudyMode = Cfg.bBannerOn = 1;
+  if (Cfg.bGaudy1) Job.bGaudyMode = Job.bBannerOn = 1;
 }
 
 // Reads one answer letter; the end of standard input counts as "skip".
@@ -197,7 +197,7 @@ bool OpenInput(const char* name) {
 // where its pages go.
 void PrepareOutput(const char* name) {
   if (Cfg.bPrintInv) GetSortMemory(Job.FndFile.fsize);
-  if (Cfg.bBannerOn) MakeBanner();
+  if (Job.bBannerOn) MakeBanner();
   if (!Cfg.bQuiet) {
     SayInfo("Input filename %s %s ", ArrowR, Shown(name));
     if (!Cfg.bPrintInv)
@@ -241,9 +241,9 @@ void ReportAndDelete(const char* name) {
     else
       SayInfo("Done!\n");
     if (Job.WrapCount)
-      SayInfo("%u Line(s) wrapped that were >%u characters...\n", Job.WrapCount, Cfg.MaxLineLength);
+      SayInfo("%u Line(s) wrapped that were >%u characters...\n", Job.WrapCount, Lay.MaxLineLength);
     else if (Job.TrunCount)
-      SayInfo("%u Line(s) truncated after %u characters...\n", Job.TrunCount, Cfg.MaxLineLength);
+      SayInfo("%u Line(s) truncated after %u characters...\n", Job.TrunCount, Lay.MaxLineLength);
     if (Job.Unprintable)
       SayInfo("%lu UTF-8 character(s) not in the printer's character set, printed as \"?\"\n",
               static_cast<unsigned long>(Job.Unprintable));
@@ -274,6 +274,6 @@ void ProcessFile(const char* name) {
   EndFileSheets();
   CheckOutput();
   ReportAndDelete(name);
-  if (Cfg.bGaudy1) Geo.THeight = static_cast<uint16_t>(Geo.GHeight - Geo.BannerGap);
+  if (Cfg.bGaudy1) Job.THeight = static_cast<uint16_t>(Lay.GHeight - Lay.BannerGap);
   if (Job.bMemSort) ReleaseSortState();
 }

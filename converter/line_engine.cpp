@@ -29,7 +29,7 @@ void SetTextLimit() { Out.TextLimit = Out.TextBuf + (Out.TextCap - 1) / 4 - kNum
 
 // The count at the first column of the text: after the line number field
 // and its blank when lines are numbered.
-inline uint32_t TextStart() { return Cfg.bLineNumbers ? Cfg.LineNumberWidth + 2u : 0u; }
+inline uint32_t TextStart() { return Cfg.bLineNumbers ? Job.LineNumberWidth + 2u : 0u; }
 
 // Where the escaped text from `from` holds kMaxString characters, or its end:
 // an escape is a backslash and either one character or three octal digits.
@@ -109,7 +109,7 @@ void BorWLineN(const char* text, size_t len) {
   StringOutN(head, FormatBaseline(Job.YLine, head, BaselineLength(Job.YLine)));
   size_t end = len > kMaxString ? PieceEnd(text, 0, len) : len;
   StringOutN(text, end);
-  StringOutN(Cfg.LineStr, 3);
+  StringOutN(Lay.LineStr, 3);
   if (end < len) ShowOnN(text + end, len - end, Cfg.bManMode);
 }
 
@@ -148,7 +148,7 @@ void PlaceLine() {
   size_t hl = BaselineLength(Job.YLine);
   char* line = Out.TextBuf - hl;
   FormatBaseline(Job.YLine, line, hl);
-  memcpy(Out.TextBuf + len, Cfg.LineStr, 3);
+  memcpy(Out.TextBuf + len, Lay.LineStr, 3);
   StringOutN(line, hl + len + 3);
 }
 
@@ -172,7 +172,7 @@ void FlushLine(uint16_t bwrap) {
       WriteMixedLine(static_cast<size_t>(Out.TextPtr - collected));
     else if (Job.bPrintPage)
       PlaceLine();
-    Job.YLine -= Geo.YDecrement;
+    Job.YLine -= Lay.YDecrement;
   }
   ResetLine();
   Job.bWrapping = bwrap;
@@ -191,7 +191,7 @@ void TermLine() {
 }
 
 void CheckEndLine() {
-  if (++Job.LinePos > Cfg.MaxLineLength) TermLine();
+  if (++Job.LinePos > Lay.MaxLineLength) TermLine();
 }
 
 namespace {
@@ -316,8 +316,8 @@ void PreparePairTargets() {
 // byte, and the ASCII between them is moved whole; the run stops at the
 // first marked byte that starts no letter. The bytes of input taken.
 size_t TakeLetters(const unsigned char* q, const unsigned char* end) {
-  if (Job.LinePos >= Cfg.MaxLineLength) return 0;
-  const size_t cols = Cfg.MaxLineLength - Job.LinePos;
+  if (Job.LinePos >= Lay.MaxLineLength) return 0;
+  const size_t cols = Lay.MaxLineLength - Job.LinePos;
   unsigned char* first = reinterpret_cast<unsigned char*>(Out.TextPtr);
   unsigned char* o = first;
   const unsigned char* r = q;
@@ -413,7 +413,7 @@ int DecodeInput(int c) {
 // is sixteen bytes at a time; whether it holds a byte to escape is found on
 // the way. The bytes taken.
 size_t TakeRun(const unsigned char* p, const unsigned char* end, bool utf8) {
-  size_t room = Cfg.MaxLineLength > Job.LinePos ? size_t(Cfg.MaxLineLength - Job.LinePos) : 0;
+  size_t room = Lay.MaxLineLength > Job.LinePos ? size_t(Lay.MaxLineLength - Job.LinePos) : 0;
   const unsigned char* stop = static_cast<size_t>(end - p) > room ? p + room : end;
   // Sixteen bytes are stored at a time, of which only those taken count.
   while (static_cast<size_t>(Out.TextLimit - Out.TextPtr) < static_cast<size_t>(stop - p) + 16)
@@ -499,7 +499,7 @@ void HandleByte(int c) {
       int next = NextByte();
       if (next != 10) {
         // A bare carriage return: the next line prints over this one.
-        Job.YLine += Geo.YDecrement;
+        Job.YLine += Lay.YDecrement;
         Job.LineNoOnPage--;
         if (next != EOF) InPos--;
       }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform.h"
+#include "settings_write.h"
 #include "texts.h"
 #include "zebo.h"
 

@@ -11,7 +11,7 @@ namespace {
 
 // The gaudy banner draws its own frame round the text; without a banner on
 // the page the box is drawn as usual.
-bool BoxedByBanner() { return Cfg.bGaudyMode && Cfg.bBannerOn; }
+bool BoxedByBanner() { return Job.bGaudyMode && Job.bBannerOn; }
 
 // The box and the shaded bands of a column.
 void ColumnDecorations() {
@@ -23,7 +23,7 @@ void ColumnDecorations() {
 
 int32_t SwapShift() {
   const bool swapped_landscape = Job.bSwapThisPage && Cfg.bLandscape;
-  return swapped_landscape ? static_cast<int32_t>(Cfg.PInfo.Top) - Cfg.PInfo.Bot : 0;
+  return swapped_landscape ? static_cast<int32_t>(Lay.Top) - Lay.Bot : 0;
 }
 
 void StartPage() {
@@ -68,18 +68,18 @@ void StartPage() {
   }
   // The box and the shaded bands start from THeight and BotLine, so on a
   // swapped landscape page these follow the moved text block.
-  uint16_t theight = static_cast<uint16_t>(Geo.THeight + SwapShift());
+  uint16_t theight = static_cast<uint16_t>(Job.THeight + SwapShift());
   snprintf(buf, 1024,
            "/LeftMarg %u def\n/YDec %ld def\n/THeight %u def\n/BotLine %u def\n/TWidth %u def\n"
            "/PWidth %u def\n",
-           Job.XLine, static_cast<long>(Geo.YDecrement), theight, Job.BottomLine, Geo.Width,
-           Geo.GWidth);
+           Job.XLine, static_cast<long>(Lay.YDecrement), theight, Job.BottomLine, Lay.Width,
+           Lay.GWidth);
   StringOut(buf);
   StringOut("StartPage\n");
   ColumnDecorations();
   if (Cfg.bBackText) StringOut("WM\n");
-  if (Cfg.bBannerOn) InsertBanner();
-  if (!Cfg.TMString.empty()) StringOut("TM\n");
+  if (Job.bBannerOn) InsertBanner();
+  if (!Lay.TMString.empty()) StringOut("TM\n");
   StringOut("0 F\n");
   // A mail header block that runs over the page break stays bold.
   if (Cfg.bMailMode && Job.bMailBold) StringOut("1 F\n");
@@ -102,13 +102,13 @@ void DoPage() {
     return;
   }
   Job.LineNoOnPage = 0;
-  const PaperInfo& p = Cfg.PInfo;
+  const Layout& p = Lay;
   if (Cfg.bTwoCol && Job.Column == 1 && Job.PageNo_Doc > 1) {
     Job.Column = 2;
     // Each column has both margins inside its half of the paper, in the
     // order of the page: with swapped margins the second column moves with
     // the first.
-    Job.XLine = static_cast<uint16_t>(Job.XLine + Geo.Width + p.Left + p.Right);
+    Job.XLine = static_cast<uint16_t>(Job.XLine + Lay.Width + p.Left + p.Right);
     if (Job.bPrintPage) {
       // The second column is on the same sheet: no page comment of its own.
       char* buf = Out.MiscBuf;
@@ -122,9 +122,9 @@ void DoPage() {
     // The first-page gaudy banner ends with page 1 whether or not page 1 was
     // printed, so the page breaks never depend on the page selection.
     if (Cfg.bGaudy1 && Job.PageNo_PS > 1) {
-      Cfg.bGaudyMode = 0;
-      Cfg.bBannerOn = 0;
-      Geo.THeight = Geo.GHeight;
+      Job.bGaudyMode = 0;
+      Job.bBannerOn = 0;
+      Job.THeight = Lay.GHeight;
     }
     Job.bSwapThisPage = Cfg.bSwap && (Job.PageNo_PS % 2 == Cfg.SwapEO);
     strcpy(Job.SwapText, Job.bSwapThisPage ? "true" : "false");
@@ -150,5 +150,5 @@ void DoPage() {
       StartPage();
     }
   }
-  Job.YLine = static_cast<int32_t>(Geo.THeight) + SwapShift();
+  Job.YLine = static_cast<int32_t>(Job.THeight) + SwapShift();
 }

@@ -10,6 +10,7 @@
 
 #include "options.h"
 #include "platform.h"
+#include "settings_write.h"
 #include "texts.h"
 #include "zebo.h"
 
@@ -81,13 +82,7 @@ uint16_t OddOrEven(const OptionArg& a) {
   return a.folded == 'o';
 }
 
-void SetPaper(const PaperRow& row) {
-  Cfg.PInfo.PaperIndex = static_cast<uint8_t>(&row - PaperStats);
-  Cfg.PInfo.PaperH = row.height;
-  Cfg.PInfo.PaperW = row.width;
-  snprintf(Cfg.PInfo.PaperName, sizeof Cfg.PInfo.PaperName, "%s", row.name);
-  snprintf(Cfg.PInfo.ScaleUp, sizeof Cfg.PInfo.ScaleUp, "%s", row.scale);
-}
+void SetPaper(const PaperRow& row) { Cfg.PaperIndex = static_cast<uint8_t>(&row - PaperStats); }
 
 // The paper the system names (PAPERSIZE, else /etc/papersize), when it is
 // one of the table's, matched without regard to case; else row 0.

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "platform.h"
+#include "settings_write.h"
 #include "zebo.h"
 
 namespace {

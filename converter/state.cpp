@@ -2,12 +2,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "layout_write.h"
 #include "platform.h"
+#include "settings_write.h"
 #include "unicode.h"
 #include "zebo.h"
 
-Settings Cfg;
-Geometry Geo;
+Settings records::WritableSettings;
+Layout records::WritableLayout;
 JobState Job;
 OutputState Out;
 
@@ -39,8 +41,11 @@ void SetDefaults() {
   Cfg.DateFormat = d.DateFormat;
   Cfg.DefAction = d.DefAction;
   memcpy(Cfg.Font, d.Font, sizeof Cfg.Font);
-  // A redirected standard output keeps its name.
-  if (Out.OutputFP != stdout) memcpy(Cfg.OName, d.OName, sizeof Cfg.OName);
+  // A redirected standard output is the output, under the name "stdout".
+  if (Out.OutputFP == stdout)
+    strcpy(Cfg.OName, "stdout");
+  else
+    memcpy(Cfg.OName, d.OName, sizeof Cfg.OName);
   SetDefaultPaper();
 }
 
@@ -52,7 +57,7 @@ void ResetProgram() {
   free(Out.MiscBuf);
   free(Out.StreamBuf);
   Cfg = Settings();
-  Geo = Geometry();
+  Lay = Layout();
   Job = JobState();
   Out = OutputState();
   Plat = PlatformState();

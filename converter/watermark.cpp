@@ -30,15 +30,15 @@ size_t WatermarkColumns() {
   std::string bytes;
   std::vector<uint32_t> places;
   const CharCounts* map = Glyphs.OwnPlaces[kBackText];
-  if (!map || !DecodeMixed(Cfg.BackTextRaw, &bytes, &places, map, false))
-    return Cfg.BackText.size();
+  if (!map || !DecodeMixed(Lay.BackTextRaw, &bytes, &places, map, false))
+    return Lay.BackText.size();
   size_t columns = 0;
   for (uint32_t place : places) columns += place ? static_cast<size_t>(GlyphColumns(place)) : 1;
   return columns;
 }
 
 bool WriteMixedWatermark(FILE* o) {
-  const std::string runs = OwnTextRuns(kBackText, Cfg.BackTextRaw);
+  const std::string runs = OwnTextRuns(kBackText, Lay.BackTextRaw);
   if (runs.empty()) return false;
   fprintf(o, "/BackRuns %s def\n", runs.c_str());
   fputs(kMixedWM, o);

@@ -1,7 +1,9 @@
 // zebo: plain text to PostScript.
 //
 // All settings and job state live in four records, each member named as the
-// program's documentation names it. Flags are 16-bit words holding 0 or 1;
+// program's documentation names it: the settings, read-only once the
+// options are read; the layout, derived from them once by GetReady; the job
+// state, which changes as the run goes; and the output state. Flags are 16-bit words holding 0 or 1;
 // counters are 16-bit unsigned and wrap as such, except where noted: page
 // numbers and page counts are 32-bit, so that no file has too many pages.
 #pragma once
@@ -27,19 +29,6 @@ constexpr uint32_t NoLineLimit = UINT32_MAX;
 
 // The body font size of two columns when no size is given, in tenths of a point.
 constexpr uint16_t TwoColumnSizeBy10 = 70;
-
-// Paper and margin record; the paper size option fills the first four fields
-// from the paper table, GetReady the effective margins.
-struct PaperInfo {
-  char PaperName[15] = "a4";
-  uint16_t PaperH = 16840;
-  uint16_t PaperW = 11840;
-  char ScaleUp[4] = ".7";
-  uint8_t PaperIndex = 0;  // its row in the paper table: media size and names
-  uint16_t Left = 0, Right = 0, Top = 0, Bot = 0;
-  uint16_t LeftPM = 720, RightPM = 440, TopPM = 720, BotPM = 720;
-  uint16_t LeftLM = 440, RightLM = 440, TopLM = 720, BotLM = 440;
-};
 
 // The page number that "$" in a page range stands for: the end of the file.
 constexpr uint32_t LastPage = UINT32_MAX;
@@ -85,11 +74,12 @@ struct Deletion {
   uint64_t dev, ino;
 };
 
-// Settings. Written while options are read (ProcessArg and its parsers) and
-// by GetReady; LineNumberWidth also grows while lines are numbered, and the
-// gaudy first-page mode switches bGaudyMode/bBannerOn per file. Each
-// initialiser is the setting's default: SetDefaults and the minus forms of
-// the options put back the values of DefaultSettings.
+// Settings. Written only while the options and argument files are read
+// (ProcessArg and its parsers, the argument files, SetDefaults), read-only
+// from GetReady on; what is derived from them is in the Layout, and what
+// changes during the run in the JobState. Each initialiser is the
+// setting's default: SetDefaults and the minus forms of the options put
+// back the values of DefaultSettings.
 struct Settings {
   // Output and console
   char OName[260] = "LPT2";  // "stdout" while standard output is redirected
@@ -99,7 +89,7 @@ struct Settings {
   char PPFName[260] = "$";
 
   // Paper and page layout
-  PaperInfo PInfo;
+  uint8_t PaperIndex = 0;  // the paper's row in the paper table (-sz, -ty or the system's)
   Flag bLandscape = 0, bTwoCol = 0;
   // A landscape page is drawn unturned, on a page as wide as the paper is
   // long: CUPS's filters after zebo turn a landscape job's pages themselves.
@@ -123,39 +113,33 @@ struct Settings {
   // Fonts and character encoding
   char Font[2][30] = {"Courier-Bold", "IBMPCFont"};  // [0] header (bold) font, [1] body font
   char FontCode[6] = "";
-  char FontPrefix[2][5] = {"", ""};
   uint16_t FontSizeBy10 = 100;  // two columns without a size given: TwoColumnSizeBy10
   Flag bManualFontSize = 0;
   uint16_t IDFontSizeBy10 = 40;
   Flag bIBMPCFont = 1, bISO8859 = 1;
-  char ReEncArray[20] = "", ReEncFunc[20] = "";
   Flag bDanishFix = 0, bPrintCZ = 1;
   Flag bUtf8Input = 0;  // the input is UTF-8, decoded to the document's set
 
   // Text handling
   uint16_t TabSpace = 8;
   Flag bSpaceTabs = 1;
-  uint32_t MaxLineLength = 0;  // NoLineLimit: no limit
+  uint32_t MaxLineLength = 0;  // -ll's; NoLineLimit: no limit
   Flag bLineLimitSpecified = 0, bWrapLine = 1;
   uint16_t LinesPerPage = 65535;  // as many as fit
   uint16_t LineSpace = 105;  // per cent of the font size
   Flag bLineNumbers = 0;
-  uint16_t LineNumberWidth = 0;
+  uint16_t LineNumberWidth = 0;  // -ln's; the run's own grows (JobState)
   Flag bManMode = 0, bMailMode = 0;
-  char LineStr[4] = "";
 
   // Banners, identification and watermark. The user texts are held in full:
-  // escaping can make them up to four times longer, "##id" longer still.
+  // escaping can make them up to four times longer. The comment and the
+  // file name come escaped, the watermark as given.
   Flag bBannerOn = 1, bGaudyMode = 0, bGaudy1 = 0;
   std::string FileComment, AltFileName, BackText;
   std::string FileCommentRaw, AltFileNameRaw;  // the same before escaping
-  std::string BackTextRaw;  // the watermark before decoding UTF-8, "##id" copied in
   Flag bFNSpecified = 0, bBackText = 0;
   std::string Title;  // the document's title (a CUPS job's); when empty, the first input's name
-  uint16_t BackFontSize = 0;
   Flag bPrintName = 0;
-  char UserID[50] = "???", Host[50] = "???";
-  std::string IDString, TMString;
   uint8_t DateFormat = 1;
 
   // Page selection and ordering
@@ -172,15 +156,41 @@ struct Settings {
   Flag bDeleteInput = 0;
 };
 
-// Page geometry derived once by GetReady, in 1/20 point. DoPage and
-// ProcessFile move THeight in gaudy first-page mode.
-struct Geometry {
-  uint16_t Width = 0, GWidth = 0, GHeight = 0, BannerGap = 0, THeight = 0;
+// The layout: what is derived from the settings, written once by GetReady
+// (layout_write.h) and read-only from then on. Lengths in 1/20 point.
+struct Layout {
+  // The paper of the settings' PaperIndex, its height and width in the
+  // page's orientation, and the scale of a page printed 2-up or 4-up.
+  const char* PaperName = "";
+  uint16_t PaperH = 0, PaperW = 0;
+  const char* ScaleUp = "";
+  // The margins in effect: those of -ma, else the orientation's.
+  uint16_t Left = 0, Right = 0, Top = 0, Bot = 0;
+  // The text's width in a column and across the page, the height above the
+  // top margin and the banner's room; the line pitch.
+  uint16_t Width = 0, GWidth = 0, GHeight = 0, BannerGap = 0;
   int32_t YDecrement = 0;
+  uint32_t MaxLineLength = 0;  // the characters of a line: -ll's, else what fits; NoLineLimit: none
+  char LineStr[4] = "";  // what ends a line's string: ")B\n", or ")W\n" in man page mode
+
+  // The user's identity (GetName), "user@host" and the tag of -id.
+  char UserID[50] = "???", Host[50] = "???";
+  std::string IDString, TMString;
+  // The texts as the document shows them: under -enu decoded from UTF-8,
+  // and with "##id" copied in. The comment and the file name are escaped,
+  // the watermark not yet; BackTextRaw is the watermark before decoding,
+  // "##id" copied in (under -enu only).
+  std::string FileComment, AltFileName, BackText, BackTextRaw;
+  // The encoding vector and the procedure that re-encode the text fonts,
+  // and the prefix of each font's name in the document ([0] header, [1]
+  // body): "ZEBO" for a re-encoded font, none for the PC font.
+  char ReEncArray[20] = "", ReEncFunc[20] = "";
+  char FontPrefix[2][5] = {"", ""};
 };
 
 // Job state: written by the routines that own each piece (file processing,
-// line engine, page emission, banners, reverse order).
+// line engine, page emission, banners, reverse order); GetReady gives the
+// pieces that come from the settings their start values.
 struct JobState {
   int ArgNum = 0;  // wider than 16 bits so no argument count can wrap it
   char Argum[140] = "";
@@ -190,6 +200,13 @@ struct JobState {
   uint32_t PageNo_Doc = 0, PageNo_PS = 0, PagesPrinted = 0;
   uint16_t Column = 1, XLine = 0, BottomLine = 0;
   int32_t YLine = 0;
+  // The banner in force, the settings' until the gaudy first-page mode
+  // turns it off after a file's first page and on again for the next file,
+  // and where the first line of a page goes, which moves with it.
+  Flag bGaudyMode = 0, bBannerOn = 1;
+  uint16_t THeight = 0;
+  // The width of the line numbers: -ln's, grown to the widest number so far.
+  uint16_t LineNumberWidth = 0;
   uint16_t LineNoOnPage = 0;
   uint32_t LinePos = 0;  // wider than any line limit, so the limit 65535 cuts too
   int32_t CurrentLineNumber = 0;
@@ -274,9 +291,17 @@ struct OutputState {
   uint16_t PropCount = 0, PropCountGo = 0;
 };
 
-extern Settings Cfg;
+// The settings and the layout, read-only: only the option-reading stage
+// writes the settings (settings_write.h), only GetReady the layout
+// (layout_write.h). The views are bound where they are declared, so that
+// reading through them costs nothing.
+namespace records {
+extern Settings WritableSettings;
+extern Layout WritableLayout;
+}  // namespace records
+inline const Settings& Cfg = records::WritableSettings;
+inline const Layout& Lay = records::WritableLayout;
 extern const Settings DefaultSettings;  // the defaults, as Settings' initialisers give them
-extern Geometry Geo;
 extern JobState Job;
 extern OutputState Out;
 
@@ -392,8 +417,10 @@ uint16_t ParseSize(const char* strnum);
 int ParseShade(const char* argum);
 int ParseRanges(const char* spt);
 int GetTrays(const char* Arg);
-void GetArgs(int number, char** arguments);
+void GetArgs(int number, char** arguments);  // SettleOptions once all are read
 void ReadArgFiles();  // zebo.adm, then the zebo.cfg found, each applied in full
+// Settles the options that contradict each other, once all are read.
+void SettleOptions();
 void ParseConfig(FILE* cfg);
 FILE* FindFile(const char* fileextent);
 // The argument runs a program, reads, writes or deletes a file other than

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform.h"
+#include "layout_write.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ bool CopyHostName(char* field, size_t size) {
 }  // namespace
 
 void GetName() {
-  if (!CopyEnv("USER", Cfg.UserID, sizeof Cfg.UserID) && !CopyEnv("LOGNAME", Cfg.UserID, sizeof Cfg.UserID))
-    CopyAccountName(Cfg.UserID, sizeof Cfg.UserID);
-  if (!CopyEnv("HOSTNAME", Cfg.Host, sizeof Cfg.Host)) CopyHostName(Cfg.Host, sizeof Cfg.Host);
+  if (!CopyEnv("USER", Lay.UserID, sizeof Lay.UserID) && !CopyEnv("LOGNAME", Lay.UserID, sizeof Lay.UserID))
+    CopyAccountName(Lay.UserID, sizeof Lay.UserID);
+  if (!CopyEnv("HOSTNAME", Lay.Host, sizeof Lay.Host)) CopyHostName(Lay.Host, sizeof Lay.Host);
 }

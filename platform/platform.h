@@ -51,7 +51,7 @@ void ResetFileSearch();
 // when it fails), for messages.
 int MakeTempFile(const char* stem, char* name, size_t size);
 
-// User identity into Cfg.UserID and Cfg.Host.
+// User identity into Lay.UserID and Lay.Host.
 void GetName();
 
 // The paper the system names, as libpaper finds it: the PAPERSIZE

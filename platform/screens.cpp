@@ -61,7 +61,7 @@ void ShowScreen() {
   const char* Bar = bar_text.c_str();
   Say("%s", ConsoleText(title).c_str());
   Say("%s", top.c_str());
-  Say(" Page Size/Orientation/Mode.\t%s %s, %s%s%s.\n", Bar, c.PInfo.PaperName,
+  Say(" Page Size/Orientation/Mode.\t%s %s, %s%s%s.\n", Bar, Lay.PaperName,
       c.bLandscape ? "Landscape" : "Portrait", c.bDuplex ? ", Duplex" : "", c.bTumble ? "/Tumble" : "");
   Say(" Page Style.................\t%s %c Column, %d-Up.\n", Bar, c.bTwoCol ? '2' : '1', c.PagesUp);
   Say(" Page Order/Feed/Boxing.....\t%s %s, %s, %sBoxed.\n", Bar, c.bPrintInv ? "Reverse" : "Normal",
@@ -78,13 +78,13 @@ void ShowScreen() {
   if (c.bUtf8Input) Say(" Input character set........\t%s UTF-8.\n", Bar);
   // The usable line length: the 16-bit difference, as the counters wrap;
   // no limit shows as 65535.
-  uint16_t chars = static_cast<uint16_t>(c.bLineNumbers ? c.MaxLineLength - c.LineNumberWidth - 1u
-                                                        : c.MaxLineLength);
+  uint16_t chars = static_cast<uint16_t>(c.bLineNumbers ? Lay.MaxLineLength - c.LineNumberWidth - 1u
+                                                        : Lay.MaxLineLength);
   Say(" Line print mode >%u chars..\t%s %s%s.\n", chars, Bar, c.bWrapLine ? "Wrapped" : "Truncated",
       c.bShade ? ", with background shading" : "");
   if (c.Copies > 1) Say(" Number of copies...........\t%s %d.\n", Bar, c.Copies);
   if (c.bSpaceTabs) Say(" Tabstops every.............\t%s %u columns.\n", Bar, c.TabSpace);
-  if (c.bBackText) Say(" Background text............\t%s \"%s\"\n", Bar, c.BackText.c_str());
+  if (c.bBackText) Say(" Background text............\t%s \"%s\"\n", Bar, Lay.BackText.c_str());
   if (c.bLineNumbers) Say(" Lines will be numbered to..\t%s %u Digits.\n", Bar, c.LineNumberWidth);
   if (c.bTray) {
     Say(" Paper Tray(s)..............\t%s Start: %s\n", Bar, c.PaperTray1);
@@ -94,7 +94,7 @@ void ShowScreen() {
   }
   if (c.bManMargin)
     Say(" Paper Margins..............\t%s L = %u  R = %u  T = %u  B = %u  (points)\n", Bar,
-        c.PInfo.Left / 20u, c.PInfo.Right / 20u, c.PInfo.Top / 20u, c.PInfo.Bot / 20u);
+        Lay.Left / 20u, Lay.Right / 20u, Lay.Top / 20u, Lay.Bot / 20u);
   if (c.LinesPerPage != 65535) Say(" Number of lines per page...\t%s %u.\n", Bar, c.LinesPerPage);
   if (c.bPrint2nd) Say(" Print every other page mode\t%s %s Pages.\n", Bar, c.EvenOrOdd ? "Odd" : "Even");
   if (c.bSwap) Say(" Swap margins on............\t%s %s pages.\n", Bar, c.SwapEO ? "Odd" : "Even");

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// The tests set the records up as the stage that writes them would.
+#include "layout_write.h"
+#include "settings_write.h"
 #include "zebo.h"
 
 class Sandbox {

@@ -101,11 +101,11 @@ TEST(MakeBanner, ThreeForms) {
     Sandbox sb;
     March7();
     strcpy(Job.FNamePS, "report.txt");
-    Cfg.bGaudyMode = c.gaudy;
-    Cfg.FileComment = c.comment;
+    Job.bGaudyMode = c.gaudy;  // the banner in force
+    Lay.FileComment = c.comment;
     if (c.alt) {
       Cfg.bFNSpecified = 1;
-      Cfg.AltFileName = c.alt;
+      Lay.AltFileName = c.alt;
     }
     MakeBanner();
     EXPECT_EQ(Job.Banner, c.banner) << c.name;
@@ -221,7 +221,7 @@ TEST(CopyID, ReplacesTheFirstMarker) {
   };
   for (const auto& c : cases) {
     Sandbox sb;
-    Cfg.IDString = c.id;
+    Lay.IDString = c.id;
     Cfg.bUtf8Input = c.utf8;
     if (c.utf8) Utf8Prepare();
     std::string text = c.text;
@@ -240,10 +240,10 @@ TEST(CopyID, GetReadyFillsCommentNameAndWatermark) {
   Cfg.bBackText = 1;
   Cfg.BackText = "Draft ##id";
   GetReady();
-  EXPECT_EQ(Cfg.IDString, "o(x)@lab");
-  EXPECT_EQ(Cfg.FileComment, "for o\\(x\\)@lab");
-  EXPECT_EQ(Cfg.AltFileName, "o\\(x\\)@lab's list");
-  EXPECT_EQ(Cfg.BackText, "Draft o(x)@lab") << "escaped later, with the whole watermark";
+  EXPECT_EQ(Lay.IDString, "o(x)@lab");
+  EXPECT_EQ(Lay.FileComment, "for o\\(x\\)@lab");
+  EXPECT_EQ(Lay.AltFileName, "o\\(x\\)@lab's list");
+  EXPECT_EQ(Lay.BackText, "Draft o(x)@lab") << "escaped later, with the whole watermark";
 }
 
 }  // namespace

@@ -67,8 +67,11 @@ TEST(ConsoleTitle, ThreeRowsOf79ColumnsInDoubleLineLetteringWithTheFramedVersion
       return static_cast<unsigned char>(c) >= 185; }), 12);
 }
 
-// A default run's records, with the line length GetReady derives for A4.
-void DefaultRun() { Cfg.MaxLineLength = 89; }
+// A default run's records, with the paper and line length GetReady derives for A4.
+void DefaultRun() {
+  Lay.PaperName = "a4";
+  Lay.MaxLineLength = 89;
+}
 
 std::string DefaultSummary(bool tabs) {
   return Title() + TopBorder +
@@ -100,7 +103,7 @@ TEST(SettingsSummary, EveryOptionalSettingOffLeavesTheFixedLines) {
 TEST(SettingsSummary, EveryOptionalLine) {
   Sandbox box;
   Settings& s = Cfg;
-  strcpy(s.PInfo.PaperName, "lt");
+  Lay.PaperName = "lt";
   s.bLandscape = s.bDuplex = s.bTumble = s.bTwoCol = 1;
   s.PagesUp = 2;
   s.bPrintInv = s.bManualFeed = s.bBoxPage = 1;
@@ -110,22 +113,22 @@ TEST(SettingsSummary, EveryOptionalLine) {
   s.bManMode = 1;
   s.bLineNumbers = 1;
   s.LineNumberWidth = 4;
-  s.MaxLineLength = 80;
+  Lay.MaxLineLength = 80;
   s.bWrapLine = 0;
   s.bShade = 1;
   s.Copies = 3;
   s.TabSpace = 4;
   s.bBackText = 1;
-  s.BackText = "DRAFT";
+  Lay.BackText = "DRAFT";
   s.bTray = 1;
   strcpy(s.PaperTray1, "1");
   strcpy(s.PaperTray2, "lettertray");
   s.TraySwPage = 2;
   s.bManMargin = 1;
-  s.PInfo.Left = 720;
-  s.PInfo.Right = 440;
-  s.PInfo.Top = 720;
-  s.PInfo.Bot = 440;
+  Lay.Left = 720;
+  Lay.Right = 440;
+  Lay.Top = 720;
+  Lay.Bot = 440;
   s.LinesPerPage = 60;
   s.bPrint2nd = 1;
   s.EvenOrOdd = 1;
@@ -187,7 +190,7 @@ TEST(SettingsSummary, LineVariants) {
        " Print page ranges..........\t" + B + "     3 - $    \t\n", "4294967295"},
       // The usable length is a 16-bit difference, as the counters are.
       {"line numbers wider than the line", [] {
-         Cfg.bLineNumbers = 1; Cfg.LineNumberWidth = 6; Cfg.MaxLineLength = 3; },
+         Cfg.bLineNumbers = 1; Cfg.LineNumberWidth = 6; Lay.MaxLineLength = 3; },
        " Line print mode >65532 chars..\t", ""},
   };
   for (const Case& c : cases) {

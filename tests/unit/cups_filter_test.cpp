@@ -61,7 +61,7 @@ TEST(CupsFilter, OptionStringAsCupsWritesIt) {
   EXPECT_TRUE(ParseCupsOptions("").empty());
 }
 
-const PaperRow& Paper() { return PaperStats[Cfg.PInfo.PaperIndex]; }
+const PaperRow& Paper() { return PaperStats[Cfg.PaperIndex]; }
 
 TEST(CupsFilter, OptionsMappedOntoTheSettings) {
   struct Case {

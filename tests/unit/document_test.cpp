@@ -88,8 +88,8 @@ TEST(DoProlog, DefaultSetupIsThePaperAndEighteenLines) {
             "4 SetUpFonts\n"
             "/Flush true def\n");
   EXPECT_EQ(Out.bPrologDone, 1);
-  EXPECT_STREQ(Cfg.FontPrefix[0], "ZEBO");
-  EXPECT_STREQ(Cfg.FontPrefix[1], "") << "the PC font is used under its own name";
+  EXPECT_STREQ(Lay.FontPrefix[0], "ZEBO");
+  EXPECT_STREQ(Lay.FontPrefix[1], "") << "the PC font is used under its own name";
 }
 
 TEST(DoProlog, HeaderAndPrologTextsInOrder) {
@@ -239,7 +239,7 @@ TEST(DoProlog, EverySetupLineInOrder) {
             "true true GaudyInit\n"
             "/Flush false def\n"
             "(End of Setup) prtime\n");
-  EXPECT_STREQ(Cfg.PInfo.ScaleUp, ".49") << "kept for the rest of the run";
+  EXPECT_STREQ(Lay.ScaleUp, ".49") << "kept for the rest of the run";
 }
 
 // Single lines of the setup that depend on one setting each.
@@ -288,18 +288,16 @@ TEST(DoProlog, SetupLineVariants) {
       {"4-up on letter paper",
        [] {
          Cfg.PagesUp = 4;
-         Cfg.PInfo.PaperH = 15840;
-         Cfg.PInfo.PaperW = 12240;
-         strcpy(Cfg.PInfo.ScaleUp, ".77");
+         Cfg.PaperIndex = 1;  // letter
        },
        "/PgsUp 4 def\n/CurPg 1 def\n/Scale .49 def\n/PgHeight 15840 def\n/PgWidth 12240 def\n",
-       ".77"},
+       ".65"},
       {"2-up keeps the paper's scale",
        [] {
          Cfg.PagesUp = 2;
-         strcpy(Cfg.PInfo.ScaleUp, ".77");
+         Cfg.PaperIndex = 1;  // letter
        },
-       "/PgsUp 2 def\n/CurPg 1 def\n/Scale .77 def\n", ""},
+       "/PgsUp 2 def\n/CurPg 1 def\n/Scale .65 def\n", ""},
       {"gaudy without banner: no GaudyInit",
        [] {
          Cfg.bGaudyMode = 1;

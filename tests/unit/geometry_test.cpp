@@ -45,12 +45,12 @@ TEST(GetReady, WorkedCases) {
          Cfg.FontSizeBy10 = 70;
        },
        {16840, 11840, 720, 440, 720, 720, 10680, 4760, 15980, 248, 15732, 56, 147, 103}},
-      {"two columns on an odd paper width",
+      {"two columns on letter paper",
        [] {
          Cfg.bTwoCol = 1;
-         Cfg.PInfo.PaperW = 12241;
+         Cfg.PaperIndex = 1;
        },
-       {16840, 12241, 720, 440, 720, 720, 11081, 4960, 15920, 320, 15600, 41, 210, 71}},
+       {15840, 12240, 720, 440, 720, 720, 11080, 4960, 14920, 320, 14600, 41, 210, 67}},
       {"landscape two columns",
        [] {
          Cfg.bLandscape = 1;
@@ -104,7 +104,7 @@ TEST(GetReady, WorkedCases) {
     Sandbox sb;
     c.set();
     int lines = LinesOnFirstPage(sb);  // runs GetReady first
-    const PaperInfo& p = Cfg.PInfo;
+    const Layout& p = Lay;
     const Expected& e = c.e;
     SCOPED_TRACE(c.name);
     EXPECT_EQ(p.PaperH, e.PaperH);
@@ -113,13 +113,13 @@ TEST(GetReady, WorkedCases) {
     EXPECT_EQ(p.Right, e.Right);
     EXPECT_EQ(p.Top, e.Top);
     EXPECT_EQ(p.Bot, e.Bot);
-    EXPECT_EQ(Geo.GWidth, e.GWidth);
-    EXPECT_EQ(Geo.Width, e.Width);
-    EXPECT_EQ(Geo.GHeight, e.GHeight);
-    EXPECT_EQ(Geo.BannerGap, e.BannerGap);
-    EXPECT_EQ(Geo.THeight, e.THeight);
-    EXPECT_EQ(Cfg.MaxLineLength, e.MaxLineLength);
-    EXPECT_EQ(Geo.YDecrement, e.YDecrement);
+    EXPECT_EQ(Lay.GWidth, e.GWidth);
+    EXPECT_EQ(Lay.Width, e.Width);
+    EXPECT_EQ(Lay.GHeight, e.GHeight);
+    EXPECT_EQ(Lay.BannerGap, e.BannerGap);
+    EXPECT_EQ(Job.THeight, e.THeight);
+    EXPECT_EQ(Lay.MaxLineLength, e.MaxLineLength);
+    EXPECT_EQ(Lay.YDecrement, e.YDecrement);
     EXPECT_EQ(lines, e.lines);
   }
 }
@@ -130,11 +130,11 @@ TEST(GetReady, JobTexts) {
   {
     Sandbox sb;
     GetReady();
-    EXPECT_EQ(Cfg.IDString, "tester@testhost");
-    EXPECT_EQ(Cfg.TMString, "") << "no tag without the identification option";
-    EXPECT_STREQ(Cfg.LineStr, ")B\n");
-    EXPECT_STREQ(Cfg.ReEncArray, "European") << "the PC font keeps the European table";
-    EXPECT_STREQ(Cfg.ReEncFunc, "ReEncodeSmall");
+    EXPECT_EQ(Lay.IDString, "tester@testhost");
+    EXPECT_EQ(Lay.TMString, "") << "no tag without the identification option";
+    EXPECT_STREQ(Lay.LineStr, ")B\n");
+    EXPECT_STREQ(Lay.ReEncArray, "European") << "the PC font keeps the European table";
+    EXPECT_STREQ(Lay.ReEncFunc, "ReEncodeSmall");
   }
   {
     Sandbox sb;
@@ -145,20 +145,20 @@ TEST(GetReady, JobTexts) {
     Cfg.bBackText = 1;
     Cfg.BackText = "##id (draft)";
     GetReady();
-    EXPECT_EQ(Cfg.TMString, "[ tester@testhost ]");
-    EXPECT_STREQ(Cfg.LineStr, ")W\n");
-    EXPECT_STREQ(Cfg.ReEncArray, "ISOLatin1Encoding");
-    EXPECT_STREQ(Cfg.ReEncFunc, "NewEncode");
-    EXPECT_EQ(Cfg.FileComment, "by tester@testhost");
-    EXPECT_EQ(Cfg.BackText, "tester@testhost (draft)") << "escaped later, by the setup";
+    EXPECT_EQ(Lay.TMString, "[ tester@testhost ]");
+    EXPECT_STREQ(Lay.LineStr, ")W\n");
+    EXPECT_STREQ(Lay.ReEncArray, "ISOLatin1Encoding");
+    EXPECT_STREQ(Lay.ReEncFunc, "NewEncode");
+    EXPECT_EQ(Lay.FileComment, "by tester@testhost");
+    EXPECT_EQ(Lay.BackText, "tester@testhost (draft)") << "escaped later, by the setup";
   }
   {
     Sandbox sb;
     Cfg.bIBMPCFont = 0;
     Cfg.bISO8859 = 0;
     GetReady();
-    EXPECT_STREQ(Cfg.ReEncArray, "European");
-    EXPECT_STREQ(Cfg.ReEncFunc, "ReEncodeSmall");
+    EXPECT_STREQ(Lay.ReEncArray, "European");
+    EXPECT_STREQ(Lay.ReEncFunc, "ReEncodeSmall");
   }
 }
 
@@ -166,13 +166,17 @@ TEST(GetReady, JobTexts) {
 // at all, and no file turns it back on.
 TEST(GetReady, NoBannerAfterGaudyFirstPageWins) {
   Sandbox sb;
-  Cfg.bGaudy1 = Cfg.bGaudyMode = 1;
-  Cfg.bBannerOn = 0;
+  char g1[] = "-g1", nb[] = "-nb";
+  ProcessArg(g1);
+  ProcessArg(nb);
+  SettleOptions();
   GetReady();
   EXPECT_EQ(Cfg.bGaudy1, 0);
   EXPECT_EQ(Cfg.bGaudyMode, 0);
-  EXPECT_EQ(Geo.BannerGap, 0);
-  EXPECT_EQ(Geo.THeight, 15920);
+  EXPECT_EQ(Job.bGaudyMode, 0);
+  EXPECT_EQ(Job.bBannerOn, 0);
+  EXPECT_EQ(Lay.BannerGap, 0);
+  EXPECT_EQ(Job.THeight, 15920);
 }
 
 TEST(GetReady, RefusesSettingsThatLeaveNoRoom) {

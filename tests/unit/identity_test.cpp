@@ -63,8 +63,8 @@ TEST(GetName, EnvironmentFirstThenTheSystem) {
     for (const auto& v : c.vars) setenv(v.first, v.second.c_str(), 1);
     Sandbox box;
     GetName();
-    EXPECT_EQ(std::string(Cfg.UserID), c.user) << c.what;
-    EXPECT_EQ(std::string(Cfg.Host), c.host) << c.what;
+    EXPECT_EQ(std::string(Lay.UserID), c.user) << c.what;
+    EXPECT_EQ(std::string(Lay.Host), c.host) << c.what;
     EXPECT_EQ(box.Console(), "") << "nothing is reported";
   }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sandbox.h"
+#include "texts.h"
 
 namespace {
 
@@ -40,10 +41,11 @@ std::string Setting(const std::string& name) {
       {"DefAction", [] { return Cfg.DefAction ? std::string(1, char(Cfg.DefAction)) : "0"; }},
       {"Font0", [] { return std::string(Cfg.Font[0]); }},
       {"Font1", [] { return std::string(Cfg.Font[1]); }},
-      {"PaperName", [] { return std::string(Cfg.PInfo.PaperName); }},
-      {"PaperH", [] { return std::to_string(Cfg.PInfo.PaperH); }},
-      {"PaperW", [] { return std::to_string(Cfg.PInfo.PaperW); }},
-      {"ScaleUp", [] { return std::string(Cfg.PInfo.ScaleUp); }},
+      // The paper is its row in the table.
+      {"PaperName", [] { return std::string(PaperStats[Cfg.PaperIndex].name); }},
+      {"PaperH", [] { return std::to_string(PaperStats[Cfg.PaperIndex].height); }},
+      {"PaperW", [] { return std::to_string(PaperStats[Cfg.PaperIndex].width); }},
+      {"ScaleUp", [] { return std::string(PaperStats[Cfg.PaperIndex].scale); }},
       {"Ranges", Ranges},
       {"OutputFP", [] { return std::string(!Out.OutputFP ? "null" : Out.OutputFP == stdout ? "stdout" : "other"); }},
   };

@@ -136,7 +136,7 @@ TEST(PageEmission, PrintedPageWithEveryOptionalLine) {
     Job.FndFile.fyear = 1995, Job.FndFile.fmonth = 3, Job.FndFile.fday = 12;
     Job.FndFile.fhour = 9, Job.FndFile.fmins = 54, Job.FndFile.fsecs = 56;
     MakeBanner();
-    Job.XLine = Cfg.PInfo.Left;
+    Job.XLine = Lay.Left;
     DoPage();
     Feed("Hello\n");
     EndPage();
@@ -428,7 +428,7 @@ TEST(PageEmission, MailHeaderFontAcrossPages) {
   GetReady();
   Cfg.bMailMode = 1;
   Job.bMailBold = 1;
-  Job.XLine = Cfg.PInfo.Left;
+  Job.XLine = Lay.Left;
   DoPage();
   EXPECT_NE(sb.Page().find("\n0 F\n1 F\n"), std::string::npos);
 }

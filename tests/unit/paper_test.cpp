@@ -11,11 +11,17 @@
 
 namespace {
 
+// The paper the layout is made for.
+const char* LaidOutPaper() {
+  GetReady();
+  return Lay.PaperName;
+}
+
 TEST(DefaultPaper, TheSystemsPaperWhenItIsOneOfOurs) {
   struct {
     const char* papersize;  // nullptr: not set
     std::string papersize_file;
-    const char* paper;  // PaperName after SetDefaultPaper
+    const char* paper;  // the layout's PaperName after SetDefaultPaper
     uint16_t height, width;
   } cases[] = {
       {"letter", "", "letter", 15840, 12240},
@@ -45,9 +51,9 @@ TEST(DefaultPaper, TheSystemsPaperWhenItIsOneOfOurs) {
       unsetenv("PAPERSIZE");
     SetDefaultPaper();
     std::string what = std::string(c.papersize ? c.papersize : "(unset)") + " / " + c.papersize_file;
-    EXPECT_STREQ(Cfg.PInfo.PaperName, c.paper) << what;
-    EXPECT_EQ(Cfg.PInfo.PaperH, c.height) << what;
-    EXPECT_EQ(Cfg.PInfo.PaperW, c.width) << what;
+    EXPECT_STREQ(LaidOutPaper(), c.paper) << what;
+    EXPECT_EQ(Lay.PaperH, c.height) << what;
+    EXPECT_EQ(Lay.PaperW, c.width) << what;
     unsetenv("PAPERCONF");
     setenv("PAPERSIZE", "a4", 1);
   }
@@ -59,12 +65,12 @@ TEST(DefaultPaper, OptionOverridesAndMinusFormRestores) {
   Sandbox sb;
   setenv("PAPERSIZE", "letter", 1);
   SetDefaults();
-  EXPECT_STREQ(Cfg.PInfo.PaperName, "letter");
+  EXPECT_STREQ(LaidOutPaper(), "letter");
   char legal[] = "-szlg", minus[] = "-sz-";
   ProcessArg(legal);
-  EXPECT_STREQ(Cfg.PInfo.PaperName, "legal");
+  EXPECT_STREQ(LaidOutPaper(), "legal");
   ProcessArg(minus);
-  EXPECT_STREQ(Cfg.PInfo.PaperName, "letter");
+  EXPECT_STREQ(LaidOutPaper(), "letter");
   setenv("PAPERSIZE", "a4", 1);
 }
 
