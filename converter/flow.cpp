@@ -71,6 +71,8 @@ void DoStartup(int argc) {
   // Beyond a file size limit (ulimit -f) a write fails and is reported the
   // same way, rather than the signal ending the run unexplained.
   signal(SIGXFSZ, SIG_IGN);
+  // A parent that ignores SIGCHLD would make the spooler's status unreadable.
+  signal(SIGCHLD, SIG_DFL);
   Out.Rows = ConsoleRows();
   // Messages of a failed start-up go to standard error, where Display goes
   // until the terminals are known.
@@ -102,11 +104,13 @@ void DoStartup(int argc) {
     strcpy(Cfg.OName, "stdout");
   }
   ConsoleInit();
+  CatchEndSignals();
   Out.Elapsedtime = StartTime();
   ReadPrinterPassword();
 }
 
 void FileLoop(int argc, char** argv) {
+  RefuseOutputAmongInputs(argc, argv);
   // The setup defines the glyphs the text needs beyond the document's set:
   // they are found before the first input is converted.
   if (Cfg.bUtf8Input) ScanInputs(argc, argv);
@@ -150,6 +154,7 @@ int ZeboMain(int argc, char** argv) {
     GetOrigin(argv[0]);
     SetDefaults();
     GetArgs(argc, argv);
+    WarnIgnoredOutput();
     GetReady();
     if (!Cfg.bQuiet && !Cfg.bNoDisplay) ShowScreen();
     FileLoop(argc, argv);
@@ -157,7 +162,10 @@ int ZeboMain(int argc, char** argv) {
   } catch (const ZeboExit& e) {
     ReleaseSortState();  // never leave the temporary sort file behind
     ReleaseGlyphs();
-    if (e.level != 0) AbandonSpooler();
+    if (e.level != 0) {
+      AbandonOutput(Out.OutputFP == stdout ? nullptr : Out.OutputFP);
+      Out.OutputFP = Out.FileOut = nullptr;
+    }
     if (Out.Display) fflush(Out.Display);
     return e.level;
   }

@@ -323,10 +323,17 @@ void ApplyOption(ArgIndex option, const char* argum, bool minus) {
         // Ends a redirection to standard output; a later -of is obeyed.
         Out.OutputFP = nullptr;
         memcpy(Cfg.OName, d.OName, sizeof Cfg.OName);
+        Out.IgnoredOutput.clear();
+      } else if (first == '|' && !value[1 + strspn(value + 1, " \t")]) {
+        BadArg(argum);  // a command of nothing would print nothing, successfully
       } else if (Out.OutputFP != stdout) {
-        // While the document goes to redirected standard output, -of is
-        // accepted and has no effect.
         CopyValue(Cfg.OName, sizeof Cfg.OName, value, argum);
+      } else if (Job.ArgNum > 0) {
+        // While the document goes to redirected standard output, -of is
+        // accepted and has no effect; one of the command line's is named
+        // in a warning. That of an argument file is a default, which
+        // redirecting the output overrides.
+        Out.IgnoredOutput = value;
       }
       break;
     case OptPp:
@@ -430,6 +437,14 @@ void SetDefaultPaper() {
     for (const PaperRow& row : PaperStats)
       if (strcasecmp(name, row.name) == 0 || strcasecmp(name, row.sysname) == 0) found = &row;
   SetPaper(*found);
+}
+
+void WarnIgnoredOutput() {
+  if (Out.IgnoredOutput.empty() || Out.OutputFP != stdout || Cfg.bNoDisplay) return;
+  const char* name = Out.IgnoredOutput.c_str();
+  Say("%sOutput %s ignored: standard output is redirected, and the document goes there (put -of- "
+      "before the -of to send it to %s instead)\n",
+      Out.VerString, name, name);
 }
 
 void ProcessArg(char* argum) {

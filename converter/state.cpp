@@ -58,4 +58,5 @@ void ResetProgram() {
   Plat = PlatformState();
   ResetFileSearch();
   ResetConsole();
+  ResetOutputFile();
 }

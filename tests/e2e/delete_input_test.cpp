@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -210,25 +211,33 @@ TEST(DeleteInput, FileRenamedOverTheInputIsKept) {
   EXPECT_TRUE(RunGs(r.out).ok);
 }
 
-// An input that is the output is refused before it is read; the others are
-// converted and the run ends with status 1.
+// An input that is the output, whichever input it is, ends the run before
+// anything is written: its bytes stay as they were, and no input is
+// deleted. Converting the others would write the document into it.
 TEST(DeleteInput, TheOutputIsNeverAnInput) {
   {
-    WorkDir dir;
-    WriteFileBytes(dir.path + "/same.txt", "overwritten by the document\n");
-    WriteFileBytes(dir.path + "/other.txt", "the other input\n");
-    RunResult r = RunZebo({"-of-", "-ofsame.txt", "-dl", "same.txt", "other.txt"},
-                          RunOptions().Cwd(dir.path));
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("ZEBO V8.10:Cannot use same.txt as input: it is the output file\n"),
-              std::string::npos)
-        << r.err;
-    std::string doc = ReadFileBytes(dir.path + "/same.txt");
-    EXPECT_NE(doc.find("(the other input)B"), std::string::npos);
-    EXPECT_EQ(Count(doc, "%%Page:"), 1);
-    EXPECT_NE(r.err.find("other.txt not deleted: the run failed\n"), std::string::npos) << r.err;
-    EXPECT_EQ(ReadFileBytes(dir.path + "/other.txt"), "the other input\n") << "the run failed";
-    EXPECT_TRUE(RunGs(doc).ok);
+    struct Case {
+      const char* what;
+      std::vector<std::string> args;
+    };
+    for (const Case& c : {Case{"the first input", {"-of-", "-ofsame.txt", "-dl", "same.txt", "other.txt"}},
+                          Case{"a later input", {"-of-", "-ofsame.txt", "-dl", "other.txt", "same.txt"}},
+                          Case{"a match of a pattern", {"-of-", "-ofsame.txt", "-dl", "other.txt", "s*.txt"}},
+                          Case{"a link to it", {"-of-", "-oflink.txt", "-dl", "other.txt", "same.txt"}}}) {
+      SCOPED_TRACE(c.what);
+      WorkDir dir;
+      WriteFileBytes(dir.path + "/same.txt", "overwritten by the document\n");
+      WriteFileBytes(dir.path + "/other.txt", "the other input\n");
+      ASSERT_EQ(symlink("same.txt", (dir.path + "/link.txt").c_str()), 0);
+      RunResult r = RunZebo(c.args, RunOptions().Cwd(dir.path));
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, "ZEBO V8.10:Cannot use same.txt as input: it is the output file\n");
+      EXPECT_EQ(ReadFileBytes(dir.path + "/same.txt"), "overwritten by the document\n");
+      EXPECT_EQ(ReadFileBytes(dir.path + "/other.txt"), "the other input\n");
+      int entries = 0;
+      for (const auto& e : std::filesystem::directory_iterator(dir.path)) entries += e.exists();
+      EXPECT_EQ(entries, 3) << "no temporary file is left";
+    }
   }
   {
     // Standard output appending to the input, and standard input being it.

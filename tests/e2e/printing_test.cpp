@@ -152,16 +152,22 @@ TEST(Printing, PrinterNamesAndCommandsReachTheQueue) {
   }
   EXPECT_EQ(cups.Jobs(), job);
 
-  // A spooler that fails, and a run that fails once its spooler has begun:
-  // status 1, the messages, and no job.
+  // A spooler that fails, and a run that fails once its document has begun
+  // (a file size limit stops the print job's temporary file): status 1,
+  // the messages, and no job.
   RunResult down = RunZebo({"-of-", "a.txt"}, RunOptions().Env({"CUPS_SERVER=" + dir.path + "/no.sock"}).Cwd(dir.path));
   EXPECT_EQ(down.status, 1);
   EXPECT_TRUE(Has(down.err, "lp: ")) << "lp's own message: " << down.err;
   EXPECT_TRUE(Has(down.err, "ZEBO V8.10:The print command \"lp\" failed with status 1: the document was not printed\n"))
       << down.err;
-  RunResult half = RunZebo({"-of-", "-inf", "a.txt"}, RunOptions().Env({cups.Env(), "TMPDIR=/nonexistent"}).Cwd(dir.path));
+  RunResult half = RunZebo({"-of-", "a.txt"}, RunOptions().Env({cups.Env()}).Cwd(dir.path).FileSizeLimit(20000));
   EXPECT_EQ(half.status, 1);
-  EXPECT_TRUE(Has(half.err, "Can not create the temporary sort file")) << half.err;
+  EXPECT_TRUE(Has(half.err, "ZEBO V8.10:Could not write the output LPT2: File too large\n")) << half.err;
+  RunResult no_temp = RunZebo({"-of-", "a.txt"}, RunOptions().Env({cups.Env(), "TMPDIR=/nonexistent"}).Cwd(dir.path));
+  EXPECT_EQ(no_temp.status, 1);
+  EXPECT_EQ(no_temp.err,
+            "ZEBO V8.10:Can not create the temporary file of the print job /nonexistent/zebo-job.XXXXXX: No such file "
+            "or directory\nZEBO V8.10:Can not open => LPT2 for output: No such file or directory\n");
   RunResult after = RunZebo({"-of-", "a.txt"}, RunOptions().Env({cups.Env()}).Cwd(dir.path));
   ASSERT_EQ(after.status, 0) << after.err;
   EXPECT_TRUE(cups.Job(++job) == file.out) << "the next job is the next number: the half one never became one";
