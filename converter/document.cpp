@@ -213,6 +213,8 @@ void DoProlog(const char* title) {
   } else if (Out.bStdoutClosed) {
     if (ppf) fclose(ppf);
     WriteFailed(EBADF);  // the document would vanish into /dev/null
+  } else {
+    SetInterruptNote(": the document on standard output is not complete");
   }
   NoteOutput();
   Out.FileOut = Out.OutputFP;

@@ -231,8 +231,8 @@ TEST(DeleteInput, TheOutputIsNeverAnInput) {
       ASSERT_EQ(symlink("same.txt", (dir.path + "/link.txt").c_str()), 0);
       RunResult r = RunZebo(c.args, RunOptions().Cwd(dir.path));
       EXPECT_EQ(r.status, 1);
-      EXPECT_EQ(r.err, "ZEBO V8.10:Cannot use same.txt as input: it is the output file\n");
-      EXPECT_EQ(ReadFileBytes(dir.path + "/same.txt"), "overwritten by the document\n");
+      EXPECT_EQ(r.err.substr(0, 2000), "ZEBO V8.10:Cannot use same.txt as input: it is the output file\n");
+      EXPECT_TRUE(ReadFileBytes(dir.path + "/same.txt") == "overwritten by the document\n") << "the output's bytes";
       EXPECT_EQ(ReadFileBytes(dir.path + "/other.txt"), "the other input\n");
       int entries = 0;
       for (const auto& e : std::filesystem::directory_iterator(dir.path)) entries += e.exists();

@@ -2,7 +2,10 @@
 // environment and capture what it writes, and the temporary directories
 // and files the tests work in.
 #pragma once
+#include <sys/types.h>
+
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +27,12 @@ struct RunOptions {
   long file_size_limit = 0;
   std::vector<int> closed_fds;      // standard descriptors closed before the program starts
   bool stdout_pipe_closed = false;  // standard output is a pipe whose reader has gone
+  bool sigchld_ignored = false;     // the program starts with SIGCHLD ignored, as under some parents
+  // When set, standard input is a pipe (stdin_data unused): feed gets the
+  // program's process and the pipe's write end, which is closed after it
+  // returns. The program starts with SIGINT, SIGTERM and SIGHUP at their
+  // defaults, so that feed can send them.
+  std::function<void(pid_t pid, int stdin_fd)> feed;
 
   // Setters that chain, for options given in one expression:
   // RunZebo(args, RunOptions().StdinData("text\n").Cwd(dir.path)).
@@ -36,6 +45,8 @@ struct RunOptions {
   RunOptions& FileSizeLimit(long bytes) { file_size_limit = bytes; return *this; }
   RunOptions& ClosedFds(std::vector<int> fds) { closed_fds = std::move(fds); return *this; }
   RunOptions& StdoutPipeClosed(bool on = true) { stdout_pipe_closed = on; return *this; }
+  RunOptions& SigchldIgnored(bool on = true) { sigchld_ignored = on; return *this; }
+  RunOptions& Feed(std::function<void(pid_t, int)> fn) { feed = std::move(fn); return *this; }
 };
 
 struct WorkDir;

@@ -1,0 +1,82 @@
+// SIGINT, SIGTERM and SIGHUP in the middle of a job, while zebo waits for
+// more of standard input: the run ends at once by that signal, says so,
+// and leaves no document that looks complete: an earlier output file stays
+// as it was, a new one never appears, a print command never starts, and no
+// temporary file is left.
+#include <signal.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "run.h"
+
+namespace {
+
+// Writes text until zebo has taken in most of 300 KB (a pipe holds 64 KB),
+// so that its document is well begun, then sends the signal with standard
+// input still open.
+void FeedThenSignal(pid_t pid, int fd, int sig) {
+  std::string text;
+  while (text.size() < 300000) text += "a line of text that zebo reads slowly\n";
+  for (size_t done = 0; done < text.size();) {
+    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  kill(pid, sig);
+}
+
+std::set<std::string> Names(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+TEST(Interrupt, NoDocumentThatLooksComplete) {
+  struct Case {
+    const char* what;
+    int sig;
+    std::vector<std::string> args;
+    std::set<std::string> left;  // the working directory afterwards
+    std::string note;
+  };
+  const Case cases[] = {
+      {"an earlier output file stays", SIGTERM, {"-of-", "-ofout.ps"}, {"out.ps"},
+       "ZEBO V8.10:Interrupted: the output file was left as it was\n"},
+      {"a new output file never appears, nor the sort file", SIGHUP, {"-of-", "-ofnew.ps", "-inf"}, {"out.ps"},
+       "ZEBO V8.10:Interrupted: the output file was not written\n"},
+      {"the print command never starts", SIGINT, {"-of-", "-of|cat > partial.ps && touch seen-end"}, {"out.ps"},
+       "ZEBO V8.10:Interrupted: nothing was printed\n"},
+      {"standard output is the caller's", SIGTERM, {}, {"out.ps"},
+       "ZEBO V8.10:Interrupted: the document on standard output is not complete\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorkDir dir;
+    WriteFileBytes(dir.path + "/out.ps", "the earlier document\n");
+    RunResult r = RunZebo(c.args, RunOptions().Cwd(dir.path).Feed([&](pid_t pid, int fd) {
+      FeedThenSignal(pid, fd, c.sig);
+    }));
+    EXPECT_EQ(r.status, 128 + c.sig) << r.err;
+    EXPECT_TRUE(r.err.size() >= c.note.size() && r.err.compare(r.err.size() - c.note.size(), c.note.size(), c.note) == 0)
+        << r.err;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // a print command that went on would be seen
+    EXPECT_EQ(Names(dir.path), c.left);
+    EXPECT_TRUE(ReadFileBytes(dir.path + "/out.ps") == "the earlier document\n");
+    EXPECT_TRUE(r.temp_left.empty()) << r.temp_left.size() << " files left in TMPDIR";
+    if (c.args.empty()) {
+      EXPECT_EQ(r.out.rfind("%!PS-Adobe-3.0\n", 0), 0u);
+      EXPECT_EQ(r.out.find("%%EOF"), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
