@@ -37,6 +37,12 @@ void ExpectUntouched(const std::string& dir, const std::map<std::string, std::st
   for (const auto& f : files) EXPECT_EQ(ReadFileBytes(dir + "/" + f.first), f.second) << f.first;
 }
 
+int Entries(const std::string& dir) {
+  int n = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) n += e.exists();
+  return n;
+}
+
 const std::vector<std::string> kToFile = {"-of-", "-ofout.ps", "-dl", "a.txt", "b.txt", "c.txt"};
 
 // The complete document of kToFile, made without deleting.
@@ -79,6 +85,7 @@ TEST(DeleteInput, FullDiskKeepsEveryInput) {
         << r.err;
     EXPECT_EQ(r.err.find("deleted"), std::string::npos) << r.err;
     ExpectUntouched(dir.path, files);
+    EXPECT_EQ(Entries(dir.path), 3) << "neither out.ps nor its temporary file is left";
   }
 }
 
@@ -97,6 +104,7 @@ TEST(DeleteInput, FullFileSystemKeepsEveryInput) {
   auto files = ThreeFiles(dir.path);
   RunResult r = RunZebo({"-of-", "-ofsmall/out.ps", "-dl", "a.txt", "b.txt", "c.txt"},
                         RunOptions().Cwd(dir.path));
+  EXPECT_EQ(Entries(mnt), 0) << "neither out.ps nor its temporary file is left";
   umount(mnt.c_str());
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("Could not write the output small/out.ps: No space left on device\n"),
@@ -234,9 +242,7 @@ TEST(DeleteInput, TheOutputIsNeverAnInput) {
       EXPECT_EQ(r.err.substr(0, 2000), "ZEBO V8.10:Cannot use same.txt as input: it is the output file\n");
       EXPECT_TRUE(ReadFileBytes(dir.path + "/same.txt") == "overwritten by the document\n") << "the output's bytes";
       EXPECT_EQ(ReadFileBytes(dir.path + "/other.txt"), "the other input\n");
-      int entries = 0;
-      for (const auto& e : std::filesystem::directory_iterator(dir.path)) entries += e.exists();
-      EXPECT_EQ(entries, 3) << "no temporary file is left";
+      EXPECT_EQ(Entries(dir.path), 3) << "no temporary file is left";
     }
   }
   {
@@ -284,6 +290,73 @@ TEST(DeleteInput, TheOutputIsNeverAnInput) {
               std::string::npos)
         << second.err;
     EXPECT_EQ(ReadFileBytes(dir.path + "/all.ps"), before);
+  }
+}
+
+// A file written to after it was read (a log that grew, a file touched or
+// rewritten in place) has lines that were never printed: it stays. The
+// print command changes it once it has read the whole document, which is
+// after zebo read the input and before the deletion.
+TEST(DeleteInput, InputChangedAfterItWasReadIsKept) {
+  struct Case {
+    const char* what;
+    const char* command;
+  };
+  for (const Case& c : {Case{"appended to", "cat >/dev/null; echo a later entry >> log.txt"},
+                        Case{"the same size, a new time", "cat >/dev/null; touch -d 2001-01-01 log.txt"},
+                        Case{"as it was", "cat >/dev/null"}}) {
+    SCOPED_TRACE(c.what);
+    WorkDir dir;
+    WriteFileBytes(dir.path + "/log.txt", "an entry\n");
+    RunResult r = RunZebo({"-of-", std::string("-of|") + c.command, "-dl", "log.txt"}, RunOptions().Cwd(dir.path));
+    EXPECT_EQ(r.status, 0) << r.err;
+    if (std::string(c.what) == "as it was") {
+      EXPECT_NE(r.err.find("log.txt deleted\n"), std::string::npos) << r.err;
+      EXPECT_FALSE(FileExists(dir.path + "/log.txt"));
+    } else {
+      EXPECT_NE(r.err.find("log.txt not deleted: it changed after it was printed\n"), std::string::npos) << r.err;
+      EXPECT_TRUE(FileExists(dir.path + "/log.txt"));
+    }
+  }
+}
+
+// A spooler's status is read even when zebo's parent ignores SIGCHLD, which
+// would leave none to read: a failed print keeps its input.
+TEST(DeleteInput, FailedPrintKeepsTheInputWhateverTheParent) {
+  struct Case {
+    const char* command;
+    const char* message;
+  };
+  for (const Case& c :
+       {Case{"cat >/dev/null; exit 3", "failed with status 3: the document was not printed\n"},
+        Case{"cat >/dev/null; no-such-printing-command", "failed with status 127: the document was not printed\n"},
+        Case{"kill -9 $$", "ended by signal 9: the document was not printed\n"}}) {
+    SCOPED_TRACE(c.command);
+    WorkDir dir;
+    WriteFileBytes(dir.path + "/keepme.txt", "keep me\n");
+    RunResult r = RunZebo({"-dl", "-of-", std::string("-of|") + c.command, "keepme.txt"},
+                          RunOptions().Cwd(dir.path).SigchldIgnored());
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find(std::string("ZEBO V8.10:The print command \"") + c.command + "\" " + c.message),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("deleted"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFileBytes(dir.path + "/keepme.txt"), "keep me\n");
+  }
+}
+
+// A print command of nothing would print nothing and succeed: it is
+// refused as it is read, before any input is touched.
+TEST(DeleteInput, EmptyPrintCommandIsRefused) {
+  for (const char* option : {"-of|", "-of|   ", "-of|\t "}) {
+    SCOPED_TRACE(option);
+    WorkDir dir;
+    WriteFileBytes(dir.path + "/keep2.txt", "keep me too\n");
+    RunResult r = RunZebo({"-dl", "-of-", option, "keep2.txt"}, RunOptions().Cwd(dir.path));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, std::string("ZEBO V8.10:Invalid argument => \"") + option +
+                         "\"\n\nZEBO V8.10:Enter \"zebo -he\" for help.\n");
+    EXPECT_EQ(ReadFileBytes(dir.path + "/keep2.txt"), "keep me too\n");
   }
 }
 

@@ -19,21 +19,6 @@
 
 namespace {
 
-// Writes text until zebo has taken in most of 300 KB (a pipe holds 64 KB),
-// so that its document is well begun, then sends the signal with standard
-// input still open.
-void FeedThenSignal(pid_t pid, int fd, int sig) {
-  std::string text;
-  while (text.size() < 300000) text += "a line of text that zebo reads slowly\n";
-  for (size_t done = 0; done < text.size();) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  kill(pid, sig);
-}
-
 std::set<std::string> Names(const std::string& dir) {
   std::set<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename().string());

@@ -202,4 +202,33 @@ TEST(Printing, NoSpoolerOrAFailingCommandIsAnError) {
   EXPECT_TRUE(RunGs(doc).ok);
 }
 
+// SIGTERM or SIGHUP in the middle of a job: lp or a command that calls it
+// never starts, so no job is ever made, not even an empty one: the next
+// job is the queue's first.
+TEST(Printing, InterruptedJobIsNeverQueued) {
+  PrivateCups cups;
+  if (!cups.Why().empty()) GTEST_SKIP() << "no private CUPS scheduler: " << cups.Why();
+  WorkDir dir;
+  struct Case {
+    std::vector<std::string> args;
+    int sig;
+  };
+  for (const Case& c : {Case{{"-of-"}, SIGTERM}, Case{{"-of-", "-of|lp -d q"}, SIGHUP}}) {
+    SCOPED_TRACE(c.args.back());
+    RunResult r = RunZebo(c.args, RunOptions().Env({cups.Env()}).Cwd(dir.path).Feed([&](pid_t pid, int fd) {
+      FeedThenSignal(pid, fd, c.sig);
+    }));
+    EXPECT_EQ(r.status, 128 + c.sig) << r.err;
+    EXPECT_TRUE(Has(r.err, "ZEBO V8.10:Interrupted: nothing was printed\n")) << r.err;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(cups.Admin("lpstat -W all -o").out, "");
+  EXPECT_EQ(cups.Jobs(), 0);
+  WriteFileBytes(dir.path + "/a.txt", "printed whole\n");
+  RunResult after = RunZebo({"-of-", "a.txt"}, RunOptions().Env({cups.Env()}).Cwd(dir.path));
+  ASSERT_EQ(after.status, 0) << after.err;
+  EXPECT_TRUE(Has(after.err, "request id is q-1 ")) << after.err;
+  EXPECT_TRUE(Has(cups.Job(1), "(printed whole)B")) << cups.Log();
+}
+
 }  // namespace

@@ -222,6 +222,18 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   return result;
 }
 
+void FeedThenSignal(pid_t pid, int fd, int sig) {
+  std::string text;
+  while (text.size() < 300000) text += "a line of text that zebo reads slowly\n";
+  for (size_t done = 0; done < text.size();) {
+    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  usleep(100000);
+  kill(pid, sig);
+}
+
 RunResult RunZebo(const std::vector<std::string>& args, const RunOptions& options) {
   return RunProgram(ZEBO_BIN, args, options);
 }

@@ -85,6 +85,11 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
 // on the pinned PATH; the bare name when it is not there.
 std::string ToolPath(const std::string& name);
 
+// A feed for RunOptions::feed: writes text until the program has taken in
+// most of 300 KB (a pipe holds 64 KB), so that its document is well begun,
+// then sends the signal with standard input still open.
+void FeedThenSignal(pid_t pid, int fd, int sig);
+
 // RunProgram for the converter built alongside the tests.
 RunResult RunZebo(const std::vector<std::string>& args, const RunOptions& options = {});
 
