@@ -42,11 +42,15 @@ TEST(Interrupt, NoDocumentThatLooksComplete) {
        "ZEBO V8.10:Interrupted: nothing was printed\n"},
       {"standard output is the caller's", SIGTERM, {}, {"out.ps"},
        "ZEBO V8.10:Interrupted: the document on standard output is not complete\n"},
+      // Written through the link in place, as there is no file to replace.
+      {"a file written in place is emptied", SIGTERM, {"-of-", "-ofdangling.ps"}, {"out.ps", "missing.ps"},
+       "ZEBO V8.10:Interrupted: the output file was emptied\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WorkDir dir;
     WriteFileBytes(dir.path + "/out.ps", "the earlier document\n");
+    ASSERT_EQ(symlink("missing.ps", (dir.path + "/dangling.ps").c_str()), 0);
     RunResult r = RunZebo(c.args, RunOptions().Cwd(dir.path).Feed([&](pid_t pid, int fd) {
       FeedThenSignal(pid, fd, c.sig);
     }));
@@ -54,7 +58,12 @@ TEST(Interrupt, NoDocumentThatLooksComplete) {
     EXPECT_TRUE(r.err.size() >= c.note.size() && r.err.compare(r.err.size() - c.note.size(), c.note.size(), c.note) == 0)
         << r.err;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // a print command that went on would be seen
-    EXPECT_EQ(Names(dir.path), c.left);
+    std::set<std::string> left = c.left;
+    left.insert("dangling.ps");
+    EXPECT_EQ(Names(dir.path), left);
+    if (left.count("missing.ps")) {
+      EXPECT_EQ(ReadFileBytes(dir.path + "/missing.ps"), "");
+    }
     EXPECT_TRUE(ReadFileBytes(dir.path + "/out.ps") == "the earlier document\n");
     EXPECT_TRUE(r.temp_left.empty()) << r.temp_left.size() << " files left in TMPDIR";
     if (c.args.empty()) {
