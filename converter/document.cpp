@@ -276,8 +276,10 @@ void CloseOutput() {
   errno = 0;
   bool failed = fflush(o) != 0 || ferror(o);
   int err = errno;
-  // Pipes and terminals cannot be synchronised (EINVAL) and need not be;
-  // nor does a print job, which the spooler's status answers for.
+  // Inputs to delete and an earlier file to replace must not go before the
+  // document is on the disk. Pipes and terminals cannot be synchronised
+  // (EINVAL) and need not be; nor does a print job, which the spooler's
+  // status answers for.
   if (!failed && (!Job.Deletions.empty() || PendingOutputPath()) && !OutputIsSpooled() &&
       fsync(fileno(o)) != 0 && errno != EINVAL && errno != EROFS) {
     failed = true;

@@ -165,7 +165,6 @@ bool CloseSpooler() {
   int status = 0;
   pid_t pid = Spooler;
   Spooler = -1;
-  SetInterruptNote("");
   while (waitpid(pid, &status, 0) < 0) {
     if (errno == EINTR) continue;
     // Its status is gone (a parent that set SIGCHLD to be ignored, from
@@ -175,6 +174,7 @@ bool CloseSpooler() {
         Out.VerString, SpoolerName.c_str(), strerror(errno));
     return false;
   }
+  SetInterruptNote("");
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
   if (WIFEXITED(status))
     Say("%sThe print command \"%s\" failed with status %d: the document was not printed\n", Out.VerString,

@@ -73,4 +73,31 @@ TEST(Interrupt, NoDocumentThatLooksComplete) {
   }
 }
 
+// Once the whole document is with the print command, an interruption, even
+// a Ctrl-C that reaches zebo's whole process group, ends zebo alone: the
+// command goes on in a group of its own and prints the whole document.
+TEST(Interrupt, PrintCommandWithTheWholeDocumentGoesOn) {
+  WorkDir dir;
+  RunResult r = RunZebo({"-of-", "-of|touch started; sleep 0.2; cat > got.ps"},
+                        RunOptions().Cwd(dir.path).Feed([&](pid_t pid, int fd) {
+                          const std::string text = "the whole text\n";
+                          EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+                          close(fd);
+                          for (int i = 0; i < 1000 && !FileExists(dir.path + "/started"); ++i)
+                            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                          kill(-pid, SIGINT);  // as a terminal sends it
+                        }));
+  EXPECT_EQ(r.status, 128 + SIGINT) << r.err;
+  EXPECT_NE(r.err.find("ZEBO V8.10:Interrupted: the print command has the whole document and goes on\n"),
+            std::string::npos)
+      << r.err;
+  std::string got;
+  for (int i = 0; i < 1000 && got.find("%%EOF\n") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    got = ReadFileBytes(dir.path + "/got.ps");
+  }
+  EXPECT_NE(got.find("(the whole text)B"), std::string::npos);
+  EXPECT_NE(got.find("%%EOF\n"), std::string::npos);
+}
+
 }  // namespace

@@ -151,6 +151,7 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
       close(feed_fds[0]);
       close(feed_fds[1]);
       for (int sig : {SIGINT, SIGTERM, SIGHUP}) signal(sig, SIG_DFL);
+      setpgid(0, 0);
     } else if (!options.stdin_terminal) {
       int fd = open(in_path.c_str(), O_RDONLY);
       dup2(fd, 0);

@@ -30,8 +30,9 @@ struct RunOptions {
   bool sigchld_ignored = false;     // the program starts with SIGCHLD ignored, as under some parents
   // When set, standard input is a pipe (stdin_data unused): feed gets the
   // program's process and the pipe's write end, which is closed after it
-  // returns. The program starts with SIGINT, SIGTERM and SIGHUP at their
-  // defaults, so that feed can send them.
+  // returns (feed may close it first). The program starts with SIGINT,
+  // SIGTERM and SIGHUP at their defaults, so that feed can send them, in a
+  // process group of its own, as a terminal's foreground job is.
   std::function<void(pid_t pid, int stdin_fd)> feed;
 
   // Setters that chain, for options given in one expression:
