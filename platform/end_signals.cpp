@@ -60,7 +60,9 @@ EndSignalsBlocked::~EndSignalsBlocked() { sigprocmask(SIG_SETMASK, &old_, nullpt
 
 void SetInterruptNote(const char* what) {
   char note[sizeof Pending.Note];
-  int n = snprintf(note, sizeof note, "%sInterrupted%s\n", Out.VerString, what);
+  // On a terminal the line may begin after a progress line's text.
+  int n = snprintf(note, sizeof note, "%s%sInterrupted%s\n", isatty(Pending.NoteFd) ? "\n" : "",
+                   Out.VerString, what);
   if (n < 0) return;
   if (static_cast<size_t>(n) >= sizeof note) n = static_cast<int>(sizeof note - 1);
   EndSignalsBlocked blocked;
