@@ -60,6 +60,10 @@ FILE* OpenOutputFile(const char* name) {
   }
   // Replacing a file one may not write is refused, as opening it would be.
   if (exists && access(target.c_str(), W_OK) != 0) return nullptr;
+  // Another user's file that one may write keeps its owner, which only
+  // root could give a new file (nor may a file in a sticky directory such
+  // as /tmp be replaced by another user).
+  if (exists && st.st_uid != geteuid() && geteuid() != 0) return OpenInPlace(target.c_str());
   size_t slash = target.rfind('/');
   std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
   std::string base = slash == std::string::npos ? target : target.substr(slash + 1);

@@ -88,9 +88,9 @@ void ResetSpooler();  // no spooler known: the start state (tests, a failed run)
 // the file it replaces or, for a new one, those the umask gives, and takes
 // the name only when the document is complete and closed
 // (CommitOutputFile), so that a failed or interrupted run leaves the
-// earlier file of that name as it was. A device, a FIFO, or a file in a
-// directory where no temporary file can be made is written in place; a
-// regular one is emptied when the run fails. An existing file that may not
+// earlier file of that name as it was. A device, a FIFO, another user's
+// file, or a file in a directory where no temporary file can be made is
+// written in place; a regular one is emptied when the run fails. An existing file that may not
 // be written is refused, as opening it would be.
 FILE* OpenOutputFile(const char* name);
 // The document takes its name; false with errno set when the rename fails.
