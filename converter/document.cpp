@@ -194,9 +194,6 @@ void WriteHeader(FILE* o, const char* title) {
 }
 
 [[noreturn]] void WriteFailed(int err) {
-  // A spooler that stopped reading has ended or is ending: when it failed,
-  // its own status is the cause worth reporting, not the broken pipe.
-  if (err == EPIPE && !CloseSpooler()) MyExit(1, 0);
   Say("%sCould not write the output %s: %s\n", Out.VerString, Cfg.OName, strerror(err));
   MyExit(1, 0);
 }
@@ -218,6 +215,8 @@ void DoProlog(const char* title) {
   } else if (Out.bStdoutClosed) {
     if (ppf) fclose(ppf);
     WriteFailed(EBADF);  // the document would vanish into /dev/null
+  } else {
+    SetInterruptNote(": the document on standard output is not complete");
   }
   NoteOutput();
   Out.FileOut = Out.OutputFP;
@@ -271,23 +270,27 @@ void CheckOutput() {
   WriteFailed(errno ? errno : EIO);
 }
 
+// The document is complete: it is put on the disk when inputs are to be
+// deleted or an earlier file is replaced, takes its name or goes to the
+// spooler, and only then counts as written.
 void CloseOutput() {
   FILE* o = Out.OutputFP;
-  Out.OutputFP = Out.FileOut = nullptr;
   errno = 0;
   bool failed = fflush(o) != 0 || ferror(o);
   int err = errno;
-  // Inputs are deleted next: their pages must be on the disk first. Pipes
-  // and terminals cannot be synchronised (EINVAL) and need not be.
-  if (!failed && !Job.Deletions.empty() && fsync(fileno(o)) != 0 && errno != EINVAL &&
-      errno != EROFS) {
+  // Inputs to delete and an earlier file to replace must not go before the
+  // document is on the disk. Pipes and terminals cannot be synchronised
+  // (EINVAL) and need not be; nor does a print job, which the spooler's
+  // status answers for.
+  if (!failed && (!Job.Deletions.empty() || PendingOutputPath()) && !OutputIsSpooled() &&
+      fsync(fileno(o)) != 0 && errno != EINVAL && errno != EROFS) {
     failed = true;
     err = errno;
   }
-  if (fclose(o) != 0 && !failed) {
-    failed = true;
-    err = errno;
-  }
-  if (failed) WriteFailed(err ? err : EIO);
+  if (failed) WriteFailed(err ? err : EIO);  // the run's end closes o and undoes it
+  if (!HandOverToSpooler(o)) MyExit(1, 0);
+  Out.OutputFP = Out.FileOut = nullptr;
+  if (fclose(o) != 0) WriteFailed(errno ? errno : EIO);
+  if (!CommitOutputFile()) WriteFailed(errno ? errno : EIO);
   if (!CloseSpooler()) MyExit(1, 0);
 }

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "platform.h"
 #include "zebo.h"
@@ -35,33 +36,67 @@ bool IdentifyInput(FILE* fp, const char* name) {
   return false;
 }
 
-// Before the document is begun: whether the input is the file the document
-// would go to, standard output appended to it or the file -of names. It is
-// refused before a byte is written, so that an input refused for being the
-// output stays as it was (once the document is begun, a later input is
-// compared with the open output instead).
-bool RefusedAsTheOutput(const char* name) {
-  struct stat in, out;
-  if ((name ? stat(name, &in) : fstat(STDIN_FILENO, &in)) != 0 || !S_ISREG(in.st_mode)) return false;
-  bool known = Out.OutputFP == stdout ? fstat(STDOUT_FILENO, &out) == 0
-                                      : OutputIsFileName(Cfg.OName) && stat(Cfg.OName, &out) == 0;
-  if (!known || !S_ISREG(out.st_mode) || in.st_dev != out.st_dev || in.st_ino != out.st_ino)
-    return false;
-  Say("%sCannot use %s as input: it is the output file\n", Out.VerString, name ? name : "stdin");
-  Job.bRunFailed = 1;
-  return true;
+namespace {
+
+// The file the document will go to, before it is opened: standard output
+// when it is redirected to a regular file (appended to, perhaps), or the
+// regular file -of names. False when it is no regular file or not there yet.
+bool FutureOutput(struct stat* out) {
+  if (Out.OutputFP == stdout) return !Out.bStdoutClosed && fstat(STDOUT_FILENO, out) == 0 && S_ISREG(out->st_mode);
+  return OutputIsFileName(Cfg.OName) && stat(Cfg.OName, out) == 0 && S_ISREG(out->st_mode);
+}
+
+}  // namespace
+
+// Before anything is written: when any input, by name, as a match of a
+// pattern or as standard input, is the file the document goes to, the run
+// ends. Refusing that input alone would not help: the document written
+// into the output would still destroy it.
+void RefuseOutputAmongInputs(int argc, char** argv) {
+  struct stat out, in;
+  if (!FutureOutput(&out)) return;
+  auto refuse = [](const char* name) {
+    Say("%sCannot use %s as input: it is the output file\n", Out.VerString, name);
+    MyExit(1, 0);
+  };
+  auto stdin_is_output = [&] {
+    return !Out.bStdinClosed && fstat(STDIN_FILENO, &in) == 0 && S_ISREG(in.st_mode) &&
+           in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+  };
+  if (Job.ArgNum >= argc && stdin_is_output()) refuse("stdin");
+  std::string match;
+  for (int i = Job.ArgNum; i < argc; ++i) {
+    if (strcmp(argv[i], "-") == 0) {
+      if (stdin_is_output()) refuse("stdin");
+    } else if (PatternMatchesFile(argv[i], out.st_dev, out.st_ino, &match)) {
+      refuse(match.c_str());
+    }
+  }
+}
+
+void NoteInputRead(FILE* fp) {
+  struct stat st;
+  if (fstat(fileno(fp), &st) != 0) {
+    Job.InputReadSize = -1;  // unknown: never matches
+    return;
+  }
+  Job.InputReadSize = st.st_size;
+  Job.InputMtimeSec = st.st_mtim.tv_sec;
+  Job.InputMtimeNsec = st.st_mtim.tv_nsec;
 }
 
 void RememberDeletion(const char* name) {
   // A file named twice is deleted once.
   for (const Deletion& d : Job.Deletions)
     if (d.dev == Job.InputDev && d.ino == Job.InputIno) return;
-  Job.Deletions.push_back({name, Job.InputDev, Job.InputIno});
+  Job.Deletions.push_back(
+      {name, Job.InputDev, Job.InputIno, Job.InputReadSize, Job.InputMtimeSec, Job.InputMtimeNsec});
 }
 
 // Between the reading and now the name may have come to mean another file
-// (one renamed over it): that one was never printed and stays. A run that
-// failed (an input missing, unreadable or refused) deletes nothing.
+// (one renamed over it), or the file may have been written to (a log that
+// grew): what was not printed stays. A run that failed (an input missing,
+// unreadable or refused) deletes nothing.
 void DeleteInputs() {
   for (const Deletion& d : Job.Deletions) {
     const char* name = d.name.c_str();
@@ -72,6 +107,9 @@ void DeleteInputs() {
       Say("Could not delete %s: %s\n", name, strerror(errno));
     } else if (st.st_dev != d.dev || st.st_ino != d.ino) {
       Say("%s not deleted: it is no longer the file that was printed\n", name);
+    } else if (st.st_size != d.size || st.st_mtim.tv_sec != d.mtime_sec ||
+               st.st_mtim.tv_nsec != d.mtime_nsec) {
+      Say("%s not deleted: it changed after it was printed\n", name);
     } else if (unlink(name) != 0) {
       Say("Could not delete %s: %s\n", name, strerror(errno));
     } else {

@@ -55,6 +55,8 @@ void DoStartup(int argc) {
   // Beyond a file size limit (ulimit -f) a write fails and is reported the
   // same way, rather than the signal ending the run unexplained.
   signal(SIGXFSZ, SIG_IGN);
+  // A parent that ignores SIGCHLD would make the spooler's status unreadable.
+  signal(SIGCHLD, SIG_DFL);
   Out.Rows = ConsoleRows();
   // Messages of a failed start-up go to standard error, where Display goes
   // until the terminals are known.
@@ -85,10 +87,12 @@ void DoStartup(int argc) {
     Out.OutputFP = stdout;
   }
   ConsoleInit();
+  CatchEndSignals();
   Out.Elapsedtime = StartTime();
 }
 
 void FileLoop(int argc, char** argv) {
+  RefuseOutputAmongInputs(argc, argv);
   // The setup defines the glyphs the text needs beyond the document's set:
   // they are found before the first input is converted.
   if (Cfg.bUtf8Input) ScanInputs(argc, argv);
@@ -132,10 +136,12 @@ int ZeboMain(int argc, char** argv) {
     DoStartup(argc);
     GetOrigin(argv[0]);
     SetDefaults();
-    if (Out.bCupsFilter)
+    if (Out.bCupsFilter) {
       CupsFilterArgs(argc, argv);
-    else
+    } else {
       GetArgs(argc, argv);
+      WarnIgnoredOutput();
+    }
     GetReady();
     if (!Cfg.bQuiet && !Cfg.bNoDisplay) ShowScreen();
     FileLoop(argc, argv);
@@ -143,7 +149,10 @@ int ZeboMain(int argc, char** argv) {
   } catch (const ZeboExit& e) {
     ReleaseSortState();  // never leave the temporary sort file behind
     ReleaseGlyphs();
-    if (e.level != 0) AbandonSpooler();
+    if (e.level != 0) {
+      AbandonOutput(Out.OutputFP == stdout ? nullptr : Out.OutputFP);
+      Out.OutputFP = Out.FileOut = nullptr;
+    }
     if (Out.bCupsFilter) SettleMessages(e.level != 0);
     if (Out.Display) fflush(Out.Display);
     return e.level;

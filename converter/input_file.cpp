@@ -219,6 +219,7 @@ void PrepareOutput(const char* name) {
 // document is ended as usual.
 void CloseInput(const char* name) {
   if (Job.ReadErr) ReadFailed(Shown(name), Job.ReadErr);
+  if (Cfg.bDeleteInput) NoteInputRead(Job.InputFP);
   if (Job.InputFP != stdin) fclose(Job.InputFP);
   Job.InputFP = nullptr;
 }
@@ -258,10 +259,7 @@ void ReportAndDelete(const char* name) {
 }  // namespace
 
 void ProcessFile(const char* name) {
-  if (!Out.bPrologDone) {
-    if (RefusedAsTheOutput(name)) return;
-    DoProlog(!Cfg.Title.empty() ? Cfg.Title.c_str() : name ? name : "stdin");
-  }
+  if (!Out.bPrologDone) DoProlog(!Cfg.Title.empty() ? Cfg.Title.c_str() : name ? name : "stdin");
   ResetFileState();
   if (!OpenInput(name)) return;
   PrepareOutput(name);

@@ -243,13 +243,24 @@ void ModeMinus(const OptionArg& a) {
 // While the document goes to redirected standard output, -of is accepted
 // and has no effect.
 void OutputFile(const OptionArg& a) {
-  if (Out.OutputFP != stdout) CopyValue(Cfg.OName, sizeof Cfg.OName, a);
+  if (a.first == '|' && !a.value[1 + strspn(a.value + 1, " \t")])
+    BadArg(a.argum);  // a command of nothing would print nothing, successfully
+  if (Out.OutputFP != stdout) {
+    CopyValue(Cfg.OName, sizeof Cfg.OName, a);
+  } else if (Job.ArgNum > 0) {
+    // While the document goes to redirected standard output, -of is
+    // accepted and has no effect; one of the command line's is named in a
+    // warning. That of an argument file is a default, which redirecting
+    // the output overrides.
+    Out.IgnoredOutput = a.value;
+  }
 }
 
 // Ends a redirection to standard output; a later -of is obeyed.
 void OutputFileMinus(const OptionArg&) {
   Out.OutputFP = nullptr;
   memcpy(Cfg.OName, DefaultSettings.OName, sizeof Cfg.OName);
+  Out.IgnoredOutput.clear();
 }
 
 void Preparation(const OptionArg& a) { CopyValue(Cfg.PPFName, sizeof Cfg.PPFName, a); }
@@ -455,6 +466,14 @@ const OptionRow* FindOption(const char* argum) {
   for (const OptionRow& row : OptionTable)
     if (row.code[0] == a && row.code[1] == b) return &row;
   return nullptr;
+}
+
+void WarnIgnoredOutput() {
+  if (Out.IgnoredOutput.empty() || Out.OutputFP != stdout || Cfg.bNoDisplay) return;
+  const char* name = Out.IgnoredOutput.c_str();
+  Say("%sOutput %s ignored: standard output is redirected, and the document goes there (put -of- "
+      "before the -of to send it to %s instead)\n",
+      Out.VerString, name, name);
 }
 
 void ProcessArg(char* argum) {

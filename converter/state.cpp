@@ -63,4 +63,5 @@ void ResetProgram() {
   Plat = PlatformState();
   ResetFileSearch();
   ResetConsole();
+  ResetOutputFile();
 }

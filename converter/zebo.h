@@ -67,11 +67,14 @@ struct FoundFile {
   int64_t fsize;
 };
 
-// An input to delete once the document is complete: its name and the
-// device and inode of the file that was read under it.
+// An input to delete once the document is complete: its name, the device
+// and inode of the file that was read under it, and its size and
+// modification time when its reading ended.
 struct Deletion {
   std::string name;
   uint64_t dev, ino;
+  int64_t size;
+  int64_t mtime_sec, mtime_nsec;
 };
 
 // Settings. Written only while the options and argument files are read
@@ -249,6 +252,8 @@ struct JobState {
   // error on it, 0 while it reads well.
   uint64_t InputDev = 0, InputIno = 0;
   int ReadErr = 0;
+  // At the end of its reading: its size and modification time.
+  int64_t InputReadSize = -1, InputMtimeSec = 0, InputMtimeNsec = 0;
   // Inputs printed whole under -dl, deleted once the output is closed.
   std::vector<Deletion> Deletions;
   // An input was missing, unreadable or refused: the run goes on with the
@@ -270,6 +275,9 @@ struct OutputState {
   // Run as a CUPS filter: the document goes to standard output, messages
   // to CUPS's log, and only the installation's support files are read.
   Flag bCupsFilter = 0;
+  // The last -of of the command line set aside for redirected standard
+  // output, for the warning that says so.
+  std::string IgnoredOutput;
   char VerString[30] = "";
   uint16_t Rows = 25;
   Flag bPrologDone = 0;
@@ -333,7 +341,11 @@ void ReadFailed(const char* name, int err);  // reports it; the run ends with st
 // file that was read, once the document is complete.
 void NoteOutput();
 bool IdentifyInput(FILE* fp, const char* name);  // false: it is the output, refused
-bool RefusedAsTheOutput(const char* name);       // before the document begins: true, refused
+// Before the document begins: the run ends when any input is the output.
+void RefuseOutputAmongInputs(int argc, char** argv);
+void NoteInputRead(FILE* fp);  // the input's size and time as its reading ends, for -dl
+// After the options: an -of set aside for a redirected standard output says so.
+void WarnIgnoredOutput();
 void RememberDeletion(const char* name);
 void DeleteInputs();
 // Opens a regular file for binary reading; anything else counts as not

@@ -83,6 +83,25 @@ int MyFindFirst(const char* pattern) {
 
 int MyFindNext() { return NextMatch(); }
 
+bool PatternMatchesFile(const char* pattern, uint64_t dev, uint64_t ino, std::string* match) {
+  auto same = [&](const char* path) {
+    struct stat st;
+    if (stat(path, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != dev || st.st_ino != ino)
+      return false;
+    *match = path;
+    return true;
+  };
+  glob_t g;
+  bool found = false;
+  if (glob(pattern, 0, nullptr, &g) == 0) {
+    for (size_t i = 0; i < g.gl_pathc && !found; ++i) found = same(g.gl_pathv[i]);
+  } else {
+    found = same(pattern);  // a name as written, as MyFindFirst takes it
+  }
+  globfree(&g);
+  return found;
+}
+
 void GetOrigin(const char* Orig) {
   Plat.Origin[0] = '\0';
   char path[sizeof Plat.Origin];

@@ -42,6 +42,10 @@ extern const char Flash[];
 // File search: 1 and Job.FndFile filled while a file matches, else 0.
 int MyFindFirst(const char* pattern);
 int MyFindNext();
+// Whether one of the files MyFindFirst and MyFindNext would yield for the
+// pattern is the file of that device and inode; *match its name. Nothing
+// is reported and the search in progress is left alone.
+bool PatternMatchesFile(const char* pattern, uint64_t dev, uint64_t ino, std::string* match);
 void SetFoundTime(const struct tm& t);  // the date and time fields of FndFile
 void GetOrigin(const char* Orig);
 void ResetFileSearch();
@@ -60,17 +64,56 @@ void GetName();
 bool SystemPaperName(char* name, size_t size);
 
 // The document output by name: a DOS printer device (LPT1, LPT2, LPT3, PRN,
-// in any case) starts the print spooler, lp or else lpr, "|command" starts
-// the command, each reading the document on its standard input; any other
-// name is a file opened for writing. nullptr with errno set on failure.
+// in any case) means the print spooler, lp or else lpr, "|command" the
+// command; either gets the document on its standard input once it is
+// complete: until then it is kept in a temporary file, so that a run that
+// fails or is interrupted queues no job at all. Any other name is a file
+// (OpenOutputFile). nullptr with errno set on failure.
 FILE* OpenOutput(const char* name);
 // Whether OpenOutput takes the name as a file's (not a printer or a command).
 bool OutputIsFileName(const char* name);
+// The output is a print job kept for the spooler: it needs no fsync.
+bool OutputIsSpooled();
+// Starts the spooler on the complete document of fp (flushed already),
+// which the caller closes next. True when there is no spooler to start;
+// false, after a message, when it cannot be started.
+bool HandOverToSpooler(FILE* fp);
 // After the output is closed: waits for the spooler; false, after a message,
-// when it failed. True when there is none.
+// when it failed or its status cannot be read. True when there is none.
 bool CloseSpooler();
-// A run that fails stops its spooler before it can print part of a document.
-void AbandonSpooler();
+void ResetSpooler();  // no spooler known: the start state (tests, a failed run)
+
+// A named output file is written under a temporary name beside it (in the
+// directory of the file a symbolic link leads to), with the permissions of
+// the file it replaces or, for a new one, those the umask gives, and takes
+// the name only when the document is complete and closed
+// (CommitOutputFile), so that a failed or interrupted run leaves the
+// earlier file of that name as it was. A device, a FIFO, another user's
+// file, or a file in a directory where no temporary file can be made is
+// written in place; a regular one is emptied when the run fails. An existing file that may not
+// be written is refused, as opening it would be.
+FILE* OpenOutputFile(const char* name);
+// The document takes its name; false with errno set when the rename fails.
+bool CommitOutputFile();
+// The file that holds the unfinished document under its temporary name,
+// or nullptr (tests read it).
+const char* PendingOutputPath();
+// A run that fails: fp (the document output, or nullptr) is closed and what
+// it wrote is undone: the temporary file removed, a file written in place
+// emptied, the print job dropped.
+void AbandonOutput(FILE* fp);
+void ResetOutputFile();  // back to the start state (tests)
+
+// SIGINT, SIGTERM and SIGHUP (those not ignored when the program starts)
+// end the run at once, whatever it is waiting for: the handler does what
+// AbandonOutput does, says so in one line on the message stream, and ends
+// the program by the same signal, so that the caller sees it
+// (status 128 + signal in a shell). A spooler that already has the whole
+// document is left to finish. Called once the message stream is known.
+void CatchEndSignals();
+// What the handler says after "Interrupted" (": the output file was left
+// as it was"), or nothing: set whenever the output changes hands.
+void SetInterruptNote(const char* what);
 
 // Console: the number of rows, one key without echo (EOF when no key can
 // come any more).

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -34,6 +35,12 @@ std::map<std::string, std::string> ThreeFiles(const std::string& dir) {
 
 void ExpectUntouched(const std::string& dir, const std::map<std::string, std::string>& files) {
   for (const auto& f : files) EXPECT_EQ(ReadFileBytes(dir + "/" + f.first), f.second) << f.first;
+}
+
+int Entries(const std::string& dir) {
+  int n = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) n += e.exists();
+  return n;
 }
 
 const std::vector<std::string> kToFile = {"-of-", "-ofout.ps", "-dl", "a.txt", "b.txt", "c.txt"};
@@ -78,6 +85,7 @@ TEST(DeleteInput, FullDiskKeepsEveryInput) {
         << r.err;
     EXPECT_EQ(r.err.find("deleted"), std::string::npos) << r.err;
     ExpectUntouched(dir.path, files);
+    EXPECT_EQ(Entries(dir.path), 3) << "neither out.ps nor its temporary file is left";
   }
 }
 
@@ -96,6 +104,7 @@ TEST(DeleteInput, FullFileSystemKeepsEveryInput) {
   auto files = ThreeFiles(dir.path);
   RunResult r = RunZebo({"-of-", "-ofsmall/out.ps", "-dl", "a.txt", "b.txt", "c.txt"},
                         RunOptions().Cwd(dir.path));
+  EXPECT_EQ(Entries(mnt), 0) << "neither out.ps nor its temporary file is left";
   umount(mnt.c_str());
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("Could not write the output small/out.ps: No space left on device\n"),
@@ -210,25 +219,31 @@ TEST(DeleteInput, FileRenamedOverTheInputIsKept) {
   EXPECT_TRUE(RunGs(r.out).ok);
 }
 
-// An input that is the output is refused before it is read; the others are
-// converted and the run ends with status 1.
+// An input that is the output, whichever input it is, ends the run before
+// anything is written: its bytes stay as they were, and no input is
+// deleted. Converting the others would write the document into it.
 TEST(DeleteInput, TheOutputIsNeverAnInput) {
   {
-    WorkDir dir;
-    WriteFileBytes(dir.path + "/same.txt", "overwritten by the document\n");
-    WriteFileBytes(dir.path + "/other.txt", "the other input\n");
-    RunResult r = RunZebo({"-of-", "-ofsame.txt", "-dl", "same.txt", "other.txt"},
-                          RunOptions().Cwd(dir.path));
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("ZEBO V8.10:Cannot use same.txt as input: it is the output file\n"),
-              std::string::npos)
-        << r.err;
-    std::string doc = ReadFileBytes(dir.path + "/same.txt");
-    EXPECT_NE(doc.find("(the other input)B"), std::string::npos);
-    EXPECT_EQ(Count(doc, "%%Page:"), 1);
-    EXPECT_NE(r.err.find("other.txt not deleted: the run failed\n"), std::string::npos) << r.err;
-    EXPECT_EQ(ReadFileBytes(dir.path + "/other.txt"), "the other input\n") << "the run failed";
-    EXPECT_TRUE(RunGs(doc).ok);
+    struct Case {
+      const char* what;
+      std::vector<std::string> args;
+    };
+    for (const Case& c : {Case{"the first input", {"-of-", "-ofsame.txt", "-dl", "same.txt", "other.txt"}},
+                          Case{"a later input", {"-of-", "-ofsame.txt", "-dl", "other.txt", "same.txt"}},
+                          Case{"a match of a pattern", {"-of-", "-ofsame.txt", "-dl", "other.txt", "s*.txt"}},
+                          Case{"a link to it", {"-of-", "-oflink.txt", "-dl", "other.txt", "same.txt"}}}) {
+      SCOPED_TRACE(c.what);
+      WorkDir dir;
+      WriteFileBytes(dir.path + "/same.txt", "overwritten by the document\n");
+      WriteFileBytes(dir.path + "/other.txt", "the other input\n");
+      ASSERT_EQ(symlink("same.txt", (dir.path + "/link.txt").c_str()), 0);
+      RunResult r = RunZebo(c.args, RunOptions().Cwd(dir.path));
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err.substr(0, 2000), "ZEBO V8.10:Cannot use same.txt as input: it is the output file\n");
+      EXPECT_TRUE(ReadFileBytes(dir.path + "/same.txt") == "overwritten by the document\n") << "the output's bytes";
+      EXPECT_EQ(ReadFileBytes(dir.path + "/other.txt"), "the other input\n");
+      EXPECT_EQ(Entries(dir.path), 3) << "no temporary file is left";
+    }
   }
   {
     // Standard output appending to the input, and standard input being it.
@@ -275,6 +290,73 @@ TEST(DeleteInput, TheOutputIsNeverAnInput) {
               std::string::npos)
         << second.err;
     EXPECT_EQ(ReadFileBytes(dir.path + "/all.ps"), before);
+  }
+}
+
+// A file written to after it was read (a log that grew, a file touched or
+// rewritten in place) has lines that were never printed: it stays. The
+// print command changes it once it has read the whole document, which is
+// after zebo read the input and before the deletion.
+TEST(DeleteInput, InputChangedAfterItWasReadIsKept) {
+  struct Case {
+    const char* what;
+    const char* command;
+  };
+  for (const Case& c : {Case{"appended to", "cat >/dev/null; echo a later entry >> log.txt"},
+                        Case{"the same size, a new time", "cat >/dev/null; touch -d 2001-01-01 log.txt"},
+                        Case{"as it was", "cat >/dev/null"}}) {
+    SCOPED_TRACE(c.what);
+    WorkDir dir;
+    WriteFileBytes(dir.path + "/log.txt", "an entry\n");
+    RunResult r = RunZebo({"-of-", std::string("-of|") + c.command, "-dl", "log.txt"}, RunOptions().Cwd(dir.path));
+    EXPECT_EQ(r.status, 0) << r.err;
+    if (std::string(c.what) == "as it was") {
+      EXPECT_NE(r.err.find("log.txt deleted\n"), std::string::npos) << r.err;
+      EXPECT_FALSE(FileExists(dir.path + "/log.txt"));
+    } else {
+      EXPECT_NE(r.err.find("log.txt not deleted: it changed after it was printed\n"), std::string::npos) << r.err;
+      EXPECT_TRUE(FileExists(dir.path + "/log.txt"));
+    }
+  }
+}
+
+// A spooler's status is read even when zebo's parent ignores SIGCHLD, which
+// would leave none to read: a failed print keeps its input.
+TEST(DeleteInput, FailedPrintKeepsTheInputWhateverTheParent) {
+  struct Case {
+    const char* command;
+    const char* message;
+  };
+  for (const Case& c :
+       {Case{"cat >/dev/null; exit 3", "failed with status 3: the document was not printed\n"},
+        Case{"cat >/dev/null; no-such-printing-command", "failed with status 127: the document was not printed\n"},
+        Case{"kill -9 $$", "ended by signal 9: the document was not printed\n"}}) {
+    SCOPED_TRACE(c.command);
+    WorkDir dir;
+    WriteFileBytes(dir.path + "/keepme.txt", "keep me\n");
+    RunResult r = RunZebo({"-dl", "-of-", std::string("-of|") + c.command, "keepme.txt"},
+                          RunOptions().Cwd(dir.path).SigchldIgnored());
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find(std::string("ZEBO V8.10:The print command \"") + c.command + "\" " + c.message),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("deleted"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFileBytes(dir.path + "/keepme.txt"), "keep me\n");
+  }
+}
+
+// A print command of nothing would print nothing and succeed: it is
+// refused as it is read, before any input is touched.
+TEST(DeleteInput, EmptyPrintCommandIsRefused) {
+  for (const char* option : {"-of|", "-of|   ", "-of|\t "}) {
+    SCOPED_TRACE(option);
+    WorkDir dir;
+    WriteFileBytes(dir.path + "/keep2.txt", "keep me too\n");
+    RunResult r = RunZebo({"-dl", "-of-", option, "keep2.txt"}, RunOptions().Cwd(dir.path));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, std::string("ZEBO V8.10:Invalid argument => \"") + option +
+                         "\"\n\nZEBO V8.10:Enter \"zebo -he\" for help.\n");
+    EXPECT_EQ(ReadFileBytes(dir.path + "/keep2.txt"), "keep me too\n");
   }
 }
 

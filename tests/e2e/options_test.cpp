@@ -204,6 +204,29 @@ TEST(OptionRun, OutputFileOnlyAfterTheRedirectionIsCancelled) {
   std::string doc = ReadFileBytes(dir.path + "/out.ps");
   EXPECT_EQ(doc.rfind("%!PS-Adobe-3.0\n", 0), 0u);
   EXPECT_TRUE(RunGs(doc).ok);
+  EXPECT_EQ(r.err.find("ignored"), std::string::npos) << r.err;
+}
+
+// The -of that redirected standard output sets aside is named once, with
+// the way to keep it; total quiet leaves it out.
+TEST(OptionRun, IgnoredOutputIsNamed) {
+  const std::string warning = "ZEBO V8.10:Output |lp -d q ignored: standard output is redirected, and the document "
+                              "goes there (put -of- before the -of to send it to |lp -d q instead)\n";
+  struct Case {
+    std::vector<std::string> args;
+    int warnings;
+  };
+  for (const Case& c : {Case{{"-of|lp -d q"}, 1}, Case{{"-qu", "-ofa.ps", "-of|lp -d q"}, 1},
+                        Case{{"-of|lp -d q", "-qut"}, 0}}) {
+    std::string shown;
+    for (const auto& a : c.args) shown += a + " ";
+    SCOPED_TRACE(shown);
+    RunResult r = RunZebo(c.args, RunOptions().StdinData("Hello\n"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Count(r.err, warning), c.warnings) << r.err;
+    EXPECT_EQ(Count(r.err, "ignored"), c.warnings) << r.err;
+    EXPECT_TRUE(RunGs(r.out).ok);
+  }
 }
 
 TEST(OptionRun, QuietLeavesOneLinePerFile) {

@@ -159,16 +159,22 @@ TEST(Printing, PrinterNamesAndCommandsReachTheQueue) {
   }
   EXPECT_EQ(cups.Jobs(), job);
 
-  // A spooler that fails, and a run that fails once its spooler has begun:
-  // status 1, the messages, and no job.
+  // A spooler that fails, and a run that fails once its document has begun
+  // (a file size limit stops the print job's temporary file): status 1,
+  // the messages, and no job.
   RunResult down = RunZebo({"-of-", "a.txt"}, RunOptions().Env({"CUPS_SERVER=" + dir.path + "/no.sock"}).Cwd(dir.path));
   EXPECT_EQ(down.status, 1);
   EXPECT_TRUE(Has(down.err, "lp: ")) << "lp's own message: " << down.err;
   EXPECT_TRUE(Has(down.err, "ZEBO V8.10:The print command \"lp\" failed with status 1: the document was not printed\n"))
       << down.err;
-  RunResult half = RunZebo({"-of-", "-inf", "a.txt"}, RunOptions().Env({cups.Env(), "TMPDIR=/nonexistent"}).Cwd(dir.path));
+  RunResult half = RunZebo({"-of-", "a.txt"}, RunOptions().Env({cups.Env()}).Cwd(dir.path).FileSizeLimit(20000));
   EXPECT_EQ(half.status, 1);
-  EXPECT_TRUE(Has(half.err, "Can not create the temporary sort file")) << half.err;
+  EXPECT_TRUE(Has(half.err, "ZEBO V8.10:Could not write the output LPT2: File too large\n")) << half.err;
+  RunResult no_temp = RunZebo({"-of-", "a.txt"}, RunOptions().Env({cups.Env(), "TMPDIR=/nonexistent"}).Cwd(dir.path));
+  EXPECT_EQ(no_temp.status, 1);
+  EXPECT_EQ(no_temp.err,
+            "ZEBO V8.10:Can not create the temporary file of the print job /nonexistent/zebo-job.XXXXXX: No such file "
+            "or directory\nZEBO V8.10:Can not open => LPT2 for output: No such file or directory\n");
   RunResult after = RunZebo({"-of-", "a.txt"}, RunOptions().Env({cups.Env()}).Cwd(dir.path));
   ASSERT_EQ(after.status, 0) << after.err;
   EXPECT_TRUE(cups.Job(++job) == file.out) << "the next job is the next number: the half one never became one";
@@ -252,6 +258,35 @@ TEST(Printing, TheCupsFilterConvertsTextForAQueue) {
     inked += want.pixels[i] != '\xff';
   }
   EXPECT_LT(differ, inked / 10) << "only the banner's date may differ: " << differ << " of " << inked;
+}
+
+// SIGTERM or SIGHUP in the middle of a job: lp or a command that calls it
+// never starts, so no job is ever made, not even an empty one: the next
+// job is the queue's first.
+TEST(Printing, InterruptedJobIsNeverQueued) {
+  PrivateCups cups;
+  if (!cups.Why().empty()) GTEST_SKIP() << "no private CUPS scheduler: " << cups.Why();
+  WorkDir dir;
+  struct Case {
+    std::vector<std::string> args;
+    int sig;
+  };
+  for (const Case& c : {Case{{"-of-"}, SIGTERM}, Case{{"-of-", "-of|lp -d q"}, SIGHUP}}) {
+    SCOPED_TRACE(c.args.back());
+    RunResult r = RunZebo(c.args, RunOptions().Env({cups.Env()}).Cwd(dir.path).Feed([&](pid_t pid, int fd) {
+      FeedThenSignal(pid, fd, c.sig);
+    }));
+    EXPECT_EQ(r.status, 128 + c.sig) << r.err;
+    EXPECT_TRUE(Has(r.err, "ZEBO V8.10:Interrupted: nothing was printed\n")) << r.err;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(cups.Admin("lpstat -W all -o").out, "");
+  EXPECT_EQ(cups.Jobs(), 0);
+  WriteFileBytes(dir.path + "/a.txt", "printed whole\n");
+  RunResult after = RunZebo({"-of-", "a.txt"}, RunOptions().Env({cups.Env()}).Cwd(dir.path));
+  ASSERT_EQ(after.status, 0) << after.err;
+  EXPECT_TRUE(Has(after.err, "request id is q-1 ")) << after.err;
+  EXPECT_TRUE(Has(cups.Job(1), "(printed whole)B")) << cups.Log();
 }
 
 }  // namespace

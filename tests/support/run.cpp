@@ -123,7 +123,8 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     if (e.find('=') != std::string::npos) env.push_back(e);
   }
 
-  int master = -1, err_master = -1, err_slave = -1, pipe_fds[2] = {-1, -1};
+  int master = -1, err_master = -1, err_slave = -1, pipe_fds[2] = {-1, -1}, feed_fds[2] = {-1, -1};
+  if (options.feed && pipe(feed_fds) != 0) throw std::runtime_error("pipe failed");
   if (options.stdout_pipe_closed) {
     if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
     close(pipe_fds[0]);  // no reader: every write fails with EPIPE
@@ -145,7 +146,13 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     if (chdir(result.cwd.c_str()) != 0) _exit(126);
-    if (!options.stdin_terminal) {
+    if (feed_fds[0] >= 0) {
+      dup2(feed_fds[0], 0);
+      close(feed_fds[0]);
+      close(feed_fds[1]);
+      for (int sig : {SIGINT, SIGTERM, SIGHUP}) signal(sig, SIG_DFL);
+      setpgid(0, 0);
+    } else if (!options.stdin_terminal) {
       int fd = open(in_path.c_str(), O_RDONLY);
       dup2(fd, 0);
       close(fd);
@@ -172,6 +179,7 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
       if (setrlimit(RLIMIT_FSIZE, &fsize) != 0 || setrlimit(RLIMIT_CPU, &cpu) != 0) _exit(125);
     }
     for (int fd : options.closed_fds) close(fd);
+    if (options.sigchld_ignored) signal(SIGCHLD, SIG_IGN);  // survives exec
     std::vector<char*> argv, envp;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -182,6 +190,14 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     _exit(127);
   }
   if (pipe_fds[1] >= 0) close(pipe_fds[1]);
+  if (feed_fds[0] >= 0) {
+    close(feed_fds[0]);
+    // A program that ends early makes a write fail, not end the tests.
+    void (*old_pipe)(int) = signal(SIGPIPE, SIG_IGN);
+    options.feed(pid, feed_fds[1]);
+    close(feed_fds[1]);
+    signal(SIGPIPE, old_pipe);
+  }
   if (master >= 0 && !options.stdin_data.empty()) {
     ssize_t n = write(master, options.stdin_data.data(), options.stdin_data.size());
     (void)n;
@@ -210,6 +226,18 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   for (const auto& entry : std::filesystem::directory_iterator(tmp))
     result.temp_left.push_back(entry.path().filename().string());
   return result;
+}
+
+void FeedThenSignal(pid_t pid, int fd, int sig) {
+  std::string text;
+  while (text.size() < 300000) text += "a line of text that zebo reads slowly\n";
+  for (size_t done = 0; done < text.size();) {
+    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  usleep(100000);
+  kill(pid, sig);
 }
 
 RunResult RunZebo(const std::vector<std::string>& args, const RunOptions& options) {

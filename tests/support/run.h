@@ -2,7 +2,10 @@
 // environment and capture what it writes, and the temporary directories
 // and files the tests work in.
 #pragma once
+#include <sys/types.h>
+
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +31,13 @@ struct RunOptions {
   long file_size_limit = 0;
   std::vector<int> closed_fds;      // standard descriptors closed before the program starts
   bool stdout_pipe_closed = false;  // standard output is a pipe whose reader has gone
+  bool sigchld_ignored = false;     // the program starts with SIGCHLD ignored, as under some parents
+  // When set, standard input is a pipe (stdin_data unused): feed gets the
+  // program's process and the pipe's write end, which is closed after it
+  // returns (feed may close it first). The program starts with SIGINT,
+  // SIGTERM and SIGHUP at their defaults, so that feed can send them, in a
+  // process group of its own, as a terminal's foreground job is.
+  std::function<void(pid_t pid, int stdin_fd)> feed;
 
   // Setters that chain, for options given in one expression:
   // RunZebo(args, RunOptions().StdinData("text\n").Cwd(dir.path)).
@@ -41,6 +51,8 @@ struct RunOptions {
   RunOptions& FileSizeLimit(long bytes) { file_size_limit = bytes; return *this; }
   RunOptions& ClosedFds(std::vector<int> fds) { closed_fds = std::move(fds); return *this; }
   RunOptions& StdoutPipeClosed(bool on = true) { stdout_pipe_closed = on; return *this; }
+  RunOptions& SigchldIgnored(bool on = true) { sigchld_ignored = on; return *this; }
+  RunOptions& Feed(std::function<void(pid_t, int)> fn) { feed = std::move(fn); return *this; }
 };
 
 struct WorkDir;
@@ -78,6 +90,11 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
 // The path of a program installed on the machine (psselect, pdfinfo), found
 // on the pinned PATH; the bare name when it is not there.
 std::string ToolPath(const std::string& name);
+
+// A feed for RunOptions::feed: writes text until the program has taken in
+// most of 300 KB (a pipe holds 64 KB), so that its document is well begun,
+// then sends the signal with standard input still open.
+void FeedThenSignal(pid_t pid, int fd, int sig);
 
 // RunProgram for the converter built alongside the tests.
 RunResult RunZebo(const std::vector<std::string>& args, const RunOptions& options = {});

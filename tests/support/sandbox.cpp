@@ -74,7 +74,9 @@ std::string Sandbox::OutputToFile(const std::string& path) {
 
 std::string Sandbox::OutputFile() {
   if (Out.OutputFP && Out.OutputFP != page_) fflush(Out.OutputFP);
-  return ReadFileBytes(out_path_);
+  // Until the document is complete it is under a temporary name.
+  const char* pending = PendingOutputPath();
+  return ReadFileBytes(pending ? pending : out_path_);
 }
 
 int Sandbox::Run(const std::vector<std::string>& inputs) {

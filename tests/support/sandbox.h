@@ -33,7 +33,8 @@ class Sandbox {
   // temporary directory when empty), so that DoProlog opens it. Returns the
   // path. The temporary directory goes when the sandbox does.
   std::string OutputToFile(const std::string& path = "");
-  // The bytes of that file so far.
+  // The bytes of that file so far (under its temporary name until the
+  // document is complete).
   std::string OutputFile();
   // A run from GetReady on, as main goes on after the options: the inputs
   // (file patterns, at least one) are converted into the output file

@@ -434,6 +434,42 @@ TEST(ProcessArg, OutputNameIgnoredWhileRedirectedUntilMinusForm) {
   EXPECT_EQ(Out.OutputFP, nullptr);
 }
 
+// Only an -of of the command line is named as set aside: an argument
+// file's is a default that the redirection overrides. After -of- nothing
+// is set aside, and the warning would not be true.
+TEST(ProcessArg, IgnoredOutputIsNamedForTheCommandLineOnly) {
+  const std::string warning =
+      "ZEBO V8.10:Output b.ps ignored: standard output is redirected, and the document goes there (put -of- "
+      "before the -of to send it to b.ps instead)\n";
+  struct OfCase {
+    int arg_num;  // 0 while argument files are read
+    std::vector<std::string> args;
+    std::string console;
+  };
+  for (const OfCase& c : {OfCase{1, {"-ofa.ps", "-ofb.ps"}, warning}, OfCase{0, {"-ofb.ps"}, ""},
+                          OfCase{1, {"-ofb.ps", "-of-"}, ""}}) {
+    Sandbox sb;
+    Out.OutputFP = stdout;
+    strcpy(Cfg.OName, "stdout");
+    Job.ArgNum = c.arg_num;
+    EXPECT_EQ(Apply(c.args), -1);
+    WarnIgnoredOutput();
+    EXPECT_EQ(sb.Console(), c.console) << c.args.front();
+    Out.OutputFP = nullptr;
+  }
+}
+
+TEST(ProcessArg, EmptyPrintCommandIsRefused) {
+  for (const char* arg : {"-of|", "-of| ", "-of|\t\t"}) {
+    Sandbox sb;
+    EXPECT_EQ(Apply({arg}), 1);
+    EXPECT_EQ(sb.Console(), Refusal(arg));
+  }
+  Sandbox sb;
+  EXPECT_EQ(Apply({"-of| lp"}), -1);
+  EXPECT_STREQ(Cfg.OName, "| lp");
+}
+
 TEST(ProcessArg, TotalQuietStillSaysWhatIsRefused) {
   Sandbox sb;
   EXPECT_EQ(Apply({"-qut", "-cp0"}), 1);
