@@ -32,11 +32,12 @@ endif()
 set(other "(0[0-9b-f]|[1-9a-f][0-9a-f]),")
 string(REGEX REPLACE "0a,(25,25,(20,(${other})*)?0a,)+" "0a," bytes "${bytes}")
 string(SUBSTRING "${bytes}" 3 -1 bytes)
-# Sixteen bytes a line.
+# A string literal of hexadecimal escapes, sixteen bytes a line: any byte
+# goes, and the compiler adds the terminating NUL.
 string(REPEAT "[0-9a-f][0-9a-f]," 16 line)
-string(REGEX REPLACE "(${line})" "\\1\n" bytes "${bytes}")
-string(REGEX REPLACE "([0-9a-f][0-9a-f])," "0x\\1," bytes "${bytes}")
+string(REGEX REPLACE "(${line})" "\\1\"\n\"" bytes "${bytes}")
+string(REGEX REPLACE "([0-9a-f][0-9a-f])," "\\\\x\\1" bytes "${bytes}")
 file(WRITE "${OUTPUT}"
   "// Made from ${file} by embed_ps.cmake at build time.\n"
   "#include \"texts.h\"\n\n"
-  "extern const char ${NAME}[] = {\n${bytes}0};\n")
+  "extern const char ${NAME}[] =\n\"${bytes}\";\n")
