@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-// PostScript texts, each made from its file in ps/ at build time
-// (ps_texts.cmake) and written as it is.
+// PostScript texts, each made at build time from its file in ps/ less the
+// file's notes, the lines "%% ..." (ps_texts.cmake); written as they are.
 extern const char PSTiming[];          // timing.ps: prtime and its start message
 extern const char Prolog[];            // prolog.ps: the base procedure set
 extern const char ReEncISO[];          // reencode_iso.ps: NewEncode, ISOLatin1Encoding
