@@ -15,9 +15,7 @@
 
 namespace {
 
-void WriteText(const char* const* pieces) {
-  for (; *pieces; ++pieces) fputs(*pieces, Out.OutputFP);
-}
+void WriteText(const char* text) { fputs(text, Out.OutputFP); }
 
 const char* TF(Flag f) { return f ? "true" : "false"; }
 
@@ -222,10 +220,7 @@ void DoProlog(const char* title) {
   Out.FileOut = Out.OutputFP;
   FILE* o = Out.OutputFP;
   SendPreparationFile(ppf);
-  if (Cfg.bExtendErr) {
-    fprintf(o, "%s%u%s%u%s", Error_Handler[0], Cfg.PrinterPassword, Error_Handler[1],
-            Cfg.PrinterPassword, Error_Handler[2]);
-  }
+  if (Cfg.bExtendErr) fputs(ErrorHandlerJob(Cfg.PrinterPassword).c_str(), o);
   if (Cfg.bControlD) fputs("\x04\n", o);
   WriteHeader(o, title);
   fputs("%%BeginProlog\nsave /ZEBOJob exch def\n", o);

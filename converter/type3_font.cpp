@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "texts.h"
 #include "unicode.h"
 
 namespace {
@@ -38,18 +39,6 @@ Box BoxOf(const GlyphOutline& g) {
   }
   return b;
 }
-
-// Font dictionary entries: the glyph procedures' short names and the rest.
-const char* const FontHead = R"PS(/FontType 3 def
-/FontMatrix [.001 0 0 .001 0 0] def
-/s {setcachedevice 0 0 moveto} bind def
-/m /rmoveto load def
-/l /rlineto load def
-/c /rcurveto load def
-/f /fill load def
-/e /eofill load def
-/BuildChar {exch begin Encoding exch get CharProcs exch get exec end} bind def
-)PS";
 
 }  // namespace
 
@@ -145,7 +134,7 @@ void Type3End(const Type3Fonts& fonts, const char* prefix, std::string* out) {
   }
   char name[8];
   *out += "16 dict begin\n/CharProcs exch def\n";
-  *out += FontHead;
+  *out += Type3FontHead;  // the glyph procedures' short names and the rest
   *out += "/FontName /";
   *out += prefix;
   *out += "0 def\n/FontBBox [";

@@ -389,9 +389,8 @@ std::string OwnTextRuns(int text, const std::string& raw);
 bool WriteMixedWatermark(FILE* o);
 // The columns the watermark takes: a wide character of another font two.
 size_t WatermarkColumns();
-// When the gaudy banner's comment or a file name holds characters of other
-// fonts: a BOX that shows lines in runs, a FitName that shortens a name in
-// runs, and the comment in runs with a Gaudy that hands them to BOX.
+// When the gaudy banner's comment holds characters of other fonts: the
+// comment in runs with a Gaudy that hands them to BOX.
 void WriteMixedGaudy(FILE* o);
 // The gaudy banner's file-name operand: the name in runs when it holds
 // characters of other fonts, else "(name)".

@@ -6,25 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "texts.h"
 #include "unicode.h"
 #include "zebo.h"
-
-namespace {
-
-const char kMixedWM[] = R"PS(/BackFont { findfont BackSize scalefont setfont } bind def
-/WM {
-  gsave
-  LeftMarg PWidth 2 idiv add THeight 2 idiv translate
-  LandMode { 30 } { 60 } ifelse rotate
-  0 BackRuns { dup type /stringtype eq { stringwidth pop add } { BackFont } ifelse } forall
-  cvi 2 idiv neg 0 moveto
-  0.95 setgray
-  BackRuns { dup type /stringtype eq { show } { BackFont } ifelse } forall
-  grestore
-} bind def
-)PS";
-
-}  // namespace
 
 size_t WatermarkColumns() {
   std::string bytes;
@@ -41,6 +25,6 @@ bool WriteMixedWatermark(FILE* o) {
   const std::string runs = OwnTextRuns(kBackText, Lay.BackTextRaw);
   if (runs.empty()) return false;
   fprintf(o, "/BackRuns %s def\n", runs.c_str());
-  fputs(kMixedWM, o);
+  fputs(WatermarkRuns, o);
   return true;
 }

@@ -2,18 +2,24 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-// PostScript texts, each a table of pieces ending with a null entry; the
-// pieces are written one after the other, unchanged.
-extern const char* const PSTiming[];   // prtime and its start message
-extern const char* const Prolog[];     // the base procedure set
-extern const char* const ReEncISO[];   // NewEncode and the ISOLatin1Encoding fallback
-extern const char* const ReEncEuro[];  // ReEncodeSmall and European
-extern const char* const Gaudy[];      // GaudyInit, BOX, Gaudy
-extern const char* const IBMPCFont[];  // the IBM PC character font
-// The extended error handler job: three pieces, with the printer password
-// written as a decimal integer between pieces 0 and 1 and between 1 and 2.
-extern const char* const Error_Handler[];
+// PostScript texts, each made at build time from its file in ps/ less the
+// file's notes, the lines "%% ..." (ps_texts.cmake); written as they are.
+extern const char PSTiming[];          // timing.ps: prtime and its start message
+extern const char Prolog[];            // prolog.ps: the base procedure set
+extern const char ReEncISO[];          // reencode_iso.ps: NewEncode, ISOLatin1Encoding
+extern const char ReEncEuro[];         // reencode_euro.ps: ReEncodeSmall and European
+extern const char Gaudy[];             // gaudy.ps: GaudyInit, BOX, FitName, Gaudy
+extern const char GaudyCommentRuns[];  // gaudy_runs.ps: Gaudy showing GaudyRuns
+extern const char WatermarkRuns[];     // watermark_runs.ps: WM showing BackRuns
+extern const char IBMPCFont[];         // ibm_pc_font.ps: the IBM PC character font
+extern const char Type3FontHead[];     // type3_font.ps: a drawn font's fixed entries
+// error_handler.ps: the extended error handler job, with "@password@" where
+// the printer password goes and "@version@" where the version goes.
+extern const char Error_Handler[];
+// The error handler job as it is sent, the password written in decimal.
+std::string ErrorHandlerJob(unsigned password);
 
 struct FontEntry {
   const char* FontIndex;  // font code, capitals

@@ -25,15 +25,9 @@ double Now() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::string Pieces(const char* const* text) {
-  std::string s;
-  for (; *text; ++text) s += *text;
-  return s;
-}
-
 constexpr int kLines = 71, kColumns = 89;  // a default page
 
-std::string DocumentStart() { return "%!PS-Adobe-3.0\n" + Pieces(::Prolog) + Pieces(ReEncISO) + "end\nStartZEBODoc\n"; }
+std::string DocumentStart() { return "%!PS-Adobe-3.0\n" + std::string(::Prolog) + std::string(ReEncISO) + "end\nStartZEBODoc\n"; }
 
 void Escape(std::string* out, int code) {
   char buf[8];

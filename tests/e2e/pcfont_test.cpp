@@ -23,20 +23,14 @@
 
 namespace {
 
-std::string Join(const char* const* pieces) {
-  std::string text;
-  for (; *pieces; ++pieces) text += *pieces;
-  return text;
-}
-
 std::string Bool(bool b) { return b ? "true" : "false"; }
 
 // The document as the converter begins it when the PC font is in use: the
 // prolog with the re-encoding procedures, $ZEBO closed and opened again, the
 // font, then the two switches of the setup that the font reads.
 std::string FontDocument(bool danish, bool print_cz, const std::string& before_prolog = "") {
-  return "%!PS-Adobe-3.0\n" + before_prolog + Join(Prolog) + Join(ReEncEuro) +
-         "end\nStartZEBODoc\n" + Join(IBMPCFont) + "/DanishFix " + Bool(danish) +
+  return "%!PS-Adobe-3.0\n" + before_prolog + Prolog + std::string(ReEncEuro) +
+         "end\nStartZEBODoc\n" + std::string(IBMPCFont) + "/DanishFix " + Bool(danish) +
          " def /PrintCZ " + Bool(print_cz) + " def\n";
 }
 
@@ -103,7 +97,7 @@ int DeclaredSize(const std::string& text, const std::string& key) {
 // for what it holds; Ghostscript grows them silently, so the test compares
 // the entries counted after use with the sizes in the text.
 TEST(PcFont, KeepsToLevel1) {
-  std::string text = Join(IBMPCFont);
+  std::string text = IBMPCFont;
   EXPECT_EQ(text.find("<<"), std::string::npos) << "dictionary syntax of Level 2";
   const int font_size = DeclaredSize(text, "dict begin\n/FontType 3 def");
   const int procs_size = DeclaredSize(text, "/CharProcs ");

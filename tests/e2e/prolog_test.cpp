@@ -19,17 +19,6 @@
 
 namespace {
 
-std::string Text(const char* const* pieces) {
-  std::string s;
-  for (; *pieces; ++pieces) s += *pieces;
-  return s;
-}
-
-std::string ErrorHandlerJob(unsigned password) {
-  std::string pw = std::to_string(password);
-  return std::string(Error_Handler[0]) + pw + Error_Handler[1] + pw + Error_Handler[2];
-}
-
 // Settings of a test document; the defaults give an A4 portrait job with the
 // body font Courier re-encoded with European.
 struct Opts {
@@ -55,10 +44,10 @@ std::string Document(const Opts& o, const std::string& pages, const std::string&
   d += "%!PS-Adobe-3.0\n%%Creator: ZEBO V8.10:[tester@testhost]\n"
        "%%CreationDate: Sun Mar 12 09:54:56 1995\n%%Title: ZEBO Document\n%%EndComments\n"
        "save /ZEBOJob exch def\n";
-  if (o.timing) d += Text(PSTiming);
-  d += Text(Prolog);
-  d += o.iso ? Text(ReEncISO) : Text(ReEncEuro);
-  if (o.gaudy) d += Text(Gaudy);
+  if (o.timing) d += PSTiming;
+  d += Prolog;
+  d += o.iso ? std::string(ReEncISO) : std::string(ReEncEuro);
+  if (o.gaudy) d += Gaudy;
   d += "end\nStartZEBODoc\n";
   if (o.timing) d += "(End of Prolog) prtime\n";
   d += "%%EndProlog\n%%BeginSetup\n";
@@ -220,7 +209,8 @@ TEST(PrologTest, DictionaryHoldsTheWholeProcedureSet) {
       "F",          "SetUpFonts", "StartPage", "EndPage", "UpStart", "M25Y",     "ShadePage",
       "BoxPage",    "WM",        "TM",      "MB",      "ME",       "DM",        "SPT",
       "OSP",        "ReEncodeSmall", "reencsmalldict", "European", "GaudyInit", "BOX", "Gaudy",
-      "PBox",       "TwoColumn", "ft1",     "ft2",     "ft3",      "$fd",       "DupMode"};
+      "PBox",       "TwoColumn", "ft1",     "ft2",     "ft3",      "$fd",       "DupMode",
+      "gaudydict",  "BoxLine",   "FitEnd",  "FitName"};
   std::string check = "(prtime-in-userdict) print userdict /prtime known =\n"
                       "(start-outside) print $ZEBO /StartZEBODoc known not =\n"
                       "(osp-initially) print OSP =\n";
@@ -261,9 +251,11 @@ TEST(PrologTest, TextsUseNoLevelTwoOperators) {
       "setuserparams", "setsystemparams", "packedarray", "execform",        "makepattern",
       "setpattern",    "filter",       "cshow",           "setstrokeadjust", "languagelevel",
       "//",            "reversepath",  "setucacheparams", "uappend",        "ufill"};
-  const char* const* texts[] = {PSTiming, Prolog, ReEncISO, ReEncEuro, Gaudy, Error_Handler};
-  for (const char* const* t : texts) {
-    std::string s = Text(t);
+  const char* texts[] = {PSTiming,         Prolog,        ReEncISO,     ReEncEuro,
+                         Gaudy,            Error_Handler, Type3FontHead, GaudyCommentRuns,
+                         WatermarkRuns};
+  for (const char* t : texts) {
+    std::string s = t;
     // Tokens: split at white space and PostScript delimiters other than
     // those that form the tokens checked for; comments and strings dropped.
     std::vector<std::string> tokens;
@@ -714,7 +706,7 @@ TEST(PrologTest, IsoReEncodingKeepsLatin1Letters) {
 // On a printer without ISOLatin1Encoding the text defines it: run it under
 // another name, which Ghostscript lacks, and compare with Ghostscript's own.
 TEST(PrologTest, IsoFallbackIsTheStandardVector) {
-  std::string iso = Text(ReEncISO);
+  std::string iso = ReEncISO;
   std::string renamed;
   const std::string name = "ISOLatin1Encoding";
   size_t count = 0;
@@ -876,23 +868,28 @@ TEST(PrologTest, TimingReportsIntervals) {
   EXPECT_NE(r.output.find("End of ZEBO job : 0.75 sec elapsed\n"), std::string::npos) << r.output;
 }
 
-// The writer puts the pieces back to back (and the password between those
-// of the error handler), so each must end its last line.
-TEST(PrologTest, TextsArePiecesEndingInLineFeeds) {
-  const char* const* texts[] = {PSTiming, Prolog, ReEncISO, ReEncEuro, Gaudy, Error_Handler};
-  for (const char* const* t : texts)
-    for (int i = 0; t[i]; ++i) {
-      std::string piece = t[i];
-      EXPECT_FALSE(piece.empty());
-      EXPECT_EQ(piece.back(), '\n') << piece.substr(piece.size() > 60 ? piece.size() - 60 : 0);
-    }
-  int n = 0;
-  while (Error_Handler[n]) ++n;
-  EXPECT_EQ(n, 3);
+// The writer puts the texts back to back, so each must end its last line;
+// the notes of the .ps files are left out, and the error handler job has
+// the password and the version in its slots.
+TEST(PrologTest, TextsEndInLineFeedsWithoutNotesOrSlots) {
+  const char* texts[] = {PSTiming, Prolog,        ReEncISO,         ReEncEuro,     Gaudy,
+                         IBMPCFont, Error_Handler, GaudyCommentRuns, WatermarkRuns, Type3FontHead};
+  for (const char* t : texts) {
+    std::string text = t;
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n') << text.substr(text.size() > 60 ? text.size() - 60 : 0);
+    for (const char* note : {"\n%% ", "\n%%\n"}) EXPECT_EQ(("\n" + text).find(note), std::string::npos) << note;
+  }
   std::string job = ErrorHandlerJob(6173);
   EXPECT_EQ(job.rfind("%!PS-Adobe-3.0 ExitServer\n", 0), 0u);
   EXPECT_NE(job.find("\n6173 { statusdict /checkpassword get exec } stopped\n"), std::string::npos);
   EXPECT_NE(job.find("\n6173 { serverdict /exitserver get exec } stopped {\n"), std::string::npos);
+  EXPECT_NE(job.find("\n%%DocumentSuppliedResources: procset ZEBOErrorHandler " ZEBO_VERSION " 0\n"),
+            std::string::npos);
+  EXPECT_NE(job.find("\n%%BeginResource: procset ZEBOErrorHandler " ZEBO_VERSION " 0\n"), std::string::npos);
+  EXPECT_EQ(job.find('@'), std::string::npos);
+  EXPECT_EQ(job.size(), strlen(Error_Handler) - 2 * strlen("@password@") - 2 * strlen("@version@") +
+                            2 * 4 + 2 * strlen(ZEBO_VERSION));
 }
 
 // The test printer's password is 6173 (tests/support/printer_prelude.ps).

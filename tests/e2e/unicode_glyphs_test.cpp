@@ -14,12 +14,6 @@
 
 namespace {
 
-std::string Pieces(const char* const* text) {
-  std::string s;
-  for (; *text; ++text) s += *text;
-  return s;
-}
-
 // One glyph of the test page: its character, the font that shows it, its
 // code there and its cell.
 struct Placed {
@@ -88,7 +82,7 @@ void CheckPage(const std::vector<GlyphOutline>& outlines) {
   for (size_t i = 0; i < outlines.size(); ++i)
     place(outlines[i].cp, "ZEBOU0", ExtraCodes[i], outlines[i].columns);
 
-  std::string doc = "%!PS-Adobe-3.0\n" + Pieces(Prolog) + Pieces(ReEncISO) + Pieces(ReEncEuro) +
+  std::string doc = "%!PS-Adobe-3.0\n" + std::string(Prolog) + std::string(ReEncISO) + ReEncEuro +
                     "end\nStartZEBODoc\n" +
                     ExtraFontText(times, "NewEncode", "ZEBOXTimes-Roman", "Times-Roman") +
                     ExtraFontText(courier, "ReEncodeSmall", "ZEBOXCourier", "Courier") +

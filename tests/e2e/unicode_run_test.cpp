@@ -399,7 +399,7 @@ TEST(UnicodeRun, WatermarkInTheGlyphsOfOtherFonts) {
 // The gaudy banner's comment prints those characters too: from
 // Times-Roman's copy and the drawn regular fonts, in runs that the setup
 // hands BOX in place of each page's comment string; one that fits the set
-// keeps the prolog's BOX and Gaudy alone. The PDF gives the comment back
+// keeps the prolog's Gaudy alone. The PDF gives the comment back
 // from every page that has the gaudy banner (only the first with -g1).
 TEST(UnicodeRun, GaudyCommentInTheGlyphsOfOtherFonts) {
   SKIP_WITHOUT_FONTS(0x0427, 0x8349);
@@ -428,7 +428,7 @@ TEST(UnicodeRun, GaudyCommentInTheGlyphsOfOtherFonts) {
     size_t runs = r.out.find("/GaudyRuns [");
     if (!c.runs) {
       EXPECT_EQ(runs, std::string::npos);
-      EXPECT_EQ(r.out.find("/BoxRuns"), std::string::npos);
+      EXPECT_EQ(r.out.find("/GaudyBoxes"), std::string::npos);
       EXPECT_EQ(r.out.find("ZEBOU0"), std::string::npos);
     } else {
       ASSERT_NE(runs, std::string::npos);
@@ -498,10 +498,10 @@ TEST(UnicodeRun, GaudyFileNameInTheGlyphsOfOtherFonts) {
     RunResult r = RunZebo(args, RunOptions().Cwd(dir.path));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(GaudyNames(r.out), c.names);
-    bool runs = false;
-    for (const std::string& n : c.names) runs = runs || n[0] == '[';
-    EXPECT_EQ(r.out.find("/FitString /FitName load def\n") != std::string::npos, runs);
-    EXPECT_EQ(r.out.find("/BoxRuns {") != std::string::npos, runs);
+    // The prolog's FitName and BOX take the runs: the setup redefines neither.
+    const std::string setup = r.out.substr(r.out.find("%%BeginSetup"));
+    EXPECT_EQ(setup.find("/FitName"), std::string::npos);
+    EXPECT_EQ(setup.find("/BOX"), std::string::npos);
     EXPECT_EQ(DscFaults(ParseDsc(r.out)), "");
     GsResult gs = RunGs(r.out);
     EXPECT_TRUE(gs.ok) << gs.output;

@@ -14,12 +14,6 @@
 
 namespace {
 
-std::string Text(const char* const* pieces) {
-  std::string s;
-  for (; *pieces; ++pieces) s += *pieces;
-  return s;
-}
-
 // The same identity and clock on every machine.
 void Pin() {
   setenv("USER", "tester", 1);
@@ -98,9 +92,9 @@ TEST(DoProlog, HeaderAndPrologTextsInOrder) {
     Pin();
     std::string doc = WriteProlog(sb);
     EXPECT_EQ(doc.substr(0, doc.find("%%BeginSetup\n")),
-              kHeader + "%%BeginResource: procset ZEBO 8.10 0\n" + Text(Prolog) + Text(ReEncEuro) +
+              kHeader + "%%BeginResource: procset ZEBO 8.10 0\n" + std::string(Prolog) + std::string(ReEncEuro) +
                   "end\n%%EndResource\nStartZEBODoc\n%%BeginResource: font IBMPCFont\n" +
-                  Text(IBMPCFont) + "%%EndResource\n%%EndProlog\n");
+                  std::string(IBMPCFont) + "%%EndResource\n%%EndProlog\n");
   }
   {
     Sandbox sb;
@@ -112,9 +106,9 @@ TEST(DoProlog, HeaderAndPrologTextsInOrder) {
     std::string doc = WriteProlog(sb);
     size_t prolog = doc.find("%%BeginProlog\n");
     EXPECT_EQ(doc.substr(prolog, doc.find("%%BeginSetup\n") - prolog),
-              "%%BeginProlog\nsave /ZEBOJob exch def\n" + Text(PSTiming) +
-                  "%%BeginResource: procset ZEBO 8.10 0\n" + Text(Prolog) + Text(ReEncISO) +
-                  Text(Gaudy) + "end\n%%EndResource\nStartZEBODoc\n(End of Prolog) prtime\n"
+              "%%BeginProlog\nsave /ZEBOJob exch def\n" + std::string(PSTiming) +
+                  "%%BeginResource: procset ZEBO 8.10 0\n" + std::string(Prolog) + std::string(ReEncISO) +
+                  Gaudy + "end\n%%EndResource\nStartZEBODoc\n(End of Prolog) prtime\n"
                   "%%EndProlog\n");
   }
 }
@@ -353,8 +347,7 @@ TEST(DoProlog, PreparationFileErrorHandlerAndCtrlDComeFirst) {
   DoProlog("in.txt");
   unsetenv("ZEBOPPF");
   std::string doc = sb.OutputFile();
-  std::string handler =
-      std::string(Error_Handler[0]) + "1234" + Error_Handler[1] + "1234" + Error_Handler[2];
+  std::string handler = ErrorHandlerJob(1234);
   EXPECT_EQ(doc.substr(0, ppf.size() + handler.size() + 2 + kHeader.size()),
             ppf + handler + "\x04\n" + kHeader);
 }

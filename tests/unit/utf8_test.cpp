@@ -324,8 +324,7 @@ TEST(Utf8Text, DecodesOptionTexts) {
 // The PC font's table for PDF writers and the program's code page table are
 // one table written twice (PostScript and C++): they must agree at every code.
 TEST(Utf8Target, PcFontUnicodeTableIsTheCodePageTable) {
-  std::string font;
-  for (const char* const* piece = IBMPCFont; *piece; ++piece) font += *piece;
+  const std::string font = IBMPCFont;
   size_t at = font.find("/GlyphNames2Unicode Encoding [");
   ASSERT_NE(at, std::string::npos);
   std::istringstream in(font.substr(at + 30, font.find(']', at) - at - 30));
