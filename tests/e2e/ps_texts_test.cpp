@@ -1,4 +1,4 @@
-// The PostScript texts as files: each .ps file of converter/texts/ps runs
+// The PostScript texts as files: each .ps file of converter/postscript/ps runs
 // in Ghostscript on its own (with only what it needs from the others), and
 // the program carries each one without its notes.
 
@@ -15,7 +15,7 @@
 namespace {
 
 std::string PsFile(const std::string& name) {
-  return ReadFileBytes(std::string(SOURCE_DIR) + "/converter/texts/ps/" + name);
+  return ReadFileBytes(std::string(SOURCE_DIR) + "/converter/postscript/ps/" + name);
 }
 
 // The file less the lines that are notes to its reader ("%% ..." and "%%").
