@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "options.h"
 #include "platform.h"
 #include "settings_write.h"
 #include "zebo.h"
@@ -146,38 +147,6 @@ void Apply(const char* arg) {
   strcpy(Job.Argum, arg);
   ProcessArg(Job.Argum);
 }
-
-// When an option acts beyond the layout (see ActsBeyondLayout).
-enum class Acts {
-  AnyForm,          // the value form and the minus form
-  ValueForm,        // the minus form only undoes it
-  WithValue,        // the value form with a value
-  OutputUnchanged,  // the value form with o or O
-};
-
-struct ActingOption {
-  char code[3];
-  Acts when;
-};
-
-// The options that run a program, read, write or delete a file other than
-// the inputs, or change the printer beyond the job. Every other option lays
-// out the document, chooses its pages, or ends the run (-he, -ls).
-constexpr ActingOption Acting[] = {
-    // An output file, a command or a printer. Even -of- acts: it sends a
-    // document meant for redirected standard output to the print spooler.
-    {"of", Acts::AnyForm},
-    // A named preparation file, or the search for one, is copied into the
-    // document; -pp- and -pp alone send none.
-    {"pp", Acts::WithValue},
-    {"dl", Acts::ValueForm},  // deletes the inputs once printed
-    // The error handler leaves the printer's server loop with the system
-    // password and stays in the printer after the job.
-    {"eh", Acts::ValueForm},
-    // -dfo hands a PostScript input to the printer as the program it is,
-    // which the question otherwise leaves to the user.
-    {"df", Acts::OutputUnchanged},
-};
 
 // A file of the current directory is shown as such in messages.
 std::string Shown(const std::string& path) {
@@ -336,24 +305,21 @@ Found Search(const char* fileextent) {
 }  // namespace
 
 bool ActsBeyondLayout(const char* argum) {
-  // The option as ProcessArg recognises it: the code folded to small
-  // letters, a minus sign after it for the minus form.
-  if (!argum[0] || !argum[1] || !argum[2]) return false;
-  const char a = static_cast<char>(argum[1] | 0x20), b = static_cast<char>(argum[2] | 0x20);
+  const OptionRow* row = FindOption(argum);
+  if (!row) return false;
   const char* value = argum + 3;
   const bool minus = value[0] == '-';
-  for (const ActingOption& o : Acting) {
-    if (o.code[0] != a || o.code[1] != b) continue;
-    switch (o.when) {
-      case Acts::AnyForm:
-        return true;
-      case Acts::ValueForm:
-        return !minus;
-      case Acts::WithValue:
-        return !minus && value[0];
-      case Acts::OutputUnchanged:
-        return (value[0] | 0x20) == 'o';
-    }
+  switch (row->acts) {
+    case Acts::Never:
+      return false;
+    case Acts::AnyForm:
+      return true;
+    case Acts::ValueForm:
+      return !minus;
+    case Acts::WithValue:
+      return !minus && value[0];
+    case Acts::OutputUnchanged:
+      return (value[0] | 0x20) == 'o';
   }
   return false;
 }

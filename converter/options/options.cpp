@@ -351,18 +351,24 @@ constexpr OptionRow OptionTable[OptionCount] = {
      "Do not print the Ctl-Z (0x1A = DOS EOF) character."},
     {"df", PostScriptInput, Restore<&S::DefAction>, "-df<s|o|p>",
      "Default action to take on files already in PostScript where\n"
-     "s = skip, o = output unchanged, p = process into PostScript."},
+     "s = skip, o = output unchanged, p = process into PostScript.",
+     // -dfo hands a PostScript input to the printer as the program it is,
+     // which the question otherwise leaves to the user.
+     Acts::OutputUnchanged},
     {"dk", Danish, Restore<&S::bDanishFix>, "-dk",
      "Fix for Denmark - code oslash and Oslash to 155 and 157."},
     {"dl", Set<&S::bDeleteInput, 1>, Restore<&S::bDeleteInput>, "-dl",
-     "Delete input file(s) after print.    (Use with **CAUTION**)"},
+     "Delete input file(s) after print.    (Use with **CAUTION**)", Acts::ValueForm},
     {"dp", Duplex, Restore<&S::bDuplex, &S::bTumble>, "-dp[t]",
      "Set DUPLEX printing mode with optional \"t\" = tumble."},
     {"dt", DateFormat, Restore<&S::DateFormat>, "-dt<1|2|3>",
      "Date format 1 (yyyy/mm/dd) or 2 (mm/dd/yy) or 3 (dd/mm/yy)"},
     {"eh", Set<&S::bExtendErr, 1>, Restore<&S::bExtendErr>, "-eh",
      "Download extended PostScript [E]rror [H]andler to printer.\n"
-     "***Warning - this may permanently alter the printer state***"},
+     "***Warning - this may permanently alter the printer state***",
+     // It leaves the printer's server loop with the system password and
+     // stays in the printer after the job.
+     Acts::ValueForm},
     {"en", Encoding, EncodingMinus, "-en<i|e|u>",
      "Encoding i=ISO-8859-1, e=ZEBO Euro, u=UTF-8 input.(Def=ISO)"},
     {"fn", FileName, Restore<&S::bFNSpecified>, "-fn<text>",
@@ -400,9 +406,15 @@ constexpr OptionRow OptionTable[OptionCount] = {
     {"nf", Set<&S::bFlushPage, 0>, Restore<&S::bFlushPage>, "-nf",
      "No Flush - DO NOT flush pages between files."},
     {"of", OutputFile, OutputFileMinus, "-of<filename>",
-     "Output filename. See note (1).              (Default = LPT2)"},
+     "Output filename. See note (1).              (Default = LPT2)",
+     // An output file, a command or a printer. Even -of- acts: it sends a
+     // document meant for redirected standard output to the print spooler.
+     Acts::AnyForm},
     {"pp", Preparation, PreparationMinus, "-pp<filename>",
-     "User specified printer preparation file."},
+     "User specified printer preparation file.",
+     // A named preparation file, or the search for one, is copied into the
+     // document; -pp- and -pp alone send none.
+     Acts::WithValue},
     {"pr", Ranges, RangesMinus, "-pr<#[-,$]>",
      "Print specified page ranges where a range may be a single\n"
      "page (#) or several contiguous pages (#-#).  Use \"$\" to\n"

@@ -16,12 +16,24 @@ struct OptionArg {
 };
 using OptionForm = void (*)(const OptionArg&);
 
+// When an option acts beyond the layout: runs a program, reads, writes or
+// deletes a file other than the inputs, or changes the printer beyond the
+// job. An argument file of the current directory may not give it then.
+enum class Acts {
+  Never,            // it lays out the document, chooses its pages, or ends the run
+  AnyForm,          // the value form and the minus form
+  ValueForm,        // the minus form only undoes it
+  WithValue,        // the value form with a value
+  OutputUnchanged,  // the value form with o or O
+};
+
 struct OptionRow {
   char code[3];       // small letters and digits
   OptionForm value;   // the value form
   OptionForm minus;   // the minus form: a minus sign as the first value character
   const char* usage;  // the help's name of the value form, "-" and the code first
   const char* help;   // its help lines, '\n' between them
+  Acts acts = Acts::Never;
 };
 
 constexpr int OptionCount = 44;
