@@ -427,7 +427,7 @@ constexpr OptionRow OptionTable[OptionCount] = {
      "Swap margins on Odd or Even pages for double sided printing.\n"
      "L/R margins will be swapped in Portrait, T/B in Landscape."},
     {"sz", Paper, PaperSizeMinus, "-sz<xx>",
-     "Paper size. See note (2).                   (Default = A4)"},
+     "Paper size. See note (2).   (Default = the system's or A4)"},
     {"tb", Tabs, Set<&S::bSpaceTabs, 0>, "-tb[n]",
      "Set tabstops to every n columns.     (Default = 8 columns)"},
     {"tr", Set<&S::bWrapLine, 0>, Restore<&S::bWrapLine>, "-tr",
