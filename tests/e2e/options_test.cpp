@@ -281,9 +281,14 @@ TEST(OptionRun, LongHelpAndVersionAnswerBeforeAnyArgumentFile) {
   }
   RunResult v = RunZebo({"--version"}, RunOptions().Cwd(dir.path));
   EXPECT_EQ(v.status, 0);
-  // A build without FreeType and fontconfig says so on a second line.
-  EXPECT_EQ(v.out, kHaveSystemFonts ? "zebo 8.10\n"
-                                    : "zebo 8.10\nno system fonts (built without FreeType and fontconfig)\n");
+  // A build without FreeType and fontconfig, or without libpaper, says so
+  // on a second line.
+  std::string lacks;
+  if (!kHaveSystemFonts) lacks = "no system fonts (built without FreeType and fontconfig)";
+#ifndef ZEBO_HAVE_LIBPAPER
+  lacks += std::string(lacks.empty() ? "" : "; ") + "no paper sizes but zebo's own (built without libpaper)";
+#endif
+  EXPECT_EQ(v.out, lacks.empty() ? "zebo 8.10\n" : "zebo 8.10\n" + lacks + "\n");
   EXPECT_EQ(v.err, "");
   // After the options they are input names; -he still reads the files first.
   RunResult late = RunZebo({"a.txt", "--version"}, RunOptions().Cwd(dir.path));
