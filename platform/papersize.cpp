@@ -33,7 +33,7 @@ bool FirstWord(const char* text, char* name, size_t size) {
 bool LibraryChoice(char* name, size_t size) {
   const char* env = getenv("PAPERSIZE");
   std::string blank;
-  const bool put_aside = env && !FirstWord(env, name, size);
+  const bool put_aside = env && env[strspn(env, " \t\n\v\f\r")] == '\0';
   if (put_aside) {
     blank = env;
     unsetenv("PAPERSIZE");
