@@ -60,8 +60,16 @@ void GetName();
 
 // The paper the system names, as libpaper finds it: the PAPERSIZE
 // variable, else the first word of the file PAPERCONF names or of
-// /etc/papersize. False when none is named.
-bool SystemPaperName(char* name, size_t size);
+// /etc/papersize. False when none is named; `source` gets where the name
+// came from ("PAPERSIZE" or the file), for messages.
+bool SystemPaperName(char* name, size_t size, std::string* source);
+
+// A paper libpaper knows, named in any case: its own name and its size in
+// points. False when it does not know the name, or the build has no libpaper.
+bool LibraryPaper(const char* given, char* name, size_t size, double* width, double* height);
+
+// What a build without libpaper lacks, for --version; nullptr with it.
+const char* PaperLibraryMissing();
 
 // The document output by name: a DOS printer device (LPT1, LPT2, LPT3, PRN,
 // in any case) means the print spooler, lp or else lpr, "|command" the

@@ -140,7 +140,11 @@ void ShowUsage(uint16_t level) {
 
 void ShowVersion() {
   ConsolePrintf(stdout, "zebo %s\n", ZEBO_VERSION);
-  if (const char* why = SystemFontsUnavailable()) ConsolePrintf(stdout, "%s\n", why);
+  // One line of what this build or this system lacks, when it lacks something.
+  const char* fonts = SystemFontsUnavailable();
+  const char* paper = PaperLibraryMissing();
+  if (fonts || paper)
+    ConsolePrintf(stdout, "%s%s%s\n", fonts ? fonts : "", fonts && paper ? "; " : "", paper ? paper : "");
   fflush(stdout);
   MyExit(0, 0);
 }

@@ -33,6 +33,17 @@ constexpr uint16_t TwoColumnSizeBy10 = 70;
 // The page number that "$" in a page range stands for: the end of the file.
 constexpr uint32_t LastPage = UINT32_MAX;
 
+// A paper: a row of the paper table, or one that libpaper knows. Sizes
+// in 1/20 point as the layout has them (a side fits 16 bits), the medium's
+// in points as the document asks for it.
+struct PaperSize {
+  char name[24] = "a4";     // shown in the summary and in %%DocumentMedia
+  char keyword[24] = "A4";  // its PageSize keyword in PPD files
+  uint16_t height = 16840, width = 11840;
+  uint16_t mediaheight = 842, mediawidth = 595;
+  char scale[6] = ".7";  // of a page printed 2-up
+};
+
 // One page range of -pr: its first and its last page.
 struct PageRange {
   uint32_t StartPage;
@@ -92,7 +103,8 @@ struct Settings {
   char PPFName[260] = "$";
 
   // Paper and page layout
-  uint8_t PaperIndex = 0;  // the paper's row in the paper table (-sz, -ty or the system's)
+  PaperSize Paper;  // -sz's or the system's
+  std::string PaperWarning;  // why the system's paper was not taken, said once the options are read
   Flag bLandscape = 0, bTwoCol = 0;
   // A landscape page is drawn unturned, on a page as wide as the paper is
   // long: CUPS's filters after zebo turn a landscape job's pages themselves.
@@ -162,8 +174,8 @@ struct Settings {
 // The layout: what is derived from the settings, written once by GetReady
 // (layout_write.h) and read-only from then on. Lengths in 1/20 point.
 struct Layout {
-  // The paper of the settings' PaperIndex, its height and width in the
-  // page's orientation, and the scale of a page printed 2-up or 4-up.
+  // The settings' paper, its height and width in the page's orientation,
+  // and the scale of a page printed 2-up or 4-up.
   const char* PaperName = "";
   uint16_t PaperH = 0, PaperW = 0;
   const char* ScaleUp = "";
@@ -415,7 +427,9 @@ uint16_t LoadFontCode(const char* code);  // LoadFonts on a code of any length, 
 
 // Options and argument sources
 void ProcessArg(char* argum);
-void SetDefaultPaper();  // the system's paper when it names one of ours, else A4
+// The system's paper (PAPERSIZE, PAPERCONF, /etc/papersize); A4 when it
+// names none, or one zebo does not know (then PaperWarning says so).
+void SetDefaultPaper();
 struct PaperRow;
 // The paper table's row of the short name (-sz, -ty), case kept; nullptr when none.
 const PaperRow* FindPaper(const char* code, size_t len);

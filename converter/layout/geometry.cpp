@@ -19,7 +19,10 @@ uint16_t Pick(uint16_t given, uint16_t landscape, uint16_t portrait) {
 }  // namespace
 
 void GetReady() {
-  const PaperRow& paper = PaperStats[Cfg.PaperIndex];
+  // The system's paper that was not taken is told of once the options are
+  // read: -sz may have named another.
+  if (!Cfg.PaperWarning.empty()) Say("%s%s", Out.VerString, Cfg.PaperWarning.c_str());
+  const PaperSize& paper = Cfg.Paper;
   Lay.PaperName = paper.name;
   Lay.PaperH = Cfg.bLandscape ? paper.width : paper.height;
   Lay.PaperW = Cfg.bLandscape ? paper.height : paper.width;

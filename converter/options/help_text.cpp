@@ -29,6 +29,7 @@ const char* const HelpNotes[] = {
     " (2)To specify paper size or to select paper tray, use one of the following:",
     "    Paper: \"a4\" = A4, \"lt\" = US letter, \"lg\" = legal, \"ex\" = executive.",
     "    Envelopes: \"co\" = COM10, \"mo\" = Monarch, and \"d1\" = D1.",
+    "    For -sz, with libpaper, also the names \"paperconf -a\" lists: a3, tabloid...",
     "    Alternatively, numbers (0-2) may be specified for paper tray selection.",
     "",
     " (3)Text attached to an argument (-fn, -ga, -g1 or -wm) may just follow the",

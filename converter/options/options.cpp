@@ -302,10 +302,27 @@ void ShadeLines(const OptionArg& a) {
   if (a.first && ParseShade(a.value)) BadArg(a.argum);
 }
 
-void PaperSize(const OptionArg& a) {
-  const PaperRow* row = FindPaper(a.value, strlen(a.value));
-  if (!row) BadArg(a.argum);
-  SetPaper(*row);
+// A name that is not a paper's is refused, saying so: the system's paper
+// is never put in its place.
+void Paper(const OptionArg& a) {
+  PaperSize paper;
+  switch (LookUpPaper(a.value, &paper)) {
+    case PaperFound::kFound:
+      SetPaper(paper);
+      return;
+    case PaperFound::kUnknown:
+      if (PaperLibraryMissing())
+        Say("%sNo paper is called \"%s\" (only zebo's own sizes: built without libpaper)\n",
+            Out.VerString, a.value);
+      else
+        Say("%sNo paper is called \"%s\" (\"paperconf -a\" lists the names)\n", Out.VerString, a.value);
+      break;
+    case PaperFound::kTooLarge:
+      Say("%sThe paper \"%s\" is too large for zebo: %d points a side at most\n", Out.VerString, a.value,
+          65535 / 20);
+      break;
+  }
+  BadArg(a.argum);
 }
 
 void PaperSizeMinus(const OptionArg&) { SetDefaultPaper(); }
@@ -432,8 +449,8 @@ constexpr OptionRow OptionTable[OptionCount] = {
     {"sm", OddEven<&S::bSwap, &S::SwapEO>, Restore<&S::bSwap>, "-sm<o|e>",
      "Swap margins on Odd or Even pages for double sided printing.\n"
      "L/R margins will be swapped in Portrait, T/B in Landscape."},
-    {"sz", PaperSize, PaperSizeMinus, "-sz<xx>",
-     "Paper size. See note (2).                   (Default = A4)"},
+    {"sz", Paper, PaperSizeMinus, "-sz<xx>",
+     "Paper size. See note (2).   (Default = the system's or A4)"},
     {"tb", Tabs, Set<&S::bSpaceTabs, 0>, "-tb[n]",
      "Set tabstops to every n columns.     (Default = 8 columns)"},
     {"tr", Set<&S::bWrapLine, 0>, Restore<&S::bWrapLine>, "-tr",

@@ -56,7 +56,15 @@ void CopyValue(char* field, size_t size, const OptionArg& a);
 // "o" or "O" is 1 (odd pages), "e" or "E" 0 (even pages); anything else is refused.
 uint16_t OddOrEven(const OptionArg& a);
 struct PaperRow;
-void SetPaper(const PaperRow& row);  // the paper settings from the table's row
+struct PaperSize;
+PaperSize TablePaper(const PaperRow& row);
+void SetPaper(const PaperSize& paper);  // the paper setting; the system's paper's warning goes
+// The paper -sz names: a code or a name of the table, else a name libpaper
+// knows (sides up to 65535/20 points), in any case.
+enum class PaperFound { kFound, kUnknown, kTooLarge };
+PaperFound LookUpPaper(const char* name, PaperSize* paper);
+// The 2-up scale of the paper (sizes in 1/20 point), in hundredths.
+unsigned TwoUpScale(uint16_t height, uint16_t width);
 
 // The help screen line by line: its head, a line or more per option, its notes.
 std::vector<std::string> HelpLines();

@@ -3,8 +3,6 @@
 // print: they return 0 (a number) or an error code and leave the refusal to
 // the option's form; the readers of a value that several forms share
 // refuse what they cannot take themselves.
-#include <strings.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -80,19 +78,6 @@ void CopyValue(char* field, size_t size, const OptionArg& a) {
 uint16_t OddOrEven(const OptionArg& a) {
   if (a.folded != 'o' && a.folded != 'e') BadArg(a.argum);
   return a.folded == 'o';
-}
-
-void SetPaper(const PaperRow& row) { Cfg.PaperIndex = static_cast<uint8_t>(&row - PaperStats); }
-
-// The paper the system names (PAPERSIZE, else /etc/papersize), when it is
-// one of the table's, matched without regard to case; else row 0.
-void SetDefaultPaper() {
-  char name[64];
-  const PaperRow* found = &PaperStats[0];
-  if (SystemPaperName(name, sizeof name))
-    for (const PaperRow& row : PaperStats)
-      if (strcasecmp(name, row.name) == 0 || strcasecmp(name, row.sysname) == 0) found = &row;
-  SetPaper(*found);
 }
 
 int64_t GetNum(const char* argument, size_t offset) { return Decimal(argument + offset); }

@@ -52,7 +52,7 @@ void SendPreparationFile(FILE* in) {
 // The paper as the document asks for it: on an interpreter that has
 // setpagedevice (found with where, so a Level 1 printer skips it). Written
 // first in the setup, so the duplex request that follows stands.
-void RequestPaper(FILE* o, const PaperRow& paper) {
+void RequestPaper(FILE* o, const PaperSize& paper) {
   fprintf(o,
           "%%%%BeginFeature: *PageSize %s\n"
           "/setpagedevice where { pop 1 dict dup /PageSize [%u %u] put setpagedevice } if\n"
@@ -62,7 +62,7 @@ void RequestPaper(FILE* o, const PaperRow& paper) {
 
 void WriteSetup() {
   FILE* o = Out.OutputFP;
-  RequestPaper(o, PaperStats[Cfg.PaperIndex]);
+  RequestPaper(o, Cfg.Paper);
   for (int i = 0; i < 2; ++i) {
     if (strcmp(Cfg.Font[i], "IBMPCFont") == 0) continue;
     fprintf(o, "%s /ZEBO%s /%s %s\n", Lay.ReEncArray, Cfg.Font[i], Cfg.Font[i], Lay.ReEncFunc);
@@ -172,7 +172,7 @@ void WriteNeededFonts(FILE* o) {
 // Header comments after DSC 3.0: the page count and the trailer come at
 // the end; the bounding box and the medium are the paper's.
 void WriteHeader(FILE* o, const char* title) {
-  const PaperRow& paper = PaperStats[Cfg.PaperIndex];
+  const PaperSize& paper = Cfg.Paper;
   char created[48];
   FormatCreated(created, sizeof created);
   // 2-up turns the pages on the sheet: a portrait job reads in landscape.

@@ -304,9 +304,14 @@ TEST(OptionRun, LongHelpAndVersionAnswerBeforeAnyArgumentFile) {
   }
   RunResult v = RunZebo({"--version"}, RunOptions().Cwd(dir.path));
   EXPECT_EQ(v.status, 0);
-  // A build without FreeType and fontconfig says so on a second line.
-  EXPECT_EQ(v.out, kHaveSystemFonts ? "zebo 8.10\n"
-                                    : "zebo 8.10\nno system fonts (built without FreeType and fontconfig)\n");
+  // A build without FreeType and fontconfig, or without libpaper, says so
+  // on a second line.
+  std::string lacks;
+  if (!kHaveSystemFonts) lacks = "no system fonts (built without FreeType and fontconfig)";
+#ifndef ZEBO_HAVE_LIBPAPER
+  lacks += std::string(lacks.empty() ? "" : "; ") + "no paper sizes but zebo's own (built without libpaper)";
+#endif
+  EXPECT_EQ(v.out, lacks.empty() ? "zebo 8.10\n" : "zebo 8.10\n" + lacks + "\n");
   EXPECT_EQ(v.err, "");
   // After the options they are input names; -he still reads the files first.
   RunResult late = RunZebo({"a.txt", "--version"}, RunOptions().Cwd(dir.path));
@@ -375,7 +380,7 @@ TEST_P(RefusedArgument, EndsWithTheMessageAndNoOutput) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, RefusedArgument,
-    testing::Values("-x", "--x", "-cp0", "-apx", "-szA4", "-ty1,5,a4", "-pr5-3", "-shl6", "-ma",
+    testing::Values("-x", "--x", "-cp0", "-apx", "-tyA4", "-ty1,5,a4", "-pr5-3", "-shl6", "-ma",
                     "-fo0", "-wm", "-up3", "-" + std::string(139, 'c'), "-fn" + std::string(137, 'n'),
                     // A tray switch without its tray; numbers beyond their setting.
                     "-ty1,3", "-tyco,2", "-cp70000", "-mal3277", "-fo6554", "-ll65537", "-tb65537",

@@ -61,7 +61,12 @@ TEST(CupsFilter, OptionStringAsCupsWritesIt) {
   EXPECT_TRUE(ParseCupsOptions("").empty());
 }
 
-const PaperRow& Paper() { return PaperStats[Cfg.PaperIndex]; }
+// The table's row of the settings' paper.
+const PaperRow& Paper() {
+  for (const PaperRow& row : PaperStats)
+    if (std::string(row.name) == Cfg.Paper.name) return row;
+  return PaperStats[0];
+}
 
 TEST(CupsFilter, OptionsMappedOntoTheSettings) {
   struct Case {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "run.h"
+#include "options.h"
 #include "sandbox.h"
 #include "texts.h"
 
@@ -282,14 +283,14 @@ TEST(DoProlog, SetupLineVariants) {
       {"4-up on letter paper",
        [] {
          Cfg.PagesUp = 4;
-         Cfg.PaperIndex = 1;  // letter
+         Cfg.Paper = TablePaper(PaperStats[1]);  // letter
        },
        "/PgsUp 4 def\n/CurPg 1 def\n/Scale .49 def\n/PgHeight 15840 def\n/PgWidth 12240 def\n",
        ".65"},
       {"2-up keeps the paper's scale",
        [] {
          Cfg.PagesUp = 2;
-         Cfg.PaperIndex = 1;  // letter
+         Cfg.Paper = TablePaper(PaperStats[1]);  // letter
        },
        "/PgsUp 2 def\n/CurPg 1 def\n/Scale .65 def\n", ""},
       {"gaudy without banner: no GaudyInit",

@@ -6,7 +6,9 @@
 #include <functional>
 #include <string>
 
+#include "options.h"
 #include "sandbox.h"
+#include "texts.h"
 
 namespace {
 
@@ -48,7 +50,7 @@ TEST(GetReady, WorkedCases) {
       {"two columns on letter paper",
        [] {
          Cfg.bTwoCol = 1;
-         Cfg.PaperIndex = 1;
+         Cfg.Paper = TablePaper(PaperStats[1]);
        },
        {15840, 12240, 720, 440, 720, 720, 11080, 4960, 14920, 320, 14600, 41, 210, 67}},
       {"landscape two columns",

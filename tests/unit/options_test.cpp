@@ -41,11 +41,10 @@ std::string Setting(const std::string& name) {
       {"DefAction", [] { return Cfg.DefAction ? std::string(1, char(Cfg.DefAction)) : "0"; }},
       {"Font0", [] { return std::string(Cfg.Font[0]); }},
       {"Font1", [] { return std::string(Cfg.Font[1]); }},
-      // The paper is its row in the table.
-      {"PaperName", [] { return std::string(PaperStats[Cfg.PaperIndex].name); }},
-      {"PaperH", [] { return std::to_string(PaperStats[Cfg.PaperIndex].height); }},
-      {"PaperW", [] { return std::to_string(PaperStats[Cfg.PaperIndex].width); }},
-      {"ScaleUp", [] { return std::string(PaperStats[Cfg.PaperIndex].scale); }},
+      {"PaperName", [] { return std::string(Cfg.Paper.name); }},
+      {"PaperH", [] { return std::to_string(Cfg.Paper.height); }},
+      {"PaperW", [] { return std::to_string(Cfg.Paper.width); }},
+      {"ScaleUp", [] { return std::string(Cfg.Paper.scale); }},
       {"Ranges", Ranges},
       {"OutputFP", [] { return std::string(!Out.OutputFP ? "null" : Out.OutputFP == stdout ? "stdout" : "other"); }},
   };
@@ -338,10 +337,11 @@ TEST(ProcessArg, EveryOptionFormOnTheSettings) {
       {{"-szmo"}, "PaperName=monarcenvelope PaperH=10800 PaperW=5580 ScaleUp=.52"},
       {{"-szd1"}, "PaperName=d1envelope PaperH=12472 PaperW=6236 ScaleUp=.50"},
       {{"-szlt", "-sz-"}, "PaperName=a4 PaperH=16840 PaperW=11840 ScaleUp=.7"},
-      {{"-sz"}, Refused},
-      {{"-szA4"}, Refused},
-      {{"-szLT"}, Refused},
-      {{"-szletter"}, Refused},
+      // Codes and names in any case (paper_test has the other papers and
+      // the refusals, which say why).
+      {{"-szlt", "-szA4"}, "PaperName=a4 PaperH=16840 PaperW=11840 ScaleUp=.7"},
+      {{"-szLT"}, "PaperName=letter PaperH=15840 PaperW=12240 ScaleUp=.65"},
+      {{"-szLetter"}, "PaperName=letter PaperH=15840 PaperW=12240 ScaleUp=.65"},
 
       {{"-tb4"}, "bSpaceTabs=1 TabSpace=4"},
       {{"-tb4", "-tb-"}, "bSpaceTabs=0 TabSpace=4"},
