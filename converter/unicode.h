@@ -286,6 +286,10 @@ struct GlyphState {
   char ResidentName[2][40] = {"", ""};  // the copies of the body and the head font
   DrawnFamily Drawn[2];                 // regular and bold weight
   FontSearch* Search[2] = {nullptr, nullptr};
+  // A weight whose search was opened, or failed: a search that found no
+  // font is not repeated for the next character (each one loads
+  // fontconfig's whole configuration).
+  bool SearchTried[2] = {false, false};
   uint8_t RoleWeight[kRoles] = {0, 1, 1};
   // Font slots: the copy's and the first drawn font's of each role (0 none),
   // and the slot of each font number of a place, by role.
