@@ -331,12 +331,12 @@ void SetCharValue(CharCounts& counts, uint32_t cp, uint32_t value);
 // into a held copy) and the banner texts, and decides where each character
 // beyond the document's set prints. Only with UTF-8 input.
 void ScanInputs(int argc, char** argv);
-// The scan maps a named file this much at a time: the mapped pages count in
-// the run's memory, and a smaller window costs more mappings than it saves.
+// The scan reads a named file this much at a time: the window counts in
+// the run's memory, and a smaller one costs more reads than it saves.
 constexpr size_t kScanWindow = 1 << 19;
-// Counts a regular file's characters in such windows; false for a file
-// whose size does not tell how much it holds, which is read as a stream.
-bool CountMapped(int fd, CharCounts& counts);
+// Counts the characters of a regular file of `size` bytes in such windows:
+// 0, or the error of a read (ENODATA when the file ends before `size`).
+int CountWindows(int fd, uint64_t size, CharCounts& counts);
 // Standard input for the conversion: the copy the scan held, once, else
 // standard input itself.
 FILE* StdinForReading();
