@@ -414,6 +414,7 @@ void GetSortMemory(int64_t SourceSize);
 void AddPage();
 void AddPageOffset();
 bool GrowSortBlock(size_t len);  // room for len more bytes in the page block, if it can be had
+void MoveSortToFile();  // the block's pages go on in the fast method's temporary file
 void MemReverse();
 void ReversePages();
 void RevPagesN();
