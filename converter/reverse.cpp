@@ -277,8 +277,10 @@ void GetSortMemory(int64_t SourceSize) {
   else
     Job.MemReq = 2 * SourceSize;
   // Standard input has no size to take the block's from, even when named
-  // among files ("-"): its pages go through the temporary file.
-  if (!Cfg.bMemSortAllow || Job.InputFP == stdin) return;
+  // among files ("-"): its pages go through the temporary file. Held by
+  // the -enu scan, it is a stream with no descriptor of its own.
+  const bool standard_input = Job.InputFP == stdin || (Job.InputFP && fileno(Job.InputFP) < 0);
+  if (!Cfg.bMemSortAllow || standard_input) return;
   SortBudget = MemoryBudget();
   if (static_cast<uint64_t>(Job.MemReq) > SortBudget) {
     Say("%sThe pages of %s would take more than a quarter of the memory: Fast File Sort\n",

@@ -217,6 +217,26 @@ TEST(ReverseOrder, WithPageSelectionOnlyPrintedPagesAreCollected) {
   }
 }
 
+// Standard input named among files under -enu, which the scan holds for
+// the conversion, still goes through the temporary file: it has no size
+// for the memory method's block.
+TEST(ReverseOrder, StandardInputHeldByTheScanGoesThroughTheFile) {
+  WorkDir dir;
+  WriteFileBytes(dir.path + "/in.txt", "caf\xC3\xA9\n\fsecond\n");
+  const std::string piped = Numbered("piped", 1, 150);
+  RunResult mem = RunZebo({"-enu", "-in", "in.txt", "-"},
+                          RunOptions().StdinData(piped).Cwd(dir.path).MessagesTerminal());
+  RunResult file = RunZebo({"-enu", "-inf", "in.txt", "-"}, RunOptions().StdinData(piped).Cwd(dir.path));
+  ASSERT_EQ(mem.status, 0) << mem.err;
+  std::string err = WithoutPropeller(mem.err);
+  EXPECT_NE(err.find("in.txt <= Memory Sort\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("stdin <= Fast File Sort\n"), std::string::npos) << err;
+  EXPECT_TRUE(mem.out == file.out);
+  ASSERT_NE(mem.out.find("(piped 1 "), std::string::npos);
+  EXPECT_LT(mem.out.find("(piped 150 "), mem.out.find("(piped 1 "));
+  EXPECT_TRUE(RunGs(mem.out).ok);
+}
+
 // Address sanitizer builds reserve terabytes of address space for their
 // shadow memory: no address-space limit lets them start.
 #if defined(__SANITIZE_ADDRESS__)
