@@ -83,7 +83,10 @@ void AddDrawn(const std::vector<uint32_t>& cps, const char* base, uint8_t w, Cha
     if (base && ExtraCode(Glyphs.Resident, cp) > 0) continue;
     if (CharCount(index[w], cp) || family.glyphs.size() == kMaxDrawn) continue;
     for (uint8_t s : {w, uint8_t(0)}) {
-      if (!Glyphs.Search[s]) Glyphs.Search[s] = OpenFontSearch(s == 1);
+      if (!Glyphs.SearchTried[s]) {
+        Glyphs.SearchTried[s] = true;
+        Glyphs.Search[s] = OpenFontSearch(s == 1);
+      }
       if (!Glyphs.Search[s]) continue;
       int face = CoveringFace(Glyphs.Search[s], cp);
       if (face < 0) continue;

@@ -3,7 +3,6 @@
 // glyphs the document needs. Named files are read twice; standard input,
 // which cannot be, is held for the conversion: in memory up to a bound,
 // beyond it in a temporary file.
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -68,8 +67,20 @@ void CountFile(const char* name) {
     fclose(fp);
     return;
   }
-  if (!CountMapped(fileno(fp), *Glyphs.Body))
+  // A file whose size does not tell how much it holds is read as a stream.
+  struct stat st;
+  if (fstat(fileno(fp), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
     CountStream(fp, *Glyphs.Body, [](const unsigned char*, size_t) {});
+    fclose(fp);
+    return;
+  }
+  // A file that ends before the size it had, or has after the scan a size
+  // smaller than that, changed under the program: what the setup defines
+  // and what the conversion reads need not be the same text.
+  const uint64_t size = static_cast<uint64_t>(st.st_size);
+  int err = CountWindows(fileno(fp), size, *Glyphs.Body);
+  if (!err && (fstat(fileno(fp), &st) != 0 || static_cast<uint64_t>(st.st_size) < size)) err = ENODATA;
+  if (err) ReadFailed(name, err);
   fclose(fp);
 }
 
@@ -157,35 +168,42 @@ void HoldStdin() {
 
 }  // namespace
 
-// A regular file counted where the page cache holds it, a window at a time
-// (so that the run's memory never holds more of it), without copying it; a
-// window that cannot be mapped is read instead. Each window counts the
+// The n bytes at off, all of them: 0, or the error of the read; ENODATA
+// when the file ends before them.
+int ReadWindow(int fd, unsigned char* buf, size_t n, uint64_t off) {
+  while (n) {
+    ssize_t got = pread(fd, buf, n, static_cast<off_t>(off));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno ? errno : EIO;
+    if (got == 0) return ENODATA;
+    buf += got;
+    n -= static_cast<size_t>(got);
+    off += static_cast<uint64_t>(got);
+  }
+  return 0;
+}
+
+// A regular file of `size` bytes counted a window at a time, read at its
+// offset into one buffer (so that the run's memory never holds more of
+// it; a mapping would be no faster, and a file that shrinks under a
+// mapping ends the program with a bus error). Each window counts the
 // sequences whose first byte it holds, reading up to three bytes into the
-// next window for the last of them: the bytes it counts from are never part
-// of another sequence, so the windows can go in any order. They go from the
-// file's end to its start, so that the start, which the conversion reads
-// first, is what the cache still holds of a file larger than it. False for
-// a file whose size does not tell how much it holds.
-bool CountMapped(int fd, CharCounts& counts) {
+// next window for the last of them: the bytes it counts from are never
+// part of another sequence, so the windows can go in any order. They go
+// from the file's end to its start, so that the start, which the
+// conversion reads first, is what the cache still holds of a file larger
+// than it.
+int CountWindows(int fd, uint64_t size, CharCounts& counts) {
   constexpr size_t kWindow = kScanWindow;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || st.st_size <= 0) return false;
-  const uint64_t size = static_cast<uint64_t>(st.st_size);
-  unsigned char* copy = nullptr;
+  if (size == 0) return 0;
+  unsigned char* buf = static_cast<unsigned char*>(GrowBuffer(nullptr, kWindow + 3));
+  int err = 0;
   for (uint64_t k = (size - 1) / kWindow + 1; k-- > 0;) {
     const uint64_t off = k * kWindow;
     size_t leads = static_cast<size_t>(std::min<uint64_t>(kWindow, size - off));
     size_t len = static_cast<size_t>(std::min<uint64_t>(kWindow + 3, size - off));
-    void* map = mmap(nullptr, len, PROT_READ, MAP_PRIVATE, fd, static_cast<off_t>(off));
-    const unsigned char* p = static_cast<const unsigned char*>(map);
-    if (map == MAP_FAILED) {
-      if (!copy) copy = static_cast<unsigned char*>(GrowBuffer(nullptr, kWindow + 3));
-      ssize_t got = pread(fd, copy, len, static_cast<off_t>(off));
-      if (got <= 0) break;  // the conversion meets the same error and reports it
-      len = static_cast<size_t>(got);
-      leads = std::min(leads, len);
-      p = copy;
-    }
+    if ((err = ReadWindow(fd, buf, len, off)) != 0) break;
+    const unsigned char* p = buf;
     size_t from = off == 0 && len >= 3 && memcmp(p, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
     from += CountUtf8(counts, p + from, leads - from, leads == len);
     // What is left starts a sequence that may reach into the next window.
@@ -195,10 +213,9 @@ bool CountMapped(int fd, CharCounts& counts) {
       if (cp >= 0) CountChar(counts, static_cast<uint32_t>(cp));
       from += used;
     }
-    if (map != MAP_FAILED) munmap(map, len);
   }
-  free(copy);
-  return true;
+  free(buf);
+  return err;
 }
 
 void ScanInputs(int argc, char** argv) {

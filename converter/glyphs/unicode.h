@@ -286,6 +286,10 @@ struct GlyphState {
   char ResidentName[2][40] = {"", ""};  // the copies of the body and the head font
   DrawnFamily Drawn[2];                 // regular and bold weight
   FontSearch* Search[2] = {nullptr, nullptr};
+  // A weight whose search was opened, or failed: a search that found no
+  // font is not repeated for the next character (each one loads
+  // fontconfig's whole configuration).
+  bool SearchTried[2] = {false, false};
   uint8_t RoleWeight[kRoles] = {0, 1, 1};
   // Font slots: the copy's and the first drawn font's of each role (0 none),
   // and the slot of each font number of a place, by role.
@@ -327,12 +331,12 @@ void SetCharValue(CharCounts& counts, uint32_t cp, uint32_t value);
 // into a held copy) and the banner texts, and decides where each character
 // beyond the document's set prints. Only with UTF-8 input.
 void ScanInputs(int argc, char** argv);
-// The scan maps a named file this much at a time: the mapped pages count in
-// the run's memory, and a smaller window costs more mappings than it saves.
+// The scan reads a named file this much at a time: the window counts in
+// the run's memory, and a smaller one costs more reads than it saves.
 constexpr size_t kScanWindow = 1 << 19;
-// Counts a regular file's characters in such windows; false for a file
-// whose size does not tell how much it holds, which is read as a stream.
-bool CountMapped(int fd, CharCounts& counts);
+// Counts the characters of a regular file of `size` bytes in such windows:
+// 0, or the error of a read (ENODATA when the file ends before `size`).
+int CountWindows(int fd, uint64_t size, CharCounts& counts);
 // Standard input for the conversion: the copy the scan held, once, else
 // standard input itself.
 FILE* StdinForReading();

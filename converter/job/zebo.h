@@ -230,6 +230,10 @@ struct JobState {
   Flag bWrapping = 0, bWasteRest = 0, bFFJustSent = 0, bSkipToEnd = 0;
   Flag bUncounted = 0;   // the line begins with the uncounted character of a cut
   Flag bFullPageFF = 0;  // a form feed has ended the page that was full
+  // A form feed's page is begun by the text after it, the blank lines
+  // between held until then: a file that ends there begins no page.
+  Flag bPageHeld = 0;
+  uint64_t HeldLines = 0;
   Flag bPrintPage = 1, bStartPageIssued = 0, bSwapThisPage = 0;
   char SwapText[6] = "";
   Flag bMailBold = 0, bMailBoldNextLine = 0;
@@ -485,6 +489,7 @@ void GetSortMemory(int64_t SourceSize);
 void AddPage();
 void AddPageOffset();
 bool GrowSortBlock(size_t len);  // room for len more bytes in the page block, if it can be had
+void MoveSortToFile();  // the block's pages go on in the fast method's temporary file
 void MemReverse();
 void ReversePages();
 void RevPagesN();

@@ -12,6 +12,11 @@ namespace {
 constexpr uint16_t LeftPM = 720, RightPM = 440, TopPM = 720, BotPM = 720;
 constexpr uint16_t LeftLM = 440, RightLM = 440, TopLM = 720, BotLM = 440;
 
+// The gaudy banner's two corner boxes (an inch each) and the 2 points each
+// side by which its boxes inset their text, in 1/20 point.
+constexpr int32_t kGaudyCorners = 2 * 1440;
+constexpr int32_t kGaudyInset = 2 * 40;
+
 uint16_t Pick(uint16_t given, uint16_t landscape, uint16_t portrait) {
   return given ? given : Cfg.bLandscape ? landscape : portrait;
 }
@@ -48,6 +53,15 @@ void GetReady() {
         "line pitch %ld).\n",
         Out.VerString, static_cast<long>(width), static_cast<long>(theight - p.Bot),
         static_cast<long>(pitch));
+    MyExit(1, 0);
+  }
+  // The gaudy banner puts boxes an inch wide in the two top corners and
+  // between them the name and the comment, which are fitted to their
+  // boxes less 2 points each side: those need a width beyond that.
+  if (Cfg.bBannerOn && Cfg.bGaudyMode && gwidth <= kGaudyCorners + kGaudyInset) {
+    Say("%sMargins leave no room for the gaudy banner (text width %ld, the banner needs more "
+        "than %ld).\n",
+        Out.VerString, static_cast<long>(gwidth), static_cast<long>(kGaudyCorners + kGaudyInset));
     MyExit(1, 0);
   }
   Lay.GWidth = static_cast<uint16_t>(gwidth);

@@ -442,7 +442,8 @@ size_t TakeRun(const unsigned char* p, const unsigned char* end, bool utf8) {
 
 // A form feed right after a page filled exactly ends that page, which the
 // next line ends anyway: it begins no page and takes no line. A second one
-// begins the empty page that two form feeds make.
+// begins the empty page that two form feeds make. Otherwise the page a
+// form feed asks for waits for the text after it (BeginHeldPage).
 void FormFeed() {
   if (!Job.bWasteRest && Out.TextPtr == Out.TextBuf && PageFull()) {
     if (!Job.bFullPageFF) {
@@ -453,7 +454,34 @@ void FormFeed() {
     if (Job.bSkipToEnd) return;
   }
   FlushLine(0);
-  if (!Job.bFFJustSent && !Job.bSkipToEnd) DoPage();
+  if (!Job.bFFJustSent && !Job.bSkipToEnd) Job.bPageHeld = 1;
+}
+
+// After a form feed, a line feed (or a carriage return with its line feed)
+// is held rather than placed: true when the byte at InPos was one.
+bool HoldBlankLine() {
+  if (InBuf[InPos] == 13) {
+    Lookahead(2);
+    if (InLen - InPos < 2 || InBuf[InPos + 1] != 10) return false;
+    InPos++;
+  } else if (InBuf[InPos] != 10) {
+    return false;
+  }
+  InPos++;
+  Job.HeldLines++;
+  return true;
+}
+
+// Text after a form feed: its page begins, with the blank lines held
+// before the text, placed as they would have been.
+void BeginHeldPage() {
+  Job.bPageHeld = 0;
+  DoPage();
+  for (; Job.HeldLines && !Job.bSkipToEnd; --Job.HeldLines) {
+    FlushLine(0);
+    Job.bFFJustSent = 0;
+  }
+  Job.HeldLines = 0;
 }
 
 // One byte that has a rule of its own, or that would cut the line.
@@ -519,6 +547,8 @@ void HandleByte(int c) {
 // fit on the line are copied whole, since nothing can happen between them.
 void ReadFile() {
   InPos = InLen = 0;
+  Job.bPageHeld = 0;
+  Job.HeldLines = 0;
   bool letters = false;
   if (Cfg.bUtf8Input) {
     PreparePairTargets();
@@ -527,6 +557,11 @@ void ReadFile() {
   }
   for (;;) {
     if (InPos == InLen && !Refill()) break;
+    if (Job.bPageHeld) {
+      if (HoldBlankLine()) continue;
+      BeginHeldPage();
+      if (Job.bSkipToEnd) return;
+    }
     const unsigned char* p = InBuf + InPos;
     const unsigned char* end = InBuf + InLen;
     const unsigned char* q = p;
@@ -571,4 +606,8 @@ void ReadFile() {
     Job.bFFJustSent = 0;
   }
   if (Out.TextPtr != Out.TextBuf) FlushLine(0);
+  // A form feed that ends the input, with or without blank lines after it,
+  // begins no page.
+  Job.bPageHeld = 0;
+  Job.HeldLines = 0;
 }

@@ -12,6 +12,7 @@
 // is closed first, so that its buffer serves the write-out) and is gone
 // however the run ends, even when the process is killed.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +36,9 @@ char SortName[4096] = "";
 
 // The block GetSortMemory allocated; only this one may grow or be freed.
 char* OwnedBlock = nullptr;
+
+// The most the block may take, set with it: a quarter of the memory.
+uint64_t SortBudget = 0;
 
 // The stream buffer of the temporary file while its pages are written;
 // when they are read back, the window of either method. One buffer serves
@@ -207,6 +211,38 @@ size_t MarkLine(const BackScan& s, uint64_t at) {
 // Where the fast method's k-th page of a block begins.
 uint64_t PageStart(const pf* block, uint32_t k) { return block->base + block->offset[k]; }
 
+// The pages' block may take a quarter of the memory the run can have: of
+// the physical memory, or of the address space or data size the process
+// is held to when either is limited (ulimit -v, -d). Beyond that the pages
+// go through the temporary file, which needs no more memory for a larger
+// input, rather than into memory that the system may have only by swapping
+// or that an allocation at a later page could not get.
+uint64_t MemoryBudget() {
+  uint64_t memory = UINT64_MAX;
+  const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+  if (pages > 0 && page > 0) memory = static_cast<uint64_t>(pages) * static_cast<uint64_t>(page);
+  for (int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+    struct rlimit limit;
+    if (getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+      memory = std::min<uint64_t>(memory, limit.rlim_cur);
+  }
+  return memory / 4;
+}
+
+// A page of the fast method's list, beginning at `at` in the temporary file.
+void PushPageOffset(uint64_t at, uint32_t pageno) {
+  pf* top = Job.PPtrF_curr;
+  if (top) Job.MaxPageBytes = std::max(Job.MaxPageBytes, at - PageStart(top, top->count - 1));
+  if (!top || top->count == pf::kMarks || at - top->base > UINT32_MAX) {
+    top = new (std::nothrow) pf{at, top, 0, {}, {}};
+    if (!top) NoListMemory("-io");
+    Job.PPtrF_curr = top;
+  }
+  top->offset[top->count] = static_cast<uint32_t>(at - top->base);
+  top->pageno[top->count] = pageno;
+  top->count++;
+}
+
 template <class Node>
 void FreeList(Node*& head) {
   while (head) {
@@ -241,8 +277,16 @@ void GetSortMemory(int64_t SourceSize) {
   else
     Job.MemReq = 2 * SourceSize;
   // Standard input has no size to take the block's from, even when named
-  // among files ("-"): its pages go through the temporary file.
-  if (!Cfg.bMemSortAllow || Job.InputFP == stdin) return;
+  // among files ("-"): its pages go through the temporary file. Held by
+  // the -enu scan, it is a stream with no descriptor of its own.
+  const bool standard_input = Job.InputFP == stdin || (Job.InputFP && fileno(Job.InputFP) < 0);
+  if (!Cfg.bMemSortAllow || standard_input) return;
+  SortBudget = MemoryBudget();
+  if (static_cast<uint64_t>(Job.MemReq) > SortBudget) {
+    Say("%sThe pages of %s would take more than a quarter of the memory: Fast File Sort\n",
+        Out.VerString, Job.FNameRaw.c_str());
+    return;
+  }
   if (static_cast<uint64_t>(Job.MemReq) > SIZE_MAX) return;
   char* block = static_cast<char*>(malloc(static_cast<size_t>(Job.MemReq)));
   if (!block) return;
@@ -262,6 +306,7 @@ bool GrowSortBlock(size_t len) {
   if (len > SIZE_MAX / 2 - used) return false;
   size_t need = used + len + 1;  // StringOut always leaves the last byte free
   size_t grown_cap = cap > SIZE_MAX / 2 ? need : std::max(2 * cap, need);
+  if (grown_cap > SortBudget) return false;
   char* grown = static_cast<char*>(malloc(grown_cap));
   if (!grown) return false;
   memcpy(grown, Job.Block, used);
@@ -281,18 +326,27 @@ void AddPage() {
   Job.PPtrM_curr = node;
 }
 
-void AddPageOffset() {
-  const uint64_t at = Job.TotalFileBytes;
-  pf* top = Job.PPtrF_curr;
-  if (top) Job.MaxPageBytes = std::max(Job.MaxPageBytes, at - PageStart(top, top->count - 1));
-  if (!top || top->count == pf::kMarks || at - top->base > UINT32_MAX) {
-    top = new (std::nothrow) pf{at, top, 0, {}, {}};
-    if (!top) NoListMemory("-io");
-    Job.PPtrF_curr = top;
+void AddPageOffset() { PushPageOffset(Job.TotalFileBytes, Job.PageNo_PS); }
+
+// The block is written to a new temporary file, which then holds what the
+// fast method would have written up to here, and its pages' list becomes
+// the fast method's, first page first. What follows goes to the file.
+void MoveSortToFile() {
+  Say("\n%sNo more memory for the pages of %s: the rest goes on in a Fast File Sort\n",
+      Out.VerString, Job.FNameRaw.c_str());
+  OpenSortFile();
+  pm* first = nullptr;  // the memory list turned round
+  while (Job.PPtrM_curr) {
+    pm* node = Job.PPtrM_curr;
+    Job.PPtrM_curr = node->prevpageptr;
+    node->prevpageptr = first;
+    first = node;
   }
-  top->offset[top->count] = static_cast<uint32_t>(at - top->base);
-  top->pageno[top->count] = Job.PageNo_PS;
-  top->count++;
+  for (pm* node = first; node; node = node->prevpageptr)
+    PushPageOffset(static_cast<uint64_t>(node->pageptr - Job.Block), node->pageno);
+  FreeList(first);
+  fwrite(Job.Block, 1, static_cast<size_t>(Job.BlockPoint - Job.Block), Out.FileOut);
+  ReleaseBlock();
 }
 
 void MemReverse() {
@@ -406,6 +460,7 @@ void RevPagesO() {
 
 void ReleaseSortState() {
   ReleaseBlock();
+  SortBudget = 0;
   FreeList(Job.PPtrM_curr);
   FreeList(Job.PPtrF_curr);
   CloseSortFile();

@@ -60,9 +60,24 @@ void RequestPaper(FILE* o, const PaperSize& paper) {
           paper.keyword, paper.mediawidth, paper.mediaheight);
 }
 
+// Two-sided printing as the document asks for it on an interpreter that has
+// setpagedevice. A spooler that turns the document into something else (a
+// PDF, a raster) keeps this request, where the statusdict operators that
+// DM calls are run, if at all, only by the printer.
+void RequestDuplex(FILE* o) {
+  if (!Cfg.bDuplex) return;
+  fprintf(o,
+          "%%%%BeginFeature: *Duplex %s\n"
+          "/setpagedevice where { pop 2 dict dup /Duplex true put dup /Tumble %s put "
+          "setpagedevice } if\n"
+          "%%%%EndFeature\n",
+          Cfg.bTumble ? "DuplexTumble" : "DuplexNoTumble", TF(Cfg.bTumble));
+}
+
 void WriteSetup() {
   FILE* o = Out.OutputFP;
   RequestPaper(o, Cfg.Paper);
+  RequestDuplex(o);
   for (int i = 0; i < 2; ++i) {
     if (strcmp(Cfg.Font[i], "IBMPCFont") == 0) continue;
     fprintf(o, "%s /ZEBO%s /%s %s\n", Lay.ReEncArray, Cfg.Font[i], Cfg.Font[i], Lay.ReEncFunc);
@@ -184,6 +199,7 @@ void WriteHeader(FILE* o, const char* title) {
           DscText(title).c_str(), Out.VerString, DscText(Lay.UserID).c_str(),
           DscText(Lay.Host).c_str(), created, paper.mediawidth, paper.mediaheight, paper.name,
           paper.mediawidth, paper.mediaheight, turned ? "Landscape" : "Portrait");
+  if (Cfg.bDuplex) fprintf(o, "%%%%Requirements: duplex%s\n", Cfg.bTumble ? "(tumble)" : "");
   WriteNeededFonts(o);
   fprintf(o, "%%%%DocumentSuppliedResources: procset %s\n", ProcSet);
   if (Cfg.bIBMPCFont) fputs("%%+ font IBMPCFont\n", o);

@@ -165,32 +165,27 @@ void ConvertText(std::string& text) {
 void StringOutN(const char* text, size_t len) {
   SpinProp();
   Job.TotalFileBytes += len;
-  if (!Job.bMemSort) {
-    FILE* fp = Out.FileOut;
-#if defined(__GLIBC__)
-    // What putc_unlocked does for one byte: straight into the stream's
-    // buffer while it has room (never for a stream that is unbuffered or
-    // line buffered, whose buffer end keeps every write going through).
-    if (static_cast<size_t>(fp->_IO_write_end - fp->_IO_write_ptr) >= len) {
-      memcpy(fp->_IO_write_ptr, text, len);
-      fp->_IO_write_ptr += len;
+  if (Job.bMemSort) {
+    if (len < static_cast<size_t>(Job.BlockTop - Job.BlockPoint) || GrowSortBlock(len)) {
+      memcpy(Job.BlockPoint, text, len);
+      Job.BlockPoint += len;
       return;
     }
-#endif
-    fwrite_unlocked(text, 1, len, fp);
+    // The block can grow no more: the pages go on in the temporary file.
+    MoveSortToFile();
+  }
+  FILE* fp = Out.FileOut;
+#if defined(__GLIBC__)
+  // What putc_unlocked does for one byte: straight into the stream's
+  // buffer while it has room (never for a stream that is unbuffered or
+  // line buffered, whose buffer end keeps every write going through).
+  if (static_cast<size_t>(fp->_IO_write_end - fp->_IO_write_ptr) >= len) {
+    memcpy(fp->_IO_write_ptr, text, len);
+    fp->_IO_write_ptr += len;
     return;
   }
-  if (len >= static_cast<size_t>(Job.BlockTop - Job.BlockPoint) && !GrowSortBlock(len)) {
-    const char* v = Out.VerString;
-    // Deliberate, as the program has always written it: -if and -io are gone.
-    SayErr("\n%s*****Program Critical Memory Error*****\n%sPlease report this error to Dorvane...\n"
-           "%sThis is a program error and NOT a problem with your machine...\n"
-           "%s(Try -if or -io options in the meantime)",
-           v, v, v, v);
-    MyExit(1, 0);
-  }
-  memcpy(Job.BlockPoint, text, len);
-  Job.BlockPoint += len;
+#endif
+  fwrite_unlocked(text, 1, len, fp);
 }
 
 void StringOut(const char* text) { StringOutN(text, strlen(text)); }

@@ -365,4 +365,48 @@ TEST(GaudyBannerPlace, ColumnRuleRunsDownTheMiddle) {
   EXPECT_EQ(r1.At(303.2, 40), 255) << "one column: no rule";
 }
 
+// The gaudy banner needs a text width beyond its two corner boxes (an inch
+// each) and its boxes' insets (2 points each side): 2960 in 1/20 point. A
+// layout that leaves less is refused before anything is written, whatever
+// else would fit; one just wide enough, or the same margins without the
+// gaudy banner, prints. The refused ones are the worst cases a random
+// campaign of option sets found (scripts/layout-campaign): documents that
+// Ghostscript once rejected with /undefinedresult in --div--.
+TEST(GaudyBanner, LayoutWithoutRoomForItIsRefused) {
+  WorkDir dir;
+  WriteFileBytes(dir.path + "/a.txt", "text\n");
+  struct Case {
+    std::vector<std::string> options;
+    long width;  // the text width the message names; 0: the job prints
+  } cases[] = {
+      {{"-ga", "-mal450"}, 2400},
+      {{"-ga", "-szmo", "-mal130"}, 2540},
+      {{"-g1", "-mal422"}, 2960},  // exactly the corners and insets
+      {{"-gaA comment", "-mar533", "-ln8", "-foS29.3", "-shl3"}, 460},
+      {{"-ga", "-up2", "-mal476", "-mar58", "-lp100", "-mab19", "-mo1"}, 1160},
+      {{"-g1", "-mal421"}, 0},
+      {{"-ga", "-mal450", "-nb"}, 0},
+      {{"-ga", "-2c", "-mal100", "-mar100"}, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.options;
+    args.push_back("a.txt");
+    RunResult r = RunZebo(args, RunOptions().Cwd(dir.path));
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    if (c.width) {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.out, "");
+      EXPECT_NE(r.err.find("ZEBO V8.10:Margins leave no room for the gaudy banner (text width " +
+                           std::to_string(c.width) + ", the banner needs more than 2960).\n"),
+                std::string::npos)
+          << r.err;
+      continue;
+    }
+    ASSERT_EQ(r.status, 0) << r.err;
+    GsResult gs = RunGs(r.out);
+    EXPECT_TRUE(gs.ok) << gs.output;
+    EXPECT_EQ(gs.pages, 1);
+  }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dsc.h"
 #include "ghostscript.h"
 #include "run.h"
 
@@ -167,6 +168,56 @@ TEST(Document, RefusesMarginsThatLeaveNoRoom) {
   EXPECT_NE(r.err.find("ZEBO V8.10:Margins and font size leave no room for text"),
             std::string::npos)
       << r.err;
+}
+
+// Duplex is asked for through setpagedevice too, which survives on an
+// interpreter whose statusdict has no duplex operators. Ghostscript's
+// pxlmono device is one with a duplex unit: its page device shows what
+// the document asked for once the statusdict operators do nothing.
+TEST(Document, DuplexIsAskedOfThePageDevice) {
+  RequireGs();
+  struct Case {
+    std::vector<std::string> options;
+    std::string requirement, feature, device;
+  } cases[] = {
+      {{"-dp"}, "duplex", "%%BeginFeature: *Duplex DuplexNoTumble\n"
+                          "/setpagedevice where { pop 2 dict dup /Duplex true put dup /Tumble false put "
+                          "setpagedevice } if\n%%EndFeature\n", "true\nfalse\n"},
+      {{"-dpt"}, "duplex(tumble)", "%%BeginFeature: *Duplex DuplexTumble\n"
+                                   "/setpagedevice where { pop 2 dict dup /Duplex true put dup /Tumble true "
+                                   "put setpagedevice } if\n%%EndFeature\n", "true\ntrue\n"},
+      {{"-dp", "-dp-"}, "", "", "false\nfalse\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options.back());
+    RunResult r = Convert(c.options, Numbered(100));
+    ASSERT_EQ(r.status, 0) << r.err;
+    DscDocument dsc = ParseDsc(r.out);
+    EXPECT_TRUE(dsc.faults.empty()) << DscFaults(dsc);
+    if (c.requirement.empty()) {
+      EXPECT_EQ(dsc.header.count("Requirements"), 0u);
+      EXPECT_EQ(r.out.find("*Duplex"), std::string::npos);
+    } else {
+      EXPECT_EQ(dsc.header["Requirements"], c.requirement);
+      // After the paper's request, so that it keeps the paper.
+      EXPECT_NE(r.out.find("setpagedevice } if\n%%EndFeature\n" + c.feature), std::string::npos) << r.out;
+    }
+    GsResult gs = RunGs(r.out);
+    EXPECT_TRUE(gs.ok) << gs.output;
+    EXPECT_EQ(gs.pages, 2);
+    WorkDir dir;
+    std::string doc = r.out;
+    doc.insert(doc.find("%%Trailer\n"),
+               "currentpagedevice /Duplex get == currentpagedevice /Tumble get ==\n");
+    WriteFileBytes(dir.path + "/doc.ps", doc);
+    RunResult dev = RunProgram(ToolPath("gs"), {"-q", "-dSAFER", "-dNOPAUSE", "-dBATCH", "-sDEVICE=pxlmono",
+                                                "-sOutputFile=/dev/null", "-c",
+                                                "statusdict /setduplexmode { pop } put "
+                                                "statusdict /settumble { pop } put",
+                                                "-f", dir.path + "/doc.ps"});
+    EXPECT_EQ(dev.status, 0) << dev.out << dev.err;
+    EXPECT_EQ(dev.out, c.device) << dev.err;
+  }
 }
 
 TEST(Document, PreparationFileAheadOfTheDocument) {

@@ -163,6 +163,29 @@ TEST(Faults, ReadErrorKeepsTheFileAndFailsTheRun) {
   EXPECT_EQ(r.out.find("(line 800 of a"), std::string::npos);
 }
 
+// A file that ends before its size under the -enu scan, as one truncated
+// while it is read does (injected by strace: the scan's first read finds
+// the end), is a read error: the message, status 1, the file kept under
+// -dl, and no bus error.
+TEST(Faults, FileThatShrinksUnderTheScanIsAReadError) {
+  if (access("/usr/bin/strace", X_OK) != 0 ||
+      RunProgram("/usr/bin/strace", {"-qq", "-o", "/dev/null", "/bin/true"}).status != 0)
+    GTEST_SKIP() << "strace cannot trace here; the scan's unit tests stand in";
+  WorkDir dir;
+  std::string text;
+  for (int i = 1; i <= 4000; ++i) text += "ligne " + std::to_string(i) + " d'un caf\xC3\xA9\n";
+  WriteFileBytes(dir.path + "/big.txt", text);
+  RunResult r = RunProgram("/usr/bin/strace",
+                           {"-f", "-qq", "-o", "/dev/null", "-P", dir.path + "/big.txt", "-e", "trace=pread64",
+                            "-e", "inject=pread64:retval=0:when=1", ZEBO_BIN, "-enu", "-dl", "big.txt"},
+                           RunOptions().Cwd(dir.path));
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("ZEBO V8.10:Could not read big.txt: No data available\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("big.txt not deleted: the run failed\n"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadFileBytes(dir.path + "/big.txt"), text);
+  EXPECT_TRUE(RunGs(r.out).ok);
+}
+
 // Started with a standard descriptor closed, the program keeps its
 // messages out of the document, and a closed standard output is a failure.
 TEST(Faults, ClosedStandardDescriptors) {

@@ -3,6 +3,7 @@
 // without them does. The dynamic loader's own trace (LD_DEBUG=libs, on
 // standard error) shows what each run loads.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -94,6 +95,52 @@ TEST(FontLibraries, WhereTheyDoNotLoadCharactersPrintAsWithoutThem) {
     EXPECT_EQ(r.out, plain.out);
   }
   EXPECT_TRUE(RunGs(plain.out).ok);
+}
+
+// Distinct CJK characters, `per_line` a line.
+std::string Ideographs(int count, int per_line) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    text += Utf8Of(0x4E00 + i);
+    if ((i + 1) % per_line == 0 || i + 1 == count) text += "\n";
+  }
+  return text;
+}
+
+// With a font configuration that names no font, the search finds nothing
+// for the first character and is not made again for the others: fontconfig
+// reads its configuration file at most once for each weight, however many
+// characters ask (it once did for every one of them, a run quadratic in
+// the text). Every character prints as "?" and is counted.
+TEST(FontLibraries, ASearchThatFindsNoFontIsMadeOnce) {
+  if (!kHaveSystemFonts) GTEST_SKIP() << SystemFontsVersion();
+  WorkDir dir;
+  const std::string conf = dir.path + "/fonts.conf";
+  WriteFileBytes(conf, "<?xml version=\"1.0\"?>\n<fontconfig>\n</fontconfig>\n");
+  const std::string fc = "FONTCONFIG_FILE=" + conf;
+  WriteFileBytes(dir.path + "/cjk.txt", Ideographs(5000, 25));
+  RunResult r = RunZebo({"-enu", "cjk.txt"}, RunOptions().Cwd(dir.path).Env({fc}).MessagesTerminal());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Mentions(r.err, "5000 UTF-8 character(s) not in the printer's character set, printed as \"?\""))
+      << r.err;
+  EXPECT_EQ(Count(r.out, "(" + std::string(25, '?') + ")B\n"), 200);
+  EXPECT_EQ(r.out.find("%%BeginResource: font ZEBOU0"), std::string::npos);
+  GsResult gs = RunGs(r.out);
+  EXPECT_TRUE(gs.ok) << gs.output;
+  EXPECT_EQ(gs.pages, 3);
+
+  // The bold weight asks too (the head font of mail mode takes every line).
+  if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is not installed";
+  WriteFileBytes(dir.path + "/few.txt", Ideographs(300, 25));
+  const std::string trace = dir.path + "/trace";
+  RunResult traced = RunProgram("/usr/bin/strace", {"-qq", "-e", "trace=open,openat", "-o", trace, ZEBO_BIN,
+                                                    "-enu", "-mo2", "few.txt"},
+                                RunOptions().Cwd(dir.path).Env({fc}));
+  std::string calls = ReadFileBytes(trace);
+  if (traced.status != 0 || calls.empty()) GTEST_SKIP() << "strace cannot trace here: " << traced.err.substr(0, 200);
+  int reads = Count(calls, conf + "\"");
+  EXPECT_GE(reads, 1) << calls.substr(0, 2000);
+  EXPECT_LE(reads, 2) << "the configuration read again for a character";
 }
 
 }  // namespace

@@ -130,6 +130,45 @@ TEST(FormFeeds, EachFileStartsFresh) {
   EXPECT_EQ(own[1], std::vector<std::string>{"15600 (Y)B"});
 }
 
+TEST(FormFeeds, AtTheEndOfAFileBeginNoSheet) {
+  // The text and a final form feed, with or without line ends after it, is
+  // one page; a form feed in the middle still begins the next one. Pages
+  // in reverse order and files after it are the same.
+  struct Case {
+    std::vector<std::string> opts;
+    std::string input;
+    int pages;
+  } cases[] = {
+      {{}, "a\n\f", 1},
+      {{}, "a\n\f\n", 1},
+      {{}, "a\r\n\f\r\n", 1},
+      {{}, "\f", 1},
+      {{}, "a\fb\n\f", 2},
+      {{"-in"}, "a\fb\n\f\n", 2},
+      {{"-inf"}, "a\fb\n\f\n", 2},
+      {{"-2c"}, "a\n\f", 1},
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunZebo(c.opts, RunOptions().StdinData(c.input));
+    ASSERT_EQ(r.status, 0) << r.err;
+    GsResult gs = RunGs(r.out);
+    ASSERT_TRUE(gs.ok) << gs.output;
+    EXPECT_EQ(gs.pages, c.pages) << c.input;
+    EXPECT_EQ(Count(r.out, "%%Page:"), c.pages) << c.input;
+  }
+  WorkDir dir;
+  WriteFileBytes(dir.path + "/one.txt", "a\n\f");
+  WriteFileBytes(dir.path + "/two.txt", "b\n");
+  RunResult both = RunZebo({"one.txt", "two.txt"}, RunOptions().Cwd(dir.path));
+  ASSERT_EQ(both.status, 0) << both.err;
+  GsResult gs = RunGs(both.out);
+  ASSERT_TRUE(gs.ok) << gs.output;
+  EXPECT_EQ(gs.pages, 2);
+  auto pages = BodyPages(both.out);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[1], std::vector<std::string>{"15600 (b)B"});
+}
+
 TEST(TabsWithLineNumbers, LineUpWithBlanks) {
   RunResult r = RunZebo({"-ln", "-nb", FixturePath("lines/tabs.h")});
   ASSERT_EQ(r.status, 0) << r.err;

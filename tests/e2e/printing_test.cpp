@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -287,6 +288,66 @@ TEST(Printing, InterruptedJobIsNeverQueued) {
   ASSERT_EQ(after.status, 0) << after.err;
   EXPECT_TRUE(Has(after.err, "request id is q-1 ")) << after.err;
   EXPECT_TRUE(Has(cups.Job(1), "(printed whole)B")) << cups.Log();
+}
+
+// A raster header's 32-bit field at `offset` (from the header's start,
+// after the 4-byte sync word): PWG raster ("RaS2") is big-endian; CUPS
+// raster v3 is in the writer's order, "RaS3" as written, "3SaR" swapped.
+// -1 when the stream is no raster.
+long RasterField(const std::string& raster, size_t offset) {
+  if (raster.size() < 4 + offset + 4) return -1;
+  const std::string sync = raster.substr(0, 4);
+  const auto* p = reinterpret_cast<const unsigned char*>(raster.data() + 4 + offset);
+  uint32_t big = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+  uint32_t little = uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+  if (sync == "RaS2" || sync == "3SaR") return big;
+  if (sync == "RaS3") return little;
+  return -1;
+}
+
+// The duplex request reaches the raster of a queue on a raster driver from
+// cups-filters (Generic PWG Raster, drv:///cupsfilters.drv/pwgrast.ppd):
+// in the page header (cups_page_header2_t), Duplex is the field at byte
+// 272 and Tumble the one at 368. The document goes to Ghostscript as
+// PostScript (document-format application/vnd.cups-postscript, filter
+// gstoraster): cups-filters' default chain for PostScript turns it into a
+// PDF first (gstopdf, pdftopdf), which keeps no duplex request of the
+// document at all, neither statusdict's nor setpagedevice's.
+TEST(Printing, DuplexReachesTheRasterHeader) {
+  PrivateCups cups;
+  if (!cups.Why().empty()) GTEST_SKIP() << "no private CUPS scheduler: " << cups.Why();
+  if (access("/usr/lib/cups/filter/gstoraster", X_OK) != 0 ||
+      access("/usr/share/cups/drv/cupsfilters.drv", R_OK) != 0)
+    GTEST_SKIP() << "cups-filters is not installed (scripts/check installs it)";
+  // The filters run as lp and write their temporary files in the scheduler's TempDir.
+  const std::string root = cups.Socket().substr(0, cups.Socket().size() - strlen("/cups.sock"));
+  ASSERT_EQ(chmod((root + "/tmp").c_str(), 01777), 0);
+  RunResult add = cups.Admin("lpadmin -p raster -E -v zebotest:/ -m drv:///cupsfilters.drv/pwgrast.ppd");
+  ASSERT_EQ(add.status, 0) << add.err;
+  WorkDir dir;
+  WriteFileBytes(dir.path + "/a.txt", "front\n\fback\n");
+  struct Case {
+    const char* option;
+    long duplex, tumble;
+  } cases[] = {{"-dp-", 0, 0}, {"-dp", 1, 0}, {"-dpt", 1, 1}};
+  int job = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    RunResult doc = RunZebo({c.option, "a.txt"}, RunOptions().Cwd(dir.path));
+    ASSERT_EQ(doc.status, 0) << doc.err;
+    WriteFileBytes(dir.path + "/doc.ps", doc.out);
+    RunResult lp = cups.Admin("lp -d raster -o document-format=application/vnd.cups-postscript '" + dir.path +
+                              "/doc.ps'");
+    ASSERT_EQ(lp.status, 0) << lp.err;
+    // Done when the raster queue is empty again (ten seconds at most).
+    const std::string kept = root + "/jobs/job-" + std::to_string(++job);
+    for (int i = 0; i < 200 && !(FileExists(kept) && cups.Admin("lpstat -o raster").out.empty()); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::string raster = ReadFileBytes(kept);
+    ASSERT_NE(RasterField(raster, 272), -1) << "no raster: " << raster.size() << " bytes\n" << cups.Log();
+    EXPECT_EQ(RasterField(raster, 272), c.duplex);
+    EXPECT_EQ(RasterField(raster, 368), c.tumble);
+  }
 }
 
 }  // namespace

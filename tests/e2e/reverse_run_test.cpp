@@ -217,6 +217,92 @@ TEST(ReverseOrder, WithPageSelectionOnlyPrintedPagesAreCollected) {
   }
 }
 
+// Standard input named among files under -enu, which the scan holds for
+// the conversion, still goes through the temporary file: it has no size
+// for the memory method's block.
+TEST(ReverseOrder, StandardInputHeldByTheScanGoesThroughTheFile) {
+  WorkDir dir;
+  WriteFileBytes(dir.path + "/in.txt", "caf\xC3\xA9\n\fsecond\n");
+  const std::string piped = Numbered("piped", 1, 150);
+  RunResult mem = RunZebo({"-enu", "-in", "in.txt", "-"},
+                          RunOptions().StdinData(piped).Cwd(dir.path).MessagesTerminal());
+  RunResult file = RunZebo({"-enu", "-inf", "in.txt", "-"}, RunOptions().StdinData(piped).Cwd(dir.path));
+  ASSERT_EQ(mem.status, 0) << mem.err;
+  std::string err = WithoutPropeller(mem.err);
+  EXPECT_NE(err.find("in.txt <= Memory Sort\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("stdin <= Fast File Sort\n"), std::string::npos) << err;
+  EXPECT_TRUE(mem.out == file.out);
+  ASSERT_NE(mem.out.find("(piped 1 "), std::string::npos);
+  EXPECT_LT(mem.out.find("(piped 150 "), mem.out.find("(piped 1 "));
+  EXPECT_TRUE(RunGs(mem.out).ok);
+}
+
+// Address sanitizer builds reserve terabytes of address space for their
+// shadow memory: no address-space limit lets them start.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Under an address-space limit (ulimit -v in the shell that starts zebo)
+// the memory method may take a quarter of it; zebo itself needs some 8 MB.
+// A file whose block would be more goes through the temporary file from
+// its first page; one whose block fits but whose output outgrows it moves
+// there when the block can grow no more, the pages collected so far first.
+// Either way the document is the normal one's pages last first, as the
+// file method writes them, and says which method took over. Lines of bytes
+// that print as octal escapes make four times their size of output; the
+// small font puts 12 KB of them on a page.
+TEST(ReverseOrder, MemoryMethodMovesToTheFileWhenMemoryRunsShort) {
+  if (kAddressSanitizer) GTEST_SKIP() << "an address sanitizer build cannot start under an address-space limit";
+  constexpr long kLimitKiB = 40000;  // a quarter: 10,240,000 bytes
+  std::string line;
+  for (int c = 128; c < 217; ++c) line += static_cast<char>(c);
+  line += "\n";
+  struct Case {
+    const char* what;
+    size_t bytes;
+    std::string message;
+  } cases[] = {
+      {"twice the file is more than a quarter", 6000000,
+       "ZEBO V8.10:The pages of in.txt would take more than a quarter of the memory: Fast File Sort\n"},
+      {"the output outgrows the block", 4000000,
+       "\nZEBO V8.10:No more memory for the pages of in.txt: the rest goes on in a Fast File Sort\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorkDir dir;
+    std::string text;
+    while (text.size() + line.size() <= c.bytes) text += line;
+    WriteFileBytes(dir.path + "/in.txt", text);
+    RunResult normal = RunZebo({"-fo5", "in.txt"}, RunOptions().Cwd(dir.path));
+    ASSERT_EQ(normal.status, 0) << normal.err;
+    RunResult limited = RunProgram(
+        "/bin/sh", {"-c", "ulimit -v " + std::to_string(kLimitKiB) + " && exec \"$0\" \"$@\"", ZEBO_BIN, "-in",
+                    "-fo5", "in.txt"},
+        RunOptions().Cwd(dir.path).MessagesTerminal());
+    ASSERT_EQ(limited.status, 0) << limited.err.substr(0, 2000);
+    std::string err = WithoutPropeller(limited.err);
+    EXPECT_NE(err.find(c.message), std::string::npos) << err.substr(0, 2000);
+    EXPECT_EQ(err.find("Critical Memory Error"), std::string::npos);
+    Parts parts = Split(normal.out);
+    ASSERT_EQ(parts.files.size(), 1u);
+    EXPECT_GT(parts.files[0].size(), 250u);
+    EXPECT_TRUE(limited.out == Reversed(parts)) << "the pages are not the normal ones last first";
+    EXPECT_TRUE(limited.temp_left.empty());
+    GsResult gs = RunGs(limited.out);
+    EXPECT_TRUE(gs.ok) << gs.output;
+    EXPECT_EQ(static_cast<size_t>(gs.pages), parts.files[0].size());
+  }
+}
+
 // The temporary file is made in TMPDIR, never in the working directory: a
 // read-only directory works, and a planted file or link there is no matter.
 TEST(ReverseOrder, TheWorkingDirectoryIsNeverWritten) {

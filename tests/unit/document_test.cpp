@@ -206,6 +206,9 @@ TEST(DoProlog, EverySetupLineInOrder) {
   std::string doc = WriteProlog(sb);
   EXPECT_EQ(SetupSection(doc),
             kPaperA4 +
+            "%%BeginFeature: *Duplex DuplexTumble\n"
+            "/setpagedevice where { pop 2 dict dup /Duplex true put dup /Tumble true put setpagedevice } if\n"
+            "%%EndFeature\n"
             "ISOLatin1Encoding /ZEBOCourier-Bold /Courier-Bold NewEncode\n"
             "ISOLatin1Encoding /ZEBOCourier /Courier NewEncode\n"
             "ISOLatin1Encoding /ZEBOTimes-Roman /Times-Roman NewEncode\n"

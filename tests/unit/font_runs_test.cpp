@@ -2,7 +2,9 @@
 // each one, the columns it takes, and the runs of one font each that the
 // line is written in.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -156,16 +158,43 @@ TEST(GlyphScan, CharacterAcrossTheEndOfAWindow) {
       const std::string& c = end == 2 * kScanWindow ? face : euro;
       text.replace(end - before, c.size(), c);
     }
-    WriteFileBytes(path, text + face + euro.substr(0, 2));
+    text += face + euro.substr(0, 2);
+    WriteFileBytes(path, text);
     FILE* fp = fopen(path.c_str(), "rb");
     ASSERT_NE(fp, nullptr);
     CharCounts counts;
-    EXPECT_TRUE(CountMapped(fileno(fp), counts));
+    EXPECT_EQ(CountWindows(fileno(fp), text.size(), counts), 0);
     fclose(fp);
     EXPECT_EQ(CharCount(counts, 0x20AC), 2u);
     EXPECT_EQ(CharCount(counts, 0x1F600), 2u);
     EXPECT_EQ(counts.used, 2u) << "nothing else, not the byte order mark";
   }
+}
+
+// A file that is shorter than the size it had when the scan began (it
+// shrank while the scan read it) is a read error, at whichever window
+// finds it: the last (first read), one in the middle, or a part of one.
+TEST(GlyphScan, FileThatShrankIsAReadError) {
+  Sandbox sb;
+  std::string path = sb.TempDir() + "/text.txt";
+  const std::string text = std::string(2 * kScanWindow + 100, 'a') + "\xE2\x82\xAC\n";
+  for (uint64_t was : {text.size() + 1, text.size() + kScanWindow, text.size() + 3 * kScanWindow + 7}) {
+    SCOPED_TRACE(was);
+    WriteFileBytes(path, text);
+    FILE* fp = fopen(path.c_str(), "rb");
+    ASSERT_NE(fp, nullptr);
+    CharCounts counts;
+    EXPECT_EQ(CountWindows(fileno(fp), was, counts), ENODATA);
+    fclose(fp);
+  }
+  // Truncated after it was opened and its size taken, as by another program.
+  WriteFileBytes(path, text);
+  FILE* fp = fopen(path.c_str(), "rb");
+  ASSERT_NE(fp, nullptr);
+  ASSERT_EQ(truncate(path.c_str(), kScanWindow / 2), 0);
+  CharCounts counts;
+  EXPECT_EQ(CountWindows(fileno(fp), text.size(), counts), ENODATA);
+  fclose(fp);
 }
 
 }  // namespace

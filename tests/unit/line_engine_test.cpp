@@ -171,17 +171,31 @@ TEST(LineEngine, SeventyOneLinesFillADefaultPage) {
 TEST(LineEngine, FormFeeds) {
   struct Case {
     std::string input;
-    int pages;  // pages begun in all
+    int pages;         // pages begun in all
+    std::string line;  // a line of the last page
   } cases[] = {
-      {"a\fb\n", 2},
-      {"\fa\n", 2},          // an empty first page, then the text
-      {"a\f\fb\n", 3},       // an empty page between
-      {"a\n\f", 2},          // a trailing form feed begins a page
+      {"a\fb\n", 2, "\n15600 (b)B\n"},
+      {"\fa\n", 2, "\n15600 (a)B\n"},       // an empty first page, then the text
+      {"a\f\fb\n", 3, "\n15600 (b)B\n"},    // an empty page between
+      {"a\f\n\nb\n", 2, "\n15180 (b)B\n"},  // blank lines after it keep their place
+      {"a\f\r\nb\n", 2, "\n15390 (b)B\n"},
+      // A form feed that ends the input, blank lines after it or not,
+      // begins no page.
+      {"a\n\f", 1, ""},
+      {"a\f", 1, ""},
+      {"a\n\f\n", 1, ""},
+      {"a\n\f\n\r\n\n", 1, ""},
+      {"\f", 1, ""},
+      {"\f\n", 1, ""},
+      {"a\f\f", 2, ""},  // the empty page that two form feeds make
   };
   for (const auto& c : cases) {
     Sandbox sb;
-    sb.Lines(c.input);
+    std::string out = sb.Lines(c.input);
     EXPECT_EQ(Job.PageNo_PS, c.pages) << c.input;
+    if (!c.line.empty()) {
+      EXPECT_NE(out.find(c.line, out.rfind("%%Page:")), std::string::npos) << c.input << out;
+    }
   }
 }
 
@@ -197,8 +211,8 @@ TEST(LineEngine, FormFeedRightAfterAFullPageOnlyEndsIt) {
       {full + "\fz\n", 2, "\n15600 (z)B\n"},
       {full + "\f", 1, ""},
       {full + "\f\fz\n", 3, "\n15600 (z)B\n"},  // the second one ends an empty page
-      {full + "\f\f", 3, ""},                    // as after a page that is not full
-      {"a\n\f\f", 3, ""},
+      {full + "\f\f", 2, ""},                    // as after a page that is not full
+      {"a\n\f\f", 2, ""},
       // A line that begins page 2 keeps the form feed after it from adding
       // a page: y follows it.
       {full + "w\fy\n", 2, "\n15390 (y)B\n"},

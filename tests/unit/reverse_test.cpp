@@ -136,18 +136,47 @@ TEST(MemReverse, BlockGrowsAndPagesComeOutLastFirst) {
   EXPECT_NE(console.find("\rReversing  Page 1     4 Pages "), std::string::npos) << console;
 }
 
-// A block the program did not get from GetSortMemory is never grown: the
-// critical memory error stands.
-TEST(MemReverse, ForeignBlockIsNotGrown) {
+// A block that cannot grow (here one the program did not get from
+// GetSortMemory, which is never grown) hands its pages to the fast
+// method's temporary file in the middle of a page: that page goes on
+// there, the pages after it are the file's, and all come out last first.
+TEST(MemReverse, BlockThatCannotGrowMovesToTheFile) {
+  InTempDir dir;
   Sandbox sb;
-  char block[16];
+  Cfg.bPrintInv = 1;
+  Cfg.bNewRev = 1;
+  Job.FNameRaw = "in.txt";
+  char block[100];
   Job.bMemSort = 1;
   Job.Block = Job.BlockPoint = block;
   Job.BlockTop = block + sizeof block;
-  EXPECT_FALSE(GrowSortBlock(100));
-  EXPECT_EQ(ExitLevel([] { StringOut("more than sixteen bytes"); }), 1);
-  Job.bMemSort = 0;
-  Job.Block = Job.BlockPoint = Job.BlockTop = nullptr;
+  EXPECT_FALSE(GrowSortBlock(200));
+  std::vector<std::string> pages;
+  for (int i = 1; i <= 6; ++i) {
+    Job.PagesPrinted++;
+    Job.PageNo_PS = static_cast<uint16_t>(i);
+    if (Job.bMemSort)  // as StartPage does
+      AddPage();
+    else
+      AddPageOffset();
+    std::string page = "page " + std::to_string(i) + " " + std::string(10 * i, 'a' + i) + "\n";
+    StringOut(page.c_str());
+    StringOut("EndPage\n");
+    pages.push_back(page + "EndPage\n");
+    EXPECT_EQ(Job.bMemSort, i < 3) << "the third page reaches the block's end";
+  }
+  EXPECT_EQ(Job.Block, nullptr);
+  EXPECT_EQ(Job.PPtrM_curr, nullptr);
+  EXPECT_EQ(sb.Page(), "") << "nothing reaches the document before the reversal";
+  EXPECT_NE(sb.Console().find("No more memory for the pages of in.txt: the rest goes on in a Fast File Sort\n"),
+            std::string::npos)
+      << sb.Console();
+  ReversePages();
+  std::string expected;
+  for (int i = 6; i >= 1; --i) expected += "%%Page: " + std::to_string(i) + " " + std::to_string(7 - i) + "\n" + pages[i - 1];
+  EXPECT_EQ(sb.Page(), expected);
+  EXPECT_EQ(Job.PPtrF_curr, nullptr);
+  EXPECT_TRUE(dir.Empty());
 }
 
 // Writes the pages of the slow method as StartPage and EndPage frame them.

@@ -139,10 +139,14 @@ TEST(StringOut, CountsEveryByteInBothModes) {
   EXPECT_EQ(Job.TotalFileBytes, 6u + 9990u);
   StringOut("123456789");  // would reach the top: 9999 is the last byte allowed
   EXPECT_EQ(Job.BlockPoint - block, 9999);
-  EXPECT_EQ(ExitLevel([] { StringOut("z"); }), 1);
-  EXPECT_EQ(sb.Page(), "abcde\n") << "nothing of the block reaches the stream";
-  Job.bMemSort = 0;
-  Job.Block = Job.BlockPoint = Job.BlockTop = nullptr;
+  // A block that cannot grow (one not from GetSortMemory) hands what it
+  // holds to the temporary file, where the rest follows it.
+  StringOut("z");
+  EXPECT_EQ(Job.bMemSort, 0);
+  EXPECT_EQ(Job.Block, nullptr);
+  EXPECT_EQ(Job.TotalFileBytes, 6u + 9999u + 1u);
+  EXPECT_EQ(sb.Page(), "abcde\n") << "nothing of the block reaches the document";
+  ReleaseSortState();
 }
 
 }  // namespace
