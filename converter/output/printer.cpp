@@ -133,6 +133,12 @@ FILE* OpenOutput(const char* name) {
     SpoolerName = spooler;
     Next.program = path;
     Next.args = {spooler};
+    // A spooler that turns the document into a PDF or a raster before it
+    // prints keeps no duplex request of the document's own: the job asks
+    // for it too, in the terms lp and CUPS's lpr both take.
+    if (Cfg.bDuplex)
+      Next.args.insert(Next.args.end(),
+                       {"-o", Cfg.bTumble ? "sides=two-sided-short-edge" : "sides=two-sided-long-edge"});
     Next.report = true;
     return SpoolFile();
   }

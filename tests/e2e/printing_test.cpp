@@ -348,6 +348,21 @@ TEST(Printing, DuplexReachesTheRasterHeader) {
     EXPECT_EQ(RasterField(raster, 272), c.duplex);
     EXPECT_EQ(RasterField(raster, 368), c.tumble);
   }
+  // Printed by zebo itself, through lp and CUPS's own chain for PostScript
+  // (gstopdf, pdftopdf, gstoraster): the job's sides keep the duplex.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("zebo -of- ") + c.option);
+    RunResult r = RunZebo({"-of-", c.option, "a.txt"},
+                          RunOptions().Env({cups.Env(), "LPDEST=raster"}).Cwd(dir.path));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string kept = root + "/jobs/job-" + std::to_string(++job);
+    for (int i = 0; i < 200 && !(FileExists(kept) && cups.Admin("lpstat -o raster").out.empty()); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::string raster = ReadFileBytes(kept);
+    ASSERT_NE(RasterField(raster, 272), -1) << "no raster: " << raster.size() << " bytes\n" << cups.Log();
+    EXPECT_EQ(RasterField(raster, 272), c.duplex);
+    EXPECT_EQ(RasterField(raster, 368), c.tumble);
+  }
 }
 
 }  // namespace
