@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "options.h"
 #include "platform.h"
 #include "settings_write.h"
 #include "texts.h"
@@ -64,6 +65,25 @@ const PaperRow* MediaPaper(const std::string& name) {
   return nullptr;
 }
 
+// Sets the paper a CUPS media name stands for, when zebo has it: a size of
+// the table by any of its names, else one that libpaper knows, by its name
+// or by the size name inside a PWG name ("iso_a3_297x420mm").
+bool ApplyMedia(const std::string& name) {
+  if (const PaperRow* row = MediaPaper(name)) {
+    Apply(std::string("-sz") + row->shortname);
+    return true;
+  }
+  std::string size = name;
+  const size_t first = name.find('_'), last = name.rfind('_');
+  if (first != std::string::npos && last > first) size = name.substr(first + 1, last - first - 1);
+  PaperSize paper;
+  if (size.empty() || size.find_first_of(" \t\"") != std::string::npos ||
+      LookUpPaper(size.c_str(), &paper) != PaperFound::kFound)
+    return false;
+  Apply("-sz" + size);
+  return true;
+}
+
 // media (or PageSize) lists the size with the type and the source, in any
 // order: "A4,Plain,Tray1". The first size zebo has is taken.
 void SetMedia(const CupsOption& o) {
@@ -71,10 +91,7 @@ void SetMedia(const CupsOption& o) {
   while (start <= o.value.size()) {
     size_t comma = o.value.find(',', start);
     if (comma == std::string::npos) comma = o.value.size();
-    if (const PaperRow* row = MediaPaper(o.value.substr(start, comma - start))) {
-      Apply(std::string("-sz") + row->shortname);
-      return;
-    }
+    if (ApplyMedia(o.value.substr(start, comma - start))) return;
     start = comma + 1;
   }
   Say("%sIgnoring the CUPS option %s=%s: no paper zebo has\n", Out.VerString, o.name.c_str(),
@@ -203,7 +220,7 @@ void SetQueuePaper() {
     if (strncmp(line, "*DefaultPageSize:", 17) != 0) continue;
     char name[64];
     if (sscanf(line + 17, " %63[^ \t\r\n/]", name) == 1)
-      if (const PaperRow* row = MediaPaper(name)) Apply(std::string("-sz") + row->shortname);
+      ApplyMedia(name);
     break;
   }
   fclose(f);

@@ -79,8 +79,13 @@ TEST(CupsFilter, OptionsMappedOntoTheSettings) {
       {"media=Plain,na_legal_8.5x14in,Tray1", [] { return std::string(Paper().shortname) == "lg"; }},
       {"PageSize=EnvDL", [] { return std::string(Paper().shortname) == "d1"; }},
       {"media=Letter media=iso_a4_210x297mm", [] { return std::string(Paper().shortname) == "a4"; }},
-      {"media=A3,Tray1", [] { return std::string(Paper().shortname) == "a4"; }, false,
-       "ZEBO V8.10:Ignoring the CUPS option media=A3,Tray1: no paper zebo has\n"},
+#ifdef ZEBO_HAVE_LIBPAPER
+      // Beyond the table, the sizes libpaper knows, by name or inside a PWG name.
+      {"media=A3,Tray1", [] { return std::string(Cfg.Paper.keyword) == "A3"; }},
+      {"media=Plain,iso_a5_148x210mm", [] { return std::string(Cfg.Paper.keyword) == "A5"; }},
+#endif
+      {"media=Zork,Tray1", [] { return std::string(Paper().shortname) == "a4"; }, false,
+       "ZEBO V8.10:Ignoring the CUPS option media=Zork,Tray1: no paper zebo has\n"},
       {"sides=two-sided-short-edge", [] { return Cfg.bDuplex && Cfg.bTumble; }},
       {"sides=two-sided-short-edge sides=two-sided-long-edge", [] { return Cfg.bDuplex && !Cfg.bTumble; }},
       {"Duplex=DuplexTumble sides=one-sided", [] { return !Cfg.bDuplex && !Cfg.bTumble; }},
