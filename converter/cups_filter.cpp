@@ -34,8 +34,8 @@ bool Is(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) =
 
 // Applies an option that zebo builds itself, and so knows to be valid.
 void Apply(const std::string& arg) {
-  snprintf(Job.Argum, sizeof Job.Argum, "%s", arg.c_str());
-  ProcessArg(Job.Argum);
+  Job.Argum = arg;
+  ProcessArg(Job.Argum.c_str());
 }
 
 void CannotHonour(const CupsOption& o) {
@@ -273,7 +273,7 @@ void CupsFilterArgs(int argc, char** argv) {
   // are a log, CUPS's: no summary screen, no propeller, no question.
   Out.Display = stderr;
   Out.OutputFP = stdout;
-  strcpy(Cfg.OName, "stdout");
+  Cfg.OName = "stdout";
   Plat.bLog = 1;
   // The job's owner, not the spooler's user, is the user of the tag and
   // of the document's creator line.
@@ -282,7 +282,7 @@ void CupsFilterArgs(int argc, char** argv) {
   // Whatever an argument file said: the output stays standard output, the
   // spool file is not deleted, and CUPS typed the input as text.
   Out.OutputFP = stdout;
-  strcpy(Cfg.OName, "stdout");
+  Cfg.OName = "stdout";
   Cfg.bDeleteInput = 0;
   Cfg.bQuiet = 1;
   if (!Cfg.DefAction) Cfg.DefAction = 'p';

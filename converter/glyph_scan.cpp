@@ -236,8 +236,8 @@ void ScanInputs(int argc, char** argv) {
     }
     if (!MyFindFirst(argv[i])) continue;  // the conversion reports it
     do {
-      name(Job.FndFile.fname);
-      CountFile(Job.FndFile.fname);
+      name(Job.FndFile.fname.c_str());
+      CountFile(Job.FndFile.fname.c_str());
     } while (MyFindNext());
   }
   PlanGlyphs();

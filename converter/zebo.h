@@ -62,7 +62,7 @@ static_assert(sizeof(pf) <= 4096, "a block in 4 KiB");
 
 // The found-file record of the file search: the current input.
 struct FoundFile {
-  char fname[4096];
+  std::string fname;
   uint16_t fsecs, fmins, fhour, fday, fmonth, fyear;
   int64_t fsize;
 };
@@ -85,11 +85,11 @@ struct Deletion {
 // back the values of DefaultSettings.
 struct Settings {
   // Output and console
-  char OName[260] = "LPT2";  // "stdout" while standard output is redirected
+  std::string OName = "LPT2";  // "stdout" while standard output is redirected
   Flag bQuiet = 0, bNoDisplay = 0;
   Flag bControlD = 0, bExtendErr = 0, bPSTiming = 0;
   uint16_t PrinterPassword = 6173;
-  char PPFName[260] = "$";
+  std::string PPFName = "$";
 
   // Paper and page layout
   uint8_t PaperIndex = 0;  // the paper's row in the paper table (-sz, -ty or the system's)
@@ -177,7 +177,7 @@ struct Layout {
   char LineStr[4] = "";  // what ends a line's string: ")B\n", or ")W\n" in man page mode
 
   // The user's identity (GetName), "user@host" and the tag of -id.
-  char UserID[50] = "???", Host[50] = "???";
+  std::string UserID = "???", Host = "???";
   std::string IDString, TMString;
   // The texts as the document shows them: under -enu decoded from UTF-8,
   // and with "##id" copied in. The comment and the file name are escaped,
@@ -196,9 +196,9 @@ struct Layout {
 // pieces that come from the settings their start values.
 struct JobState {
   int ArgNum = 0;  // wider than 16 bits so no argument count can wrap it
-  char Argum[140] = "";
+  std::string Argum;
   FILE* InputFP = nullptr;
-  char FNamePS[4 * 4096 + 1] = "";  // escaped input name
+  std::string FNamePS;   // escaped input name
   std::string FNameRaw;             // the input's name as given ("stdin" for standard input)
   uint32_t PageNo_Doc = 0, PageNo_PS = 0, PagesPrinted = 0;
   uint16_t Column = 1, XLine = 0, BottomLine = 0;
@@ -414,7 +414,7 @@ uint16_t LoadFonts();
 uint16_t LoadFontCode(const char* code);  // LoadFonts on a code of any length, kept in FontCode when it fits
 
 // Options and argument sources
-void ProcessArg(char* argum);
+void ProcessArg(const char* argum);
 void SetDefaultPaper();  // the system's paper when it names one of ours, else A4
 struct PaperRow;
 // The paper table's row of the short name (-sz, -ty), case kept; nullptr when none.

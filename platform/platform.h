@@ -19,8 +19,8 @@ struct ConsoleStream {
 };
 
 struct PlatformState {
-  char Origin[4096] = "";   // directory of the program, ending in "/", or empty
-  char DirPath[4096] = "";  // directory part of the current search pattern
+  std::string Origin;   // directory of the program, ending in "/", or empty
+  std::string DirPath;  // directory part of the current search pattern
   ConsoleStream ConOut, ConErr;  // standard output, standard error
   // Messages go to a stream that is not a terminal, a log: no settings
   // summary, no propeller and no progress lines, as with -qu.
