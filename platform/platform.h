@@ -53,7 +53,7 @@ void ResetFileSearch();
 // A new temporary file $TMPDIR/stem.XXXXXX, already unlinked: its
 // descriptor, or -1 with errno set. name receives the path (the pattern
 // when it fails), for messages.
-int MakeTempFile(const char* stem, char* name, size_t size);
+int MakeTempFile(const char* stem, std::string* name);
 
 // User identity into Lay.UserID and Lay.Host.
 void GetName();

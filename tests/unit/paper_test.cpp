@@ -37,6 +37,8 @@ TEST(DefaultPaper, TheSystemsPaperWhenItIsOneOfOurs) {
       {"lt", "", "a4", 16840, 11840},                 // the option's codes are not paper names
       {nullptr, "# the system's paper\n\n  legal  \nletter\n", "legal", 20160, 12240},
       {nullptr, "", "a4", 16840, 11840},  // an empty file
+      // A long comment is one line: its end names no paper.
+      {nullptr, "#" + std::string(300, ' ') + "legal\nletter\n", "letter", 15840, 12240},
       {"", "letter\n", "letter", 15840, 12240},  // an empty PAPERSIZE counts as none
       {"executive", "letter\n", "executive", 15120, 10440},  // PAPERSIZE comes first
   };
