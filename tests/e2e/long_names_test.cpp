@@ -127,8 +127,9 @@ TEST(LongNames, FourThousandCharactersWork) {
 
   // TMPDIR: 1,000 characters more than the tests' own, or as many as
   // leave room for the run's names.
-  const size_t room = (PATH_MAX - 64 - base.path.size()) / kComponent * kComponent;
-  std::string tmpdir = base.path;
+  const size_t limit = PATH_MAX - 64;
+  const size_t room = base.path.size() < limit ? (limit - base.path.size()) / kComponent * kComponent : 0;
+  std::string tmpdir = base.path + "/t";
   for (size_t n = std::min<size_t>(1000, room); n > 0; n -= kComponent)
     tmpdir += "/" + std::string(kComponent - 1, 't');
   ASSERT_EQ(system(("mkdir -p '" + tmpdir + "'").c_str()), 0);
