@@ -198,14 +198,19 @@ void SetQueuePaper() {
   const char* ppd = getenv("PPD");
   FILE* f = ppd && *ppd ? OpenRegular(ppd) : nullptr;
   if (!f) return;
-  char line[256];
-  while (fgets(line, sizeof line, f)) {
+  // Lines are read whole: the end of a long line is no line of its own.
+  char* line = nullptr;
+  size_t cap = 0;
+  while (getline(&line, &cap, f) >= 0) {
     if (strncmp(line, "*DefaultPageSize:", 17) != 0) continue;
-    char name[64];
-    if (sscanf(line + 17, " %63[^ \t\r\n/]", name) == 1)
-      if (const PaperRow* row = MediaPaper(name)) Apply(std::string("-sz") + row->shortname);
+    const char* name = line + 17;
+    name += strspn(name, " \t");
+    const std::string keyword(name, strcspn(name, " \t\r\n/"));
+    if (const PaperRow* row = keyword.empty() ? nullptr : MediaPaper(keyword))
+      Apply(std::string("-sz") + row->shortname);
     break;
   }
+  free(line);
   fclose(f);
 }
 
