@@ -107,6 +107,8 @@ struct Settings {
   uint16_t Shade = 0, ShadeLines = 0;
   Flag bDuplex = 0, bTumble = 0, bManualFeed = 0, bManualFeedPage1 = 0, bTray = 0;
   uint16_t Tray1 = 0, Tray2 = 0;
+  // A tray's number (one or two digits) or the paper table's tray name,
+  // each of which fits.
   char PaperTray1[20] = "", PaperTray2[20] = "";
   Flag bTrayName = 0;
   uint16_t TraySwPage = 0;
@@ -114,6 +116,8 @@ struct Settings {
   Flag bFlushPage = 1;
 
   // Fonts and character encoding
+  // Names and codes of the font table, each of which fits; a longer code
+  // is none of the table's and is refused.
   char Font[2][30] = {"Courier-Bold", "IBMPCFont"};  // [0] header (bold) font, [1] body font
   char FontCode[6] = "";
   uint16_t FontSizeBy10 = 100;  // two columns without a size given: TwoColumnSizeBy10
@@ -199,7 +203,7 @@ struct JobState {
   std::string Argum;
   FILE* InputFP = nullptr;
   std::string FNamePS;   // escaped input name
-  std::string FNameRaw;             // the input's name as given ("stdin" for standard input)
+  std::string FNameRaw;  // the input's name as given ("stdin" for standard input)
   uint32_t PageNo_Doc = 0, PageNo_PS = 0, PagesPrinted = 0;
   uint16_t Column = 1, XLine = 0, BottomLine = 0;
   int32_t YLine = 0;

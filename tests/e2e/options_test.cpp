@@ -382,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "-lp65536", "-pr4294967296"),
     [](const testing::TestParamInfo<std::string>& p) { return "Case" + std::to_string(p.index); });
 
-TEST(OptionRun, LongestArgumentIsAccepted) {
+TEST(OptionRun, LongNameThatFitsTheBannerIsShownWhole) {
   WorkDir dir;
   const std::string name(136, 'n');
   // Legal paper in landscape has the room for it in the banner.
