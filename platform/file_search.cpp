@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "platform.h"
 
@@ -24,13 +25,7 @@ bool TakeFile(const char* path) {
   struct stat st;
   if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
   FoundFile& f = Job.FndFile;
-  size_t len = strlen(path);
-  if (len >= sizeof f.fname) {
-    Say("%sFile name too long (more than %zu characters), skipped: %s\n", Out.VerString,
-        sizeof f.fname - 1, path);
-    return false;
-  }
-  memcpy(f.fname, path, len + 1);
+  f.fname = path;
   struct tm tmv = {};
   time_t mtime = st.st_mtime;
   if (!localtime_r(&mtime, &tmv)) tmv = {};
@@ -68,9 +63,7 @@ int MyFindFirst(const char* pattern) {
   // The directory part as typed, up to its last "/"; found names keep it.
   const char* slash = strrchr(pattern, '/');
   size_t dirlen = slash ? static_cast<size_t>(slash - pattern + 1) : 0;
-  if (dirlen >= sizeof Plat.DirPath) dirlen = 0;
-  memcpy(Plat.DirPath, pattern, dirlen);
-  Plat.DirPath[dirlen] = '\0';
+  Plat.DirPath.assign(pattern, dirlen);
   if (glob(pattern, 0, nullptr, &Found) == 0) {
     FoundValid = true;
     return NextMatch();
@@ -102,28 +95,37 @@ bool PatternMatchesFile(const char* pattern, uint64_t dev, uint64_t ino, std::st
   return found;
 }
 
-void GetOrigin(const char* Orig) {
-  Plat.Origin[0] = '\0';
-  char path[sizeof Plat.Origin];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path);
-  if (n > 0 && static_cast<size_t>(n) < sizeof path) {
-    path[n] = '\0';
-  } else if (Orig && strlen(Orig) < sizeof path) {
-    strcpy(path, Orig);
-  } else {
-    return;
+namespace {
+
+// The target of a symbolic link, however long; empty when it cannot be read.
+std::string LinkTarget(const char* link) {
+  std::string target(256, '\0');
+  for (;;) {
+    ssize_t n = readlink(link, &target[0], target.size());
+    if (n <= 0) return "";
+    if (static_cast<size_t>(n) < target.size()) {
+      target.resize(static_cast<size_t>(n));
+      return target;
+    }
+    target.resize(target.size() * 2);  // it may have been cut: again, with room
   }
+}
+
+}  // namespace
+
+void GetOrigin(const char* Orig) {
+  Plat.Origin.clear();
+  std::string path = LinkTarget("/proc/self/exe");
+  if (path.empty() && Orig) path = Orig;
   // Keep the directory with its final "/"; a bare program name found
   // through PATH leaves the origin unknown.
-  char* last = strrchr(path, '/');
-  if (!last) return;
-  last[1] = '\0';
-  strcpy(Plat.Origin, path);
+  const size_t last = path.rfind('/');
+  if (last == std::string::npos) return;
+  path.resize(last);
   // An installed program keeps its argument files with the installation's
   // other configuration, not beside the executable.
-  *last = '\0';
-  char bindir[sizeof Plat.Origin];
-  if (strcmp(path, ZEBO_INSTALL_BINDIR) == 0 ||
-      (realpath(ZEBO_INSTALL_BINDIR, bindir) && strcmp(path, bindir) == 0))
-    snprintf(Plat.Origin, sizeof Plat.Origin, "%s/zebo/", ZEBO_INSTALL_SYSCONFDIR);
+  char* bindir = realpath(ZEBO_INSTALL_BINDIR, nullptr);
+  const bool installed = path == ZEBO_INSTALL_BINDIR || (bindir && path == bindir);
+  free(bindir);
+  Plat.Origin = installed ? std::string(ZEBO_INSTALL_SYSCONFDIR) + "/zebo/" : path + "/";
 }

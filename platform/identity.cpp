@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform.h"
@@ -13,36 +14,33 @@
 
 namespace {
 
-// Copies a value cut to the field; an empty value counts as none.
-bool CopyValue(const char* v, char* field, size_t size) {
+// Takes a value whole; an empty value counts as none.
+bool CopyValue(const char* v, std::string& field) {
   if (!v || !*v) return false;
-  size_t n = strnlen(v, size - 1);
-  memcpy(field, v, n);
-  field[n] = '\0';
+  field = v;
   return true;
 }
 
-bool CopyEnv(const char* name, char* field, size_t size) { return CopyValue(getenv(name), field, size); }
+bool CopyEnv(const char* name, std::string& field) { return CopyValue(getenv(name), field); }
 
-bool CopyAccountName(char* field, size_t size) {
+bool CopyAccountName(std::string& field) {
   long hint = sysconf(_SC_GETPW_R_SIZE_MAX);
   std::vector<char> buf(hint > 0 ? static_cast<size_t>(hint) : 4096);
   struct passwd entry, *found = nullptr;
   if (getpwuid_r(getuid(), &entry, buf.data(), buf.size(), &found) != 0 || !found) return false;
-  return CopyValue(found->pw_name, field, size);
+  return CopyValue(found->pw_name, field);
 }
 
-bool CopyHostName(char* field, size_t size) {
-  char host[256];
+bool CopyHostName(std::string& field) {
+  char host[256];  // more than any host name the system allows (HOST_NAME_MAX)
   if (gethostname(host, sizeof host) != 0) return false;
   host[sizeof host - 1] = '\0';
-  return CopyValue(host, field, size);
+  return CopyValue(host, field);
 }
 
 }  // namespace
 
 void GetName() {
-  if (!CopyEnv("USER", Lay.UserID, sizeof Lay.UserID) && !CopyEnv("LOGNAME", Lay.UserID, sizeof Lay.UserID))
-    CopyAccountName(Lay.UserID, sizeof Lay.UserID);
-  if (!CopyEnv("HOSTNAME", Lay.Host, sizeof Lay.Host)) CopyHostName(Lay.Host, sizeof Lay.Host);
+  if (!CopyEnv("USER", Lay.UserID) && !CopyEnv("LOGNAME", Lay.UserID)) CopyAccountName(Lay.UserID);
+  if (!CopyEnv("HOSTNAME", Lay.Host)) CopyHostName(Lay.Host);
 }

@@ -33,11 +33,14 @@ bool SystemPaperName(char* name, size_t size, std::string* source) {
   FILE* fp = fopen(source->c_str(), "r");
   if (!fp) return false;
   // Lines that begin with "#" are comments; the first other line with a
-  // word names the paper.
-  char line[256];
+  // word names the paper. Lines are read whole: the rest of a long comment
+  // is no line of its own.
+  char* line = nullptr;
+  size_t cap = 0;
   bool found = false;
-  while (!found && fgets(line, sizeof line, fp))
+  while (!found && getline(&line, &cap, fp) >= 0)
     if (line[0] != '#') found = FirstWord(line, name, size);
+  free(line);
   fclose(fp);
   return found;
 }

@@ -19,8 +19,8 @@ struct ConsoleStream {
 };
 
 struct PlatformState {
-  char Origin[4096] = "";   // directory of the program, ending in "/", or empty
-  char DirPath[4096] = "";  // directory part of the current search pattern
+  std::string Origin;   // directory of the program, ending in "/", or empty
+  std::string DirPath;  // directory part of the current search pattern
   ConsoleStream ConOut, ConErr;  // standard output, standard error
   // Messages go to a stream that is not a terminal, a log: no settings
   // summary, no propeller and no progress lines, as with -qu.
@@ -53,7 +53,7 @@ void ResetFileSearch();
 // A new temporary file $TMPDIR/stem.XXXXXX, already unlinked: its
 // descriptor, or -1 with errno set. name receives the path (the pattern
 // when it fails), for messages.
-int MakeTempFile(const char* stem, char* name, size_t size);
+int MakeTempFile(const char* stem, std::string* name);
 
 // User identity into Lay.UserID and Lay.Host.
 void GetName();

@@ -107,7 +107,7 @@ void ShowScreen() {
       Say(" Print page ranges..........\t%s %5u - %-5s\t%s\n", Bar, r.StartPage, end,
           i + 1 < c.Ranges.size() ? "AND" : "");
     }
-  Say(" Output PostScript filename.\t%s %s\n", Bar, c.OName);
+  Say(" Output PostScript filename.\t%s %s\n", Bar, c.OName.c_str());
   Say("%s", bottom.c_str());
   fflush(Out.Display);
 }

@@ -10,23 +10,24 @@
 
 #include "platform.h"
 
-int MakeTempFile(const char* stem, char* name, size_t size) {
+int MakeTempFile(const char* stem, std::string* name) {
   const char* dir = getenv("TMPDIR");
   if (!dir || !*dir) dir = "/tmp";
   size_t len = strlen(dir);
   while (len > 1 && dir[len - 1] == '/') --len;
-  int n = snprintf(name, size, "%.*s/%s.XXXXXX", static_cast<int>(len), dir, stem);
-  if (n < 0 || static_cast<size_t>(n) + 1 >= size) {
-    errno = ENAMETOOLONG;
-    return -1;
-  }
-  int fd = mkostemp(name, O_CLOEXEC);
+  // A directory of any length: one the system cannot take fails as it says.
+  std::string& path = *name;
+  path.assign(dir, len);
+  path += '/';
+  path += stem;
+  path += ".XXXXXX";
+  int fd = mkostemp(&path[0], O_CLOEXEC);
   if (fd < 0) {
     int err = errno;
-    memcpy(name + n - 6, "XXXXXX", 6);  // the name as asked for
+    path.replace(path.size() - 6, 6, "XXXXXX");  // the name as asked for
     errno = err;
     return -1;
   }
-  unlink(name);
+  unlink(path.c_str());
   return fd;
 }

@@ -6,13 +6,14 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
 FontLibraries Libraries;
 const FontLibraries* Loaded = nullptr;
 bool Tried = false;
-char Error[300] = "";
+std::string Error;  // the loader's message, whole: it names a path
 
 enum { kFreetype, kFontconfig };
 const char* const kSonames[] = {"libfreetype.so.6", "libfontconfig.so.1"};
@@ -51,7 +52,7 @@ bool Bind(void* const handles[2]) {
     *b.slot = dlsym(handles[b.library], b.name);
     if (!*b.slot) {
       const char* why = dlerror();
-      snprintf(Error, sizeof Error, "%s", why ? why : b.name);
+      Error = why ? why : b.name;
       return false;
     }
   }
@@ -71,7 +72,7 @@ const FontLibraries* LoadFontLibraries() {
     handles[i] = dlopen(kSonames[i], RTLD_NOW | RTLD_LOCAL);
     if (!handles[i]) {
       const char* why = dlerror();
-      snprintf(Error, sizeof Error, "%s", why ? why : kSonames[i]);
+      Error = why ? why : kSonames[i];
       ok = false;
       break;
     }
@@ -86,4 +87,4 @@ const FontLibraries* LoadFontLibraries() {
   return nullptr;
 }
 
-const char* FontLibrariesError() { return Error; }
+const char* FontLibrariesError() { return Error.c_str(); }

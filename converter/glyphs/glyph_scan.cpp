@@ -136,18 +136,18 @@ void HoldStdin() {
   if (Glyphs.HeldStdin || Out.bStdinClosed) return;  // read once; a closed one is reported later
   Held* h = new Held;
   size_t cap = 0;
-  char name[4096] = "";
+  std::string name;
   h->err = CountStream(stdin, *Glyphs.Body, [&](const unsigned char* p, size_t n) {
     if (n == 0) return;
     if (h->fd < 0 && h->len + n > kHeldInMemory) {
-      h->fd = MakeTempFile("zebo-stdin", name, sizeof name);
-      if (h->fd < 0) HoldFailed(name, errno);
-      WriteAll(h->fd, h->mem, h->len, name);
+      h->fd = MakeTempFile("zebo-stdin", &name);
+      if (h->fd < 0) HoldFailed(name.c_str(), errno);
+      WriteAll(h->fd, h->mem, h->len, name.c_str());
       free(h->mem);
       h->mem = nullptr;
     }
     if (h->fd >= 0) {
-      WriteAll(h->fd, p, n, name);
+      WriteAll(h->fd, p, n, name.c_str());
       return;
     }
     if (h->len + n > cap) {
@@ -157,7 +157,7 @@ void HoldStdin() {
     memcpy(h->mem + h->len, p, n);
     h->len += n;
   });
-  if (h->fd >= 0 && lseek(h->fd, 0, SEEK_SET) != 0) HoldFailed(name, errno);
+  if (h->fd >= 0 && lseek(h->fd, 0, SEEK_SET) != 0) HoldFailed(name.c_str(), errno);
   Glyphs.HeldStdin = fopencookie(h, "r", {HeldRead, nullptr, nullptr, HeldClose});
   if (!Glyphs.HeldStdin) {
     HeldClose(h);
@@ -253,8 +253,8 @@ void ScanInputs(int argc, char** argv) {
     }
     if (!MyFindFirst(argv[i])) continue;  // the conversion reports it
     do {
-      name(Job.FndFile.fname);
-      CountFile(Job.FndFile.fname);
+      name(Job.FndFile.fname.c_str());
+      CountFile(Job.FndFile.fname.c_str());
     } while (MyFindNext());
   }
   PlanGlyphs();

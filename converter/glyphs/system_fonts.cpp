@@ -3,6 +3,7 @@
 // are called through the libraries loaded by the first search.
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "font_libraries.h"
 #include "unicode.h"
@@ -18,10 +19,11 @@ const char* SystemFontsVersion() {
 }
 
 const char* SystemFontsUnavailable() {
-  static char why[400];
+  // The loader's message names the library's path, however long.
+  static std::string why;
   if (LoadFontLibraries()) return nullptr;
-  snprintf(why, sizeof why, "system fonts not loaded: %s", FontLibrariesError());
-  return why;
+  why = std::string("system fonts not loaded: ") + FontLibrariesError();
+  return why.c_str();
 }
 
 struct FontSearch {

@@ -43,7 +43,7 @@ namespace {
 // regular file -of names. False when it is no regular file or not there yet.
 bool FutureOutput(struct stat* out) {
   if (Out.OutputFP == stdout) return !Out.bStdoutClosed && fstat(STDOUT_FILENO, out) == 0 && S_ISREG(out->st_mode);
-  return OutputIsFileName(Cfg.OName) && stat(Cfg.OName, out) == 0 && S_ISREG(out->st_mode);
+  return OutputIsFileName(Cfg.OName.c_str()) && stat(Cfg.OName.c_str(), out) == 0 && S_ISREG(out->st_mode);
 }
 
 }  // namespace

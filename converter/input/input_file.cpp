@@ -141,13 +141,13 @@ uint16_t CheckFile(FILE* fp, const char* name) {
 namespace {
 
 // The input as messages name it: the name given, or "stdin".
-const char* Shown(const char* name) { return name ? name : Job.FNamePS; }
+const char* Shown(const char* name) { return name ? name : Job.FNamePS.c_str(); }
 
 // Opens the input and decides whether it is to be converted: false when it
 // cannot be opened, is the output, or was skipped or copied as PostScript.
 bool OpenInput(const char* name) {
   if (!name) {
-    strcpy(Job.FNamePS, "stdin");
+    Job.FNamePS = "stdin";
     Job.FNameRaw = "stdin";
     if (Out.bStdinClosed) {
       ReadFailed("stdin", EBADF);
@@ -157,21 +157,11 @@ bool OpenInput(const char* name) {
     Job.InputFP = StdinForReading();
     return true;
   }
-  size_t len = strlen(name);
-  if (len >= sizeof Job.FndFile.fname) {
-    Say("%sCannot open %s for input: %s\n", Out.VerString, name, strerror(ENAMETOOLONG));
-    Job.bRunFailed = 1;
-    return false;
-  }
-  memcpy(Job.FNamePS, name, len + 1);
+  Job.FNamePS = name;
   Job.FNameRaw = name;
-  if (Cfg.bUtf8Input) {
-    // The banner shows a UTF-8 name with the document's own characters.
-    std::string shown = name;
-    Utf8DecodeText(shown);
-    memcpy(Job.FNamePS, shown.c_str(), shown.size() + 1);
-  }
-  ConvertChar(Job.FNamePS);
+  // The banner shows a UTF-8 name with the document's own characters.
+  if (Cfg.bUtf8Input) Utf8DecodeText(Job.FNamePS);
+  ConvertText(Job.FNamePS);
   bool irregular = false;
   Job.InputFP = OpenRegular(name, &irregular);
   if (!Job.InputFP) {

@@ -113,7 +113,7 @@ void FileLoop(int argc, char** argv) {
         continue;
       }
       do {
-        ProcessFile(Job.FndFile.fname);
+        ProcessFile(Job.FndFile.fname.c_str());
       } while (MyFindNext());
     }
   }

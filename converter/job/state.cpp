@@ -43,9 +43,9 @@ void SetDefaults() {
   memcpy(Cfg.Font, d.Font, sizeof Cfg.Font);
   // A redirected standard output is the output, under the name "stdout".
   if (Out.OutputFP == stdout)
-    strcpy(Cfg.OName, "stdout");
+    Cfg.OName = "stdout";
   else
-    memcpy(Cfg.OName, d.OName, sizeof Cfg.OName);
+    Cfg.OName = d.OName;
   SetDefaultPaper();
 }
 

@@ -73,7 +73,7 @@ static_assert(sizeof(pf) <= 4096, "a block in 4 KiB");
 
 // The found-file record of the file search: the current input.
 struct FoundFile {
-  char fname[4096];
+  std::string fname;
   uint16_t fsecs, fmins, fhour, fday, fmonth, fyear;
   int64_t fsize;
 };
@@ -96,11 +96,11 @@ struct Deletion {
 // back the values of DefaultSettings.
 struct Settings {
   // Output and console
-  char OName[260] = "LPT2";  // "stdout" while standard output is redirected
+  std::string OName = "LPT2";  // "stdout" while standard output is redirected
   Flag bQuiet = 0, bNoDisplay = 0;
   Flag bControlD = 0, bExtendErr = 0, bPSTiming = 0;
   uint16_t PrinterPassword = 6173;
-  char PPFName[260] = "$";
+  std::string PPFName = "$";
 
   // Paper and page layout
   PaperSize Paper;  // -sz's or the system's
@@ -119,6 +119,8 @@ struct Settings {
   uint16_t Shade = 0, ShadeLines = 0;
   Flag bDuplex = 0, bTumble = 0, bManualFeed = 0, bManualFeedPage1 = 0, bTray = 0;
   uint16_t Tray1 = 0, Tray2 = 0;
+  // A tray's number (one or two digits) or the paper table's tray name,
+  // each of which fits.
   char PaperTray1[20] = "", PaperTray2[20] = "";
   Flag bTrayName = 0;
   uint16_t TraySwPage = 0;
@@ -126,6 +128,8 @@ struct Settings {
   Flag bFlushPage = 1;
 
   // Fonts and character encoding
+  // Names and codes of the font table, each of which fits; a longer code
+  // is none of the table's and is refused.
   char Font[2][30] = {"Courier-Bold", "IBMPCFont"};  // [0] header (bold) font, [1] body font
   char FontCode[6] = "";
   uint16_t FontSizeBy10 = 100;  // two columns without a size given: TwoColumnSizeBy10
@@ -189,7 +193,7 @@ struct Layout {
   char LineStr[4] = "";  // what ends a line's string: ")B\n", or ")W\n" in man page mode
 
   // The user's identity (GetName), "user@host" and the tag of -id.
-  char UserID[50] = "???", Host[50] = "???";
+  std::string UserID = "???", Host = "???";
   std::string IDString, TMString;
   // The texts as the document shows them: under -enu decoded from UTF-8,
   // and with "##id" copied in. The comment and the file name are escaped,
@@ -208,10 +212,10 @@ struct Layout {
 // pieces that come from the settings their start values.
 struct JobState {
   int ArgNum = 0;  // wider than 16 bits so no argument count can wrap it
-  char Argum[140] = "";
+  std::string Argum;
   FILE* InputFP = nullptr;
-  char FNamePS[4 * 4096 + 1] = "";  // escaped input name
-  std::string FNameRaw;             // the input's name as given ("stdin" for standard input)
+  std::string FNamePS;   // escaped input name
+  std::string FNameRaw;  // the input's name as given ("stdin" for standard input)
   uint32_t PageNo_Doc = 0, PageNo_PS = 0, PagesPrinted = 0;
   uint16_t Column = 1, XLine = 0, BottomLine = 0;
   int32_t YLine = 0;
@@ -430,7 +434,7 @@ uint16_t LoadFonts();
 uint16_t LoadFontCode(const char* code);  // LoadFonts on a code of any length, kept in FontCode when it fits
 
 // Options and argument sources
-void ProcessArg(char* argum);
+void ProcessArg(const char* argum);
 // The system's paper (PAPERSIZE, PAPERCONF, /etc/papersize); A4 when it
 // names none, or one zebo does not know (then PaperWarning says so).
 void SetDefaultPaper();

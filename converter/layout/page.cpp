@@ -51,7 +51,7 @@ void StartPage() {
     // The name may be long; the call is written in pieces.
     snprintf(buf, 1024, "(Start Page %u of ", Job.PageNo_PS);
     StringOut(buf);
-    StringOut(Job.FNamePS);
+    StringOutN(Job.FNamePS.data(), Job.FNamePS.size());
     StringOut(") prtime\n");
   }
   if (Cfg.bManualFeed || (Cfg.bManualFeedPage1 && Job.PageNo_PS == 1)) StringOut("MB\n");

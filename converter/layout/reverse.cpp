@@ -32,7 +32,7 @@ namespace {
 // is closed, and the name it was made under, for messages.
 FILE* SortFP = nullptr;
 int SortFd = -1;
-char SortName[4096] = "";
+std::string SortName;
 
 // The block GetSortMemory allocated; only this one may grow or be freed.
 char* OwnedBlock = nullptr;
@@ -55,13 +55,13 @@ void CloseSortFile() {
 }
 
 [[noreturn]] void SortFileFailed(const char* what, int err) {
-  Say("\n%s%s the temporary sort file %s %s (%s)\n", Out.VerString, what, ArrowR, SortName,
+  Say("\n%s%s the temporary sort file %s %s (%s)\n", Out.VerString, what, ArrowR, SortName.c_str(),
       strerror(err ? err : EIO));
   MyExit(1, 0);
 }
 
 [[noreturn]] void SortFileLost() {
-  Say("%sCan not find the temporary sort file %s %s\n", Out.VerString, ArrowR, SortName);
+  Say("%sCan not find the temporary sort file %s %s\n", Out.VerString, ArrowR, SortName.c_str());
   MyExit(1, 0);
 }
 
@@ -80,7 +80,7 @@ void ShowReversing(uint32_t page) {
 
 [[noreturn]] void PageMissing() {
   Say("\n%sThe temporary sort file %s %s ends before the end of page %u\n", Out.VerString, ArrowR,
-      SortName, Job.PagesLeft);
+      SortName.c_str(), Job.PagesLeft);
   MyExit(1, 0);
 }
 
@@ -366,7 +366,7 @@ void MemReverse() {
 }
 
 void OpenSortFile() {
-  int fd = MakeTempFile("TEMP_PS", SortName, sizeof SortName);
+  int fd = MakeTempFile("TEMP_PS", &SortName);
   if (fd < 0) SortFileFailed("Can not create", errno);
   SortFP = fdopen(fd, "w+b");
   if (!SortFP) {

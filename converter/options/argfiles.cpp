@@ -19,8 +19,6 @@ namespace {
 
 // Argument files are read in line pieces of this many characters.
 constexpr size_t LinePiece = 259;
-// Paths are built in a field of the platform's path size, as Origin is.
-constexpr size_t PathSize = sizeof Plat.Origin;
 
 }  // namespace
 
@@ -82,27 +80,21 @@ struct Found {
   Place place = Place::Installation;
 };
 
-// Opens `name` in directory `dir`; `source` says where the directory came
-// from. A path too long for its field ends the run: it is never cut.
-Found OpenIn(const char* dir, const char* name, const char* source, Place place) {
-  size_t dlen = strlen(dir), nlen = strlen(name);
-  bool slash = dlen > 0 && dir[dlen - 1] != '/';
-  if (dlen + slash + nlen >= PathSize) {
-    Say("%sPath too long (more than %zu characters) in %s\n", Out.VerString, PathSize - 1, source);
-    MyExit(1, 0);
-  }
-  char path[PathSize];
-  memcpy(path, dir, dlen);
-  if (slash) path[dlen] = '/';
-  memcpy(path + dlen + slash, name, nlen + 1);
+// Opens `name` in directory `dir`. A path the system cannot open (one
+// longer than it takes too) is skipped with the system's reason.
+Found OpenIn(const std::string& dir, const char* name, Place place) {
+  std::string path = dir;
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += name;
   bool irregular = false;
-  FILE* f = OpenRegular(path, &irregular);
+  FILE* f = OpenRegular(path.c_str(), &irregular);
   if (!f && (irregular || errno != ENOENT)) {
     // There but not readable: the search goes on, and says why.
-    Say("%sSkipping %s: %s\n", Out.VerString, path, irregular ? "not a regular file" : strerror(errno));
+    Say("%sSkipping %s: %s\n", Out.VerString, path.c_str(),
+        irregular ? "not a regular file" : strerror(errno));
     return {};
   }
-  f = place == Place::Installation ? f : Trusted(f, path);
+  f = place == Place::Installation ? f : Trusted(f, path.c_str());
   if (!f) return {};
   return {f, path, place};
 }
@@ -140,12 +132,10 @@ std::string UserConfigDir() {
 
 bool Skipped(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == 0x1A; }
 
-// Applies one argument as the command line would: one that does not fit
-// Argum is refused, never cut.
+// Applies one argument, of any length, as the command line would.
 void Apply(const char* arg) {
-  if (strlen(arg) >= sizeof Job.Argum) BadArg(arg);
-  strcpy(Job.Argum, arg);
-  ProcessArg(Job.Argum);
+  Job.Argum = arg;
+  ProcessArg(Job.Argum.c_str());
 }
 
 // A file of the current directory is shown as such in messages.
@@ -253,7 +243,7 @@ void ReadArgFile(FILE* cfg, const std::string& path, Place place) {
 // The current directory's files are the user's or the installation's when
 // it is the configuration directory or the origin.
 Place CurrentDirectoryPlace(const std::string& user) {
-  if (Plat.Origin[0] && SameDirectory(".", Plat.Origin)) return Place::Installation;
+  if (!Plat.Origin.empty() && SameDirectory(".", Plat.Origin.c_str())) return Place::Installation;
   if (!user.empty() && SameDirectory(".", user.c_str())) return Place::User;
   return Place::Elsewhere;
 }
@@ -278,11 +268,11 @@ Found Search(const char* fileextent) {
     // names is the user's choice, as the configuration directory is.
     const char* dir = getenv(variable);
     if (dir && *dir) {
-      Found found = OpenIn(dir, name, variable, Place::User);
+      Found found = OpenIn(dir, name, Place::User);
       if (found.f) return found;
     }
     const std::string user = UserConfigDir();
-    Found found = OpenIn("", name, "the current directory", CurrentDirectoryPlace(user));
+    Found found = OpenIn("", name, CurrentDirectoryPlace(user));
     // A preparation file is PostScript that runs on the printer ahead of the
     // job: one that a stranger left in the current directory is not sent.
     if (found.f && found.place == Place::Elsewhere && strcmp(kind, "ppf") == 0) {
@@ -294,12 +284,12 @@ Found Search(const char* fileextent) {
     }
     if (found.f) return found;
     if (!user.empty()) {
-      found = OpenIn(user.c_str(), name, "the configuration directory", Place::User);
+      found = OpenIn(user, name, Place::User);
       if (found.f) return found;
     }
   }
-  if (!Plat.Origin[0]) return {};
-  return OpenIn(Plat.Origin, name, "the program's directory", Place::Installation);
+  if (Plat.Origin.empty()) return {};
+  return OpenIn(Plat.Origin, name, Place::Installation);
 }
 
 }  // namespace
@@ -329,8 +319,8 @@ void ParseConfig(FILE* cfg) { ReadArgFile(cfg, "", Place::Installation); }
 FILE* FindFile(const char* fileextent) { return Search(fileextent).f; }
 
 void ReadArgFiles() {
-  if (Plat.Origin[0]) {
-    Found adm = OpenIn(Plat.Origin, "zebo.adm", "the program's directory", Place::Installation);
+  if (!Plat.Origin.empty()) {
+    Found adm = OpenIn(Plat.Origin, "zebo.adm", Place::Installation);
     if (adm.f) ReadArgFile(adm.f, adm.path, adm.place);
   }
   Found cfg = Search("cfg");

@@ -35,8 +35,8 @@ bool Is(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) =
 
 // Applies an option that zebo builds itself, and so knows to be valid.
 void Apply(const std::string& arg) {
-  snprintf(Job.Argum, sizeof Job.Argum, "%s", arg.c_str());
-  ProcessArg(Job.Argum);
+  Job.Argum = arg;
+  ProcessArg(Job.Argum.c_str());
 }
 
 void CannotHonour(const CupsOption& o) {
@@ -215,14 +215,18 @@ void SetQueuePaper() {
   const char* ppd = getenv("PPD");
   FILE* f = ppd && *ppd ? OpenRegular(ppd) : nullptr;
   if (!f) return;
-  char line[256];
-  while (fgets(line, sizeof line, f)) {
+  // Lines are read whole: the end of a long line is no line of its own.
+  char* line = nullptr;
+  size_t cap = 0;
+  while (getline(&line, &cap, f) >= 0) {
     if (strncmp(line, "*DefaultPageSize:", 17) != 0) continue;
-    char name[64];
-    if (sscanf(line + 17, " %63[^ \t\r\n/]", name) == 1)
-      ApplyMedia(name);
+    const char* name = line + 17;
+    name += strspn(name, " \t");
+    const std::string keyword(name, strcspn(name, " \t\r\n/"));
+    if (!keyword.empty()) ApplyMedia(keyword);
     break;
   }
+  free(line);
   fclose(f);
 }
 
@@ -290,7 +294,7 @@ void CupsFilterArgs(int argc, char** argv) {
   // are a log, CUPS's: no summary screen, no propeller, no question.
   Out.Display = stderr;
   Out.OutputFP = stdout;
-  strcpy(Cfg.OName, "stdout");
+  Cfg.OName = "stdout";
   Plat.bLog = 1;
   // The job's owner, not the spooler's user, is the user of the tag and
   // of the document's creator line.
@@ -299,7 +303,7 @@ void CupsFilterArgs(int argc, char** argv) {
   // Whatever an argument file said: the output stays standard output, the
   // spool file is not deleted, and CUPS typed the input as text.
   Out.OutputFP = stdout;
-  strcpy(Cfg.OName, "stdout");
+  Cfg.OName = "stdout";
   Cfg.bDeleteInput = 0;
   Cfg.bQuiet = 1;
   if (!Cfg.DefAction) Cfg.DefAction = 'p';

@@ -246,7 +246,7 @@ void OutputFile(const OptionArg& a) {
   if (a.first == '|' && !a.value[1 + strspn(a.value + 1, " \t")])
     BadArg(a.argum);  // a command of nothing would print nothing, successfully
   if (Out.OutputFP != stdout) {
-    CopyValue(Cfg.OName, sizeof Cfg.OName, a);
+    Cfg.OName = a.value;
   } else if (Job.ArgNum > 0) {
     // While the document goes to redirected standard output, -of is
     // accepted and has no effect; one of the command line's is named in a
@@ -259,14 +259,14 @@ void OutputFile(const OptionArg& a) {
 // Ends a redirection to standard output; a later -of is obeyed.
 void OutputFileMinus(const OptionArg&) {
   Out.OutputFP = nullptr;
-  memcpy(Cfg.OName, DefaultSettings.OName, sizeof Cfg.OName);
+  Cfg.OName = DefaultSettings.OName;
   Out.IgnoredOutput.clear();
 }
 
-void Preparation(const OptionArg& a) { CopyValue(Cfg.PPFName, sizeof Cfg.PPFName, a); }
+void Preparation(const OptionArg& a) { Cfg.PPFName = a.value; }
 
 // The minus form sends no preparation file, rather than searching for one.
-void PreparationMinus(const OptionArg&) { Cfg.PPFName[0] = '\0'; }
+void PreparationMinus(const OptionArg&) { Cfg.PPFName.clear(); }
 
 void Ranges(const OptionArg& a) {
   Cfg.bRanging = 1;
@@ -505,7 +505,7 @@ void WarnIgnoredOutput() {
       Out.VerString, name, name);
 }
 
-void ProcessArg(char* argum) {
+void ProcessArg(const char* argum) {
   const OptionRow* row = FindOption(argum);
   if (!row) BadArg(argum);
   const char first = argum[3];

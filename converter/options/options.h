@@ -51,8 +51,6 @@ uint16_t NonZero(const char* argum);
 // the encoding settings in force now; *raw keeps it unescaped, for decoding
 // once the input is known to be UTF-8.
 std::string Unquoted(const char* value, std::string* raw);
-// Copies the value into a text setting; one that does not fit is refused.
-void CopyValue(char* field, size_t size, const OptionArg& a);
 // "o" or "O" is 1 (odd pages), "e" or "E" 0 (even pages); anything else is refused.
 uint16_t OddOrEven(const OptionArg& a);
 struct PaperRow;

@@ -69,12 +69,6 @@ std::string Unquoted(const char* value, std::string* raw) {
   return text;
 }
 
-void CopyValue(char* field, size_t size, const OptionArg& a) {
-  size_t len = strlen(a.value);
-  if (len >= size) BadArg(a.argum);
-  memcpy(field, a.value, len + 1);
-}
-
 uint16_t OddOrEven(const OptionArg& a) {
   if (a.folded != 'o' && a.folded != 'e') BadArg(a.argum);
   return a.folded == 'o';

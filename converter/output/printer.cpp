@@ -61,11 +61,11 @@ std::string OnPath(const char* program) {
 
 // The temporary file that keeps the document for the spooler.
 FILE* SpoolFile() {
-  char path[4352];
-  int fd = MakeTempFile("zebo-job", path, sizeof path);
+  std::string path;
+  int fd = MakeTempFile("zebo-job", &path);
   if (fd < 0) {
     int err = errno;
-    Say("%sCan not create the temporary file of the print job %s: %s\n", Out.VerString, path,
+    Say("%sCan not create the temporary file of the print job %s: %s\n", Out.VerString, path.c_str(),
         strerror(err));
     errno = err;
     return nullptr;

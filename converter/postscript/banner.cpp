@@ -154,7 +154,7 @@ void MakeBanner() {
   // Two digits each; a zero flag beside the precision would change nothing.
   snprintf(Job.FileTimeString, sizeof Job.FileTimeString, "%.2d:%.2d:%.2d", f.fhour, f.fmins,
            f.fsecs);
-  const std::string& name = Cfg.bFNSpecified ? Lay.AltFileName : std::string(Job.FNamePS);
+  const std::string& name = Cfg.bFNSpecified ? Lay.AltFileName : Job.FNamePS;
   std::string& b = Job.Banner;
   if (Job.bGaudyMode) {
     // The first operands of the prolog's Gaudy; InsertBanner adds the rest.

@@ -26,12 +26,12 @@ const char ProcSet[] = "ZEBO " ZEBO_VERSION " 0";
 // stops the run before anything is written. Only a regular file is taken:
 // a device or a FIFO could fill the disk or block for ever.
 FILE* OpenPreparationFile() {
-  if (!Cfg.PPFName[0]) return nullptr;
+  if (Cfg.PPFName.empty()) return nullptr;
   if (Cfg.PPFName[0] == '$') return FindFile("ppf");
   bool irregular = false;
-  FILE* in = OpenRegular(Cfg.PPFName, &irregular);
+  FILE* in = OpenRegular(Cfg.PPFName.c_str(), &irregular);
   if (!in) {
-    Say("%sCannot open the Printer Preparation File %s: %s\n", Out.VerString, Cfg.PPFName,
+    Say("%sCannot open the Printer Preparation File %s: %s\n", Out.VerString, Cfg.PPFName.c_str(),
         irregular ? "not a regular file" : strerror(errno));
     MyExit(1, 1);
   }
@@ -44,7 +44,7 @@ void SendPreparationFile(FILE* in) {
   int err = CopyStream(in, &last);
   if (err) {
     Say("%sCould not read the Printer Preparation File %s: %s\n", Out.VerString,
-        Cfg.PPFName[0] == '$' ? "zebo.ppf" : Cfg.PPFName, strerror(err));
+        Cfg.PPFName[0] == '$' ? "zebo.ppf" : Cfg.PPFName.c_str(), strerror(err));
     MyExit(1, 0);
   }
 }
@@ -196,8 +196,8 @@ void WriteHeader(FILE* o, const char* title) {
           "%%!PS-Adobe-3.0\n%%%%Title: %s\n%%%%Creator: %s[%s@%s]\n%%%%CreationDate: %s"
           "%%%%Pages: (atend)\n%%%%BoundingBox: 0 0 %u %u\n"
           "%%%%DocumentMedia: %s %u %u 0 () ()\n%%%%Orientation: %s\n%%%%LanguageLevel: 1\n",
-          DscText(title).c_str(), Out.VerString, DscText(Lay.UserID).c_str(),
-          DscText(Lay.Host).c_str(), created, paper.mediawidth, paper.mediaheight, paper.name,
+          DscText(title).c_str(), Out.VerString, DscText(Lay.UserID.c_str()).c_str(),
+          DscText(Lay.Host.c_str()).c_str(), created, paper.mediawidth, paper.mediaheight, paper.name,
           paper.mediawidth, paper.mediaheight, turned ? "Landscape" : "Portrait");
   if (Cfg.bDuplex) fprintf(o, "%%%%Requirements: duplex%s\n", Cfg.bTumble ? "(tumble)" : "");
   WriteNeededFonts(o);
@@ -208,7 +208,7 @@ void WriteHeader(FILE* o, const char* title) {
 }
 
 [[noreturn]] void WriteFailed(int err) {
-  Say("%sCould not write the output %s: %s\n", Out.VerString, Cfg.OName, strerror(err));
+  Say("%sCould not write the output %s: %s\n", Out.VerString, Cfg.OName.c_str(), strerror(err));
   MyExit(1, 0);
 }
 
@@ -217,11 +217,12 @@ void WriteHeader(FILE* o, const char* title) {
 void DoProlog(const char* title) {
   FILE* ppf = OpenPreparationFile();
   if (Out.OutputFP != stdout) {
-    Out.OutputFP = OpenOutput(Cfg.OName);
+    Out.OutputFP = OpenOutput(Cfg.OName.c_str());
     if (!Out.OutputFP) {
       int err = errno;
       if (ppf) fclose(ppf);
-      Say("%sCan not open %s %s for output: %s\n", Out.VerString, ArrowR, Cfg.OName, strerror(err));
+      Say("%sCan not open %s %s for output: %s\n", Out.VerString, ArrowR, Cfg.OName.c_str(),
+          strerror(err));
       MyExit(1, 0);
     }
     static char OutputBuf[1 << 16];  // few, large writes, as for standard output

@@ -117,12 +117,16 @@ TEST(ArgumentFiles, UnreadableFileIsNotRead) {
   EXPECT_TRUE(Has(r.err, "Skipping zebo.cfg: Permission denied\n")) << r.err;
 }
 
-TEST(ArgumentFiles, OverlongDirectoryIsRefusedNotCut) {
+// A directory longer than the system takes is never cut to another one:
+// the system refuses it, and the search goes on.
+TEST(ArgumentFiles, OverlongDirectoryIsSkippedWithTheSystemsReason) {
   Install z;
-  RunResult r = z.Run({}, {"ZEBOCFG=/" + std::string(5000, 'd')});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "ZEBO V8.10:Path too long (more than 4095 characters) in ZEBOCFG\n");
+  WriteFileBytes(z.origin.path + "/zebo.cfg", "-cp6\n");
+  const std::string dir = "/" + std::string(5000, 'd');
+  RunResult r = z.Run({}, {"ZEBOCFG=" + dir});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Has(r.out, "/#copies 6 def\n"));
+  EXPECT_EQ(r.err.rfind("ZEBO V8.10:Skipping " + dir + "/zebo.cfg: File name too long\n", 0), 0u) << r.err;
 }
 
 TEST(ArgumentFiles, SyntaxErrorStopsBeforeTheCommandLine) {

@@ -53,7 +53,9 @@ TEST(CupsFilter, TheJobsFileOrStandardInputToStandardOutput) {
   EXPECT_EQ(gs.pages, 1);
 
   // The queue's paper is its PPD's default, unless the job names one.
-  WriteFileBytes(f.cwd.path + "/q.ppd", "*PPD-Adobe: \"4.3\"\n*DefaultPageSize: Legal\n");
+  // A long line is one line: its end is not the default.
+  WriteFileBytes(f.cwd.path + "/q.ppd", "*PPD-Adobe: \"4.3\"\n*% " + std::string(252, '-') +
+                                            "*DefaultPageSize: Letter\n*DefaultPageSize: Legal\n");
   const std::string ppd = "PPD=" + f.cwd.path + "/q.ppd";
   RunResult legal = f.Run("t", "1", "", {"d00012-001"}, "", {ppd});
   EXPECT_TRUE(Has(legal.out, "%%BoundingBox: 0 0 612 1008\n")) << legal.err;

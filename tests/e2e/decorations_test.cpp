@@ -98,11 +98,13 @@ std::vector<Glyph> BodyGlyphs(const std::string& document) {
   WorkDir dir;
   std::string path = dir.path + "/doc.ps";
   WriteFileBytes(path, document);
-  std::string cmd = "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pdfwrite -sOutputFile='" + dir.path +
-                    "/doc.pdf' '" + std::string(SOURCE_DIR) + "/tests/support/printer_prelude.ps' '" +
-                    path + "' </dev/null >/dev/null 2>&1 && "
+  // Run in the directory: Ghostscript takes no name of more than about
+  // 2,000 characters, and TMPDIR may be longer.
+  std::string cmd = "cd '" + dir.path + "' && gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pdfwrite "
+                    "-sOutputFile=doc.pdf '" + std::string(SOURCE_DIR) + "/tests/support/printer_prelude.ps' "
+                    "doc.ps </dev/null >/dev/null 2>&1 && "
                     "gs -q -dSAFER -dNOPAUSE -dBATCH -dLastPage=1 -sDEVICE=txtwrite -dTextFormat=0 "
-                    "-sOutputFile=- '" + dir.path + "/doc.pdf' </dev/null 2>&1";
+                    "-sOutputFile=- doc.pdf </dev/null 2>&1";
   std::string xml;
   if (FILE* p = popen(cmd.c_str(), "r")) {
     char buf[4096];

@@ -32,6 +32,10 @@ std::string InstallInto(const std::string& root, const std::string& prefix) {
 // One test, as the build is the expensive part.
 TEST(Installed, RunsFromThePrefixAndReadsItsConfigurationDirectory) {
   WorkDir root;
+  // CMake places no object file in a build directory of more than about
+  // 1,000 characters (CMAKE_OBJECT_PATH_MAX), and a try-compile fails there.
+  if (root.path.size() > 1100)
+    GTEST_SKIP() << "TMPDIR is too long for a CMake build (" << root.path.size() << " characters)";
   const std::string prefix = root.path + "/prefix";
   ASSERT_EQ(InstallInto(root.path, prefix), "");
 

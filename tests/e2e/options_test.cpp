@@ -381,13 +381,13 @@ TEST_P(RefusedArgument, EndsWithTheMessageAndNoOutput) {
 INSTANTIATE_TEST_SUITE_P(
     Options, RefusedArgument,
     testing::Values("-x", "--x", "-cp0", "-apx", "-tyA4", "-ty1,5,a4", "-pr5-3", "-shl6", "-ma",
-                    "-fo0", "-wm", "-up3", "-" + std::string(139, 'c'), "-fn" + std::string(137, 'n'),
+                    "-fo0", "-wm", "-up3", "-" + std::string(139, 'c'),
                     // A tray switch without its tray; numbers beyond their setting.
                     "-ty1,3", "-tyco,2", "-cp70000", "-mal3277", "-fo6554", "-ll65537", "-tb65537",
                     "-lp65536", "-pr4294967296"),
     [](const testing::TestParamInfo<std::string>& p) { return "Case" + std::to_string(p.index); });
 
-TEST(OptionRun, LongestArgumentIsAccepted) {
+TEST(OptionRun, LongNameThatFitsTheBannerIsShownWhole) {
   WorkDir dir;
   const std::string name(136, 'n');
   // Legal paper in landscape has the room for it in the banner.

@@ -37,11 +37,21 @@ std::string Capture(const std::string& cmd, int* status) {
   return out;
 }
 
+// Writes the document into a new temporary directory as doc.ps; returns
+// the start of a command that runs in that directory. Ghostscript takes
+// no argument of more than about 2,000 characters, so the commands name
+// their files there, relative to it, whatever the length of TMPDIR.
 std::string WriteDoc(const std::string& document, std::string* dir) {
   *dir = MakeTempDir();
-  std::string path = *dir + "/doc.ps";
-  WriteFileBytes(path, document);
-  return path;
+  WriteFileBytes(*dir + "/doc.ps", document);
+  return "cd '" + *dir + "' && ";
+}
+
+// The file a command wrote in `dir` under `name`, moved to `path`.
+bool MoveOut(const std::string& dir, const char* name, const std::string& path) {
+  if (!FileExists(dir + "/" + name)) return false;
+  WriteFileBytes(path, ReadFileBytes(dir + "/" + name));
+  return true;
 }
 
 }  // namespace
@@ -68,25 +78,25 @@ namespace {
 bool RenderPage(const std::string& document, const char* device, int page, int dpi,
                 const std::string& out_path) {
   RequireGs();
-  std::string dir, path = WriteDoc(document, &dir);
+  std::string dir, in = WriteDoc(document, &dir);
   int status = 0;
   std::string p = std::to_string(page);
-  Capture(std::string("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=") + device + " -r" + std::to_string(dpi) +
-              " -dFirstPage=" + p + " -dLastPage=" + p + " -sOutputFile='" + out_path + "' " +
-              Prelude() + "'" + path + "' </dev/null",
+  Capture(in + "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=" + device + " -r" + std::to_string(dpi) +
+              " -dFirstPage=" + p + " -dLastPage=" + p + " -sOutputFile=page.out " + Prelude() +
+              "doc.ps </dev/null",
           &status);
+  bool moved = status == 0 && MoveOut(dir, "page.out", out_path);
   RemoveTree(dir);
-  return status == 0 && FileExists(out_path);
+  return moved;
 }
 
 GsResult RunGsWith(const std::string& document, const std::string& prelude) {
   RequireGs();
-  std::string dir, path = WriteDoc(document, &dir);
+  std::string dir, in = WriteDoc(document, &dir);
   int status = 0;
   GsResult r;
-  r.output = Capture(
-      "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage " + prelude + "'" + path + "' </dev/null",
-      &status);
+  r.output = Capture(in + "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage " + prelude + "doc.ps </dev/null",
+                     &status);
   r.ok = status == 0 && r.output.find("Error:") == std::string::npos;
   for (size_t pos = 0; (pos = r.output.find("ZEBO-PAGE\n", pos)) != std::string::npos; pos += 10)
     ++r.pages;
@@ -104,11 +114,11 @@ GsResult RunGsAsIs(const std::string& document) {
 
 std::string GsText(const std::string& document) {
   RequireGs();
-  std::string dir, path = WriteDoc(document, &dir);
+  std::string dir, in = WriteDoc(document, &dir);
   int status = 0;
-  std::string text = Capture("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=txtwrite -sOutputFile=- " +
-                                 Prelude() + "'" + path + "' </dev/null",
-                             &status);
+  std::string text = Capture(
+      in + "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=txtwrite -sOutputFile=- " + Prelude() + "doc.ps </dev/null",
+      &status);
   RemoveTree(dir);
   // The prelude's page lines are not text of the document.
   std::string clean;
@@ -132,11 +142,10 @@ bool GsPng(const std::string& document, int page, const std::string& png_path, i
 // large glyphs ("Returning error -28").
 std::string GsBbox(const std::string& document) {
   RequireGs();
-  std::string dir, path = WriteDoc(document, &dir);
+  std::string dir, in = WriteDoc(document, &dir);
   int status = 0;
-  std::string out = Capture("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=bbox -r600 " + Prelude() + "'" +
-                                path + "' </dev/null",
-                            &status);
+  std::string out =
+      Capture(in + "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=bbox -r600 " + Prelude() + "doc.ps </dev/null", &status);
   RemoveTree(dir);
   std::string boxes;
   size_t start = 0;
@@ -153,13 +162,13 @@ GsRendered GsRenderEach(const std::vector<std::string>& documents, int dpi, int 
   RequireGs();
   GsRendered r;
   std::string dir = MakeTempDir();
-  std::string cmd = "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pgmraw -r" + std::to_string(dpi) +
-                    " -sOutputFile='" + dir + "/p%05d.pgm' " + Prelude();
+  std::string cmd = "cd '" + dir + "' && gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pgmraw -r" +
+                    std::to_string(dpi) + " -sOutputFile=p%05d.pgm " + Prelude();
   for (size_t j = 0; j < documents.size(); ++j) {
-    std::string path = dir + "/d" + std::to_string(j) + ".ps";
-    WriteFileBytes(path, documents[j]);
+    std::string name = "d" + std::to_string(j) + ".ps";
+    WriteFileBytes(dir + "/" + name, documents[j]);
     if (j) cmd += " -c '(ZEBO-JOB\\n) print flush'";
-    cmd += " -f '" + path + "'";
+    cmd += " -f " + name;
   }
   int status = 0;
   r.output = Capture(cmd + " </dev/null", &status);
@@ -190,11 +199,12 @@ GsRendered GsRenderEach(const std::vector<std::string>& documents, int dpi, int 
 
 bool GsPdf(const std::string& document, const std::string& pdf_path, const std::string& options) {
   RequireGs();
-  std::string dir, path = WriteDoc(document, &dir);
+  std::string dir, in = WriteDoc(document, &dir);
   int status = 0;
-  Capture("ps2pdf " + options + " '" + path + "' '" + pdf_path + "' </dev/null", &status);
+  Capture(in + "ps2pdf " + options + " doc.ps doc.pdf </dev/null", &status);
+  bool moved = status == 0 && MoveOut(dir, "doc.pdf", pdf_path);
   RemoveTree(dir);
-  return status == 0 && FileExists(pdf_path);
+  return moved;
 }
 
 GsGrayPage GsGrayOf(const std::string& bytes) {
@@ -230,11 +240,11 @@ GsGrayPage GsGray(const std::string& document, int page, int dpi) {
 
 std::string PdfText(const std::string& document) {
   RequireGs();
-  std::string dir, path = WriteDoc(document, &dir);
+  std::string dir, in = WriteDoc(document, &dir);
   int status = 0;
-  Capture("ps2pdf '" + path + "' '" + dir + "/doc.pdf' </dev/null", &status);
+  Capture(in + "ps2pdf doc.ps doc.pdf </dev/null", &status);
   std::string text;
-  if (status == 0) text = Capture("pdftotext -raw -enc UTF-8 '" + dir + "/doc.pdf' - </dev/null", &status);
+  if (status == 0) text = Capture(in + "pdftotext -raw -enc UTF-8 doc.pdf - </dev/null", &status);
   RemoveTree(dir);
   return status == 0 ? text : "";
 }

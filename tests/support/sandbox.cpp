@@ -67,7 +67,7 @@ const std::string& Sandbox::TempDir() {
 
 std::string Sandbox::OutputToFile(const std::string& path) {
   out_path_ = path.empty() ? TempDir() + "/out.ps" : path;
-  snprintf(Cfg.OName, sizeof Cfg.OName, "%s", out_path_.c_str());
+  Cfg.OName = out_path_;
   Out.OutputFP = Out.FileOut = nullptr;
   return out_path_;
 }

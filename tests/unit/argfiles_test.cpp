@@ -126,19 +126,13 @@ TEST(ParseConfig, LongLinesAreReadInPiecesOf259) {
   }
 }
 
-TEST(ParseConfig, ArgumentLongerThan139IsRefusedWhole) {
-  {
+// An argument has no length of its own: it may fill the line piece.
+TEST(ParseConfig, ArgumentFillsItsLine) {
+  for (size_t len : {137u, 255u}) {
     Sandbox sb;
-    EXPECT_EQ(Parse("-fn" + std::string(136, 'a') + "\n"), -1) << sb.Console();
-    EXPECT_EQ(Cfg.AltFileName, std::string(136, 'a'));
-  }
-  {
-    Sandbox sb;
-    const std::string arg = "-fn" + std::string(137, 'a');
-    EXPECT_EQ(Parse(arg + " -nb\n"), 1);
-    EXPECT_EQ(sb.Console(), "ZEBO V8.10:Invalid argument \xCD\x10 \"" + arg + "\"\n" + Hint);
-    EXPECT_EQ(Cfg.bFNSpecified, 0);
-    EXPECT_EQ(Cfg.bBannerOn, 1) << "nothing after the refusal is applied";
+    EXPECT_EQ(Parse("-fn" + std::string(len, 'a') + "\n"), -1) << sb.Console();
+    EXPECT_EQ(Cfg.AltFileName, std::string(len, 'a'));
+    EXPECT_EQ(sb.Console(), "");
   }
 }
 

@@ -100,7 +100,7 @@ TEST(MakeBanner, ThreeForms) {
   for (const auto& c : cases) {
     Sandbox sb;
     March7();
-    strcpy(Job.FNamePS, "report.txt");
+    Job.FNamePS = "report.txt";
     Job.bGaudyMode = c.gaudy;  // the banner in force
     Lay.FileComment = c.comment;
     if (c.alt) {
@@ -118,7 +118,7 @@ TEST(InsertBanner, NormalBannerIsABoldLineAtTheBannerBaseline) {
     Cfg.bManMode = man;
     GetReady();
     March7();
-    strcpy(Job.FNamePS, "report.txt");
+    Job.FNamePS = "report.txt";
     MakeBanner();
     Job.PageNo_PS = 12;
     Job.YLine = 4321;
@@ -138,7 +138,7 @@ TEST(InsertBanner, GaudyCallCompletesTheOperands) {
   Cfg.FileComment = "Q1";
   GetReady();
   March7();
-  strcpy(Job.FNamePS, "report.txt");
+  Job.FNamePS = "report.txt";
   strcpy(Job.SwapText, "false");
   MakeBanner();
   Job.PageNo_PS = 3;
@@ -169,7 +169,7 @@ TEST(InsertBanner, SwappedLandscapePageMovesTheBanner) {
     Cfg.FileComment = "c";
     GetReady();
     March7();
-    strcpy(Job.FNamePS, "f");
+    Job.FNamePS = "f";
     MakeBanner();
     Job.PageNo_PS = 2;
     Job.bSwapThisPage = c.swapped;

@@ -137,7 +137,7 @@ TEST(SettingsSummary, EveryOptionalLine) {
   s.bRanging = 1;
   InsertRange(33, 65535);
   InsertRange(1, 20);
-  strcpy(s.OName, "out.ps");
+  s.OName = "out.ps";
   ShowScreen();
   EXPECT_EQ(box.Console(),
             Title() + TopBorder +

@@ -369,7 +369,7 @@ TEST(DoProlog, PreparationFileChoices) {
     Pin();
     WriteFileBytes(sb.TempDir() + "/zebo.ppf", "unwanted\n");
     setenv("ZEBOPPF", sb.TempDir().c_str(), 1);
-    Cfg.PPFName[0] = '\0';
+    Cfg.PPFName.clear();
     std::string doc = WriteProlog(sb);
     unsetenv("ZEBOPPF");
     EXPECT_EQ(doc.rfind(kHeader, 0), 0u);
@@ -379,14 +379,14 @@ TEST(DoProlog, PreparationFileChoices) {
     Pin();
     std::string path = sb.TempDir() + "/empty.ppf";
     WriteFileBytes(path, "");
-    strcpy(Cfg.PPFName, path.c_str());
+    Cfg.PPFName = path;
     std::string doc = WriteProlog(sb);
     EXPECT_EQ(doc.rfind(kHeader, 0), 0u);
   }
   {
     Sandbox sb;  // named and missing: the run ends with the hint
     Pin();
-    strcpy(Cfg.PPFName, "/nonexistent/printer.ppf");
+    Cfg.PPFName = "/nonexistent/printer.ppf";
     GetReady();
     sb.OutputToFile();
     EXPECT_EQ(ExitLevel([] { DoProlog("in.txt"); }), 1);
@@ -411,7 +411,7 @@ TEST(DoProlog, OutputToStandardOutputIsNotOpened) {
   Sandbox sb;
   Pin();
   GetReady();
-  strcpy(Cfg.OName, "/nonexistent/dir/never-opened");
+  Cfg.OName = "/nonexistent/dir/never-opened";
   // A redirected standard output: OName is not opened.
   FILE* saved = Out.OutputFP;
   Out.OutputFP = stdout;

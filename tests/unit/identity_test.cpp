@@ -40,11 +40,11 @@ class Environment {
 TEST(GetName, EnvironmentFirstThenTheSystem) {
   struct passwd* pw = getpwuid(getuid());
   ASSERT_NE(pw, nullptr);
-  const std::string account = std::string(pw->pw_name).substr(0, 49);
+  const std::string account = pw->pw_name;
   char host[256] = "";
   ASSERT_EQ(gethostname(host, sizeof host), 0);
-  const std::string system_host = std::string(host).substr(0, 49);
-  const std::string long60(60, 'x');
+  const std::string system_host = host;
+  const std::string long300(300, 'x');
   struct Case {
     const char* what;
     std::vector<std::pair<const char*, std::string>> vars;
@@ -56,7 +56,7 @@ TEST(GetName, EnvironmentFirstThenTheSystem) {
       {"LOGNAME without USER", {{"LOGNAME", "bob"}, {"HOSTNAME", "h"}}, "bob", "h"},
       {"empty values count as unset", {{"USER", ""}, {"LOGNAME", ""}, {"HOSTNAME", ""}}, account, system_host},
       {"nothing set: the account and the host name", {}, account, system_host},
-      {"values cut to 49", {{"USER", long60}, {"HOSTNAME", long60}}, long60.substr(0, 49), long60.substr(0, 49)},
+      {"long values kept whole", {{"USER", long300}, {"HOSTNAME", long300}}, long300, long300},
   };
   for (const Case& c : cases) {
     Environment env;

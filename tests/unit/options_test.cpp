@@ -425,12 +425,12 @@ TEST(ProcessArg, LineNumberWidthAboveSixIsWarnedAndCut) {
 TEST(ProcessArg, OutputNameIgnoredWhileRedirectedUntilMinusForm) {
   Sandbox sb;
   Out.OutputFP = stdout;
-  strcpy(Cfg.OName, "stdout");
+  Cfg.OName = "stdout";
   EXPECT_EQ(Apply({"-ofout.ps"}), -1);
-  EXPECT_STREQ(Cfg.OName, "stdout");
+  EXPECT_EQ(Cfg.OName, "stdout");
   EXPECT_EQ(Out.OutputFP, stdout);
   EXPECT_EQ(Apply({"-of-", "-ofout.ps"}), -1);
-  EXPECT_STREQ(Cfg.OName, "out.ps");
+  EXPECT_EQ(Cfg.OName, "out.ps");
   EXPECT_EQ(Out.OutputFP, nullptr);
 }
 
@@ -450,7 +450,7 @@ TEST(ProcessArg, IgnoredOutputIsNamedForTheCommandLineOnly) {
                           OfCase{1, {"-ofb.ps", "-of-"}, ""}}) {
     Sandbox sb;
     Out.OutputFP = stdout;
-    strcpy(Cfg.OName, "stdout");
+    Cfg.OName = "stdout";
     Job.ArgNum = c.arg_num;
     EXPECT_EQ(Apply(c.args), -1);
     WarnIgnoredOutput();
@@ -467,7 +467,7 @@ TEST(ProcessArg, EmptyPrintCommandIsRefused) {
   }
   Sandbox sb;
   EXPECT_EQ(Apply({"-of| lp"}), -1);
-  EXPECT_STREQ(Cfg.OName, "| lp");
+  EXPECT_EQ(Cfg.OName, "| lp");
 }
 
 TEST(ProcessArg, TotalQuietStillSaysWhatIsRefused) {

@@ -132,7 +132,7 @@ TEST(PageEmission, PrintedPageWithEveryOptionalLine) {
     Cfg.bPrintName = 1;
     Cfg.bPrintInv = reverse;  // the slow file sort
     GetReady();
-    strcpy(Job.FNamePS, "notes.txt");
+    Job.FNamePS = "notes.txt";
     Job.FndFile.fyear = 1995, Job.FndFile.fmonth = 3, Job.FndFile.fday = 12;
     Job.FndFile.fhour = 9, Job.FndFile.fmins = 54, Job.FndFile.fsecs = 56;
     MakeBanner();

@@ -47,6 +47,8 @@ TEST(DefaultPaper, TheSystemsPaper) {
       {"zork", "", "a4", 16840, 11840, true},
       {nullptr, "# the system's paper\n\n  legal  \nletter\n", "legal", 20160, 12240},
       {nullptr, "zork\n", "a4", 16840, 11840, true},
+      // A long comment is one line: its end names no paper.
+      {nullptr, "#" + std::string(300, ' ') + "legal\nletter\n", "letter", 15840, 12240},
       {"", "letter\n", "letter", 15840, 12240},  // an empty PAPERSIZE counts as none
       {"executive", "letter\n", "executive", 15120, 10440},  // PAPERSIZE comes first
   };

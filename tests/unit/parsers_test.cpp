@@ -4,6 +4,7 @@
 #include <string>
 
 #include "sandbox.h"
+#include "texts.h"
 
 namespace {
 
@@ -77,6 +78,22 @@ TEST(ParseShade, ItemsInAnyOrderLastWins) {
   EXPECT_EQ(Cfg.ShadeLines, 4);
   EXPECT_EQ(ParseShade("s50x"), -1);
   EXPECT_EQ(ParseShade("s99l"), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// The tray settings hold a tray's number or the paper table's tray name
+// whole: every name of the table fits, so that none is cut by the field.
+TEST(GetTrays, EveryTrayNameOfThePaperTableFits) {
+  for (const PaperRow& row : PaperStats) {
+    Sandbox sb;
+    const std::string both = std::string("-ty") + row.shortname + ",1," + row.shortname;
+    ProcessArg(both.c_str());
+    EXPECT_EQ(std::string(Cfg.PaperTray1), row.trayname);
+    EXPECT_EQ(std::string(Cfg.PaperTray2), row.trayname);
+  }
 }
 
 }  // namespace
