@@ -112,7 +112,7 @@ void EncodingMinus(const OptionArg& a) {
 void FileName(const OptionArg& a) {
   if (!a.first) BadArg(a.argum);
   Cfg.bFNSpecified = 1;
-  Cfg.AltFileName = Unquoted(a.value, &Cfg.AltFileNameRaw);
+  Cfg.AltFileName = Unquoted(a, &Cfg.AltFileNameRaw);
 }
 
 // The code is everything before the first digit, the size the rest.
@@ -137,7 +137,7 @@ void FontMinus(const OptionArg&) {
 void GaudyBanner(const OptionArg& a) {
   Cfg.bGaudyMode = 1;
   Cfg.bBannerOn = 1;
-  Cfg.FileComment = Unquoted(a.value, &Cfg.FileCommentRaw);
+  Cfg.FileComment = Unquoted(a, &Cfg.FileCommentRaw);
 }
 
 // -ga after it keeps it; only the minus form clears it.

@@ -50,7 +50,8 @@ uint16_t NonZero(const char* argum);
 // The value without its double quotes, escaped for a PostScript string with
 // the encoding settings in force now; *raw keeps it unescaped, for decoding
 // once the input is known to be UTF-8.
-std::string Unquoted(const char* value, std::string* raw);
+// A text the escaped form of which no printer string can hold is refused.
+std::string Unquoted(const OptionArg& a, std::string* raw);
 // "o" or "O" is 1 (odd pages), "e" or "E" 0 (even pages); anything else is refused.
 uint16_t OddOrEven(const OptionArg& a);
 struct PaperRow;

@@ -60,12 +60,15 @@ uint16_t NonZero(const char* argum) {
   return static_cast<uint16_t>(n);
 }
 
-std::string Unquoted(const char* value, std::string* raw) {
+std::string Unquoted(const OptionArg& a, std::string* raw) {
   std::string text;
-  for (const char* p = value; *p; ++p)
+  for (const char* p = a.value; *p; ++p)
     if (*p != '"') text += *p;
   *raw = text;
   ConvertText(text);
+  // The text stands in the document as one string, which a Level 1
+  // printer holds only up to its limit; decoded from UTF-8 it is no longer.
+  if (text.size() > kMaxString) BadArg(a.argum);
   return text;
 }
 

@@ -382,6 +382,8 @@ INSTANTIATE_TEST_SUITE_P(
     Options, RefusedArgument,
     testing::Values("-x", "--x", "-cp0", "-apx", "-tyA4", "-ty1,5,a4", "-pr5-3", "-shl6", "-ma",
                     "-fo0", "-wm", "-up3", "-" + std::string(139, 'c'),
+                    // Longer than a printer's string once escaped.
+                    "-fn" + std::string(65536, 'n'), "-ga" + std::string(40000, '('),
                     // A tray switch without its tray; numbers beyond their setting.
                     "-ty1,3", "-tyco,2", "-cp70000", "-mal3277", "-fo6554", "-ll65537", "-tb65537",
                     "-lp65536", "-pr4294967296"),
