@@ -165,6 +165,17 @@ void ReadPrinterPassword() {
   Cfg.PrinterPassword = static_cast<uint16_t>(n);
 }
 
+// The piece that fgets read fills the buffer and the line goes on past it.
+// A line end just beyond it is taken with the line.
+bool LineTooLong(FILE* cfg, const char* piece) {
+  const size_t len = strlen(piece);
+  if (len < LinePiece || piece[len - 1] == '\n') return false;
+  const int next = getc(cfg);
+  if (next == EOF || next == '\n') return false;
+  ungetc(next, cfg);
+  return true;
+}
+
 // Applies the arguments of an argument file found at `path` in `place`
 // (the path empty for a file of unknown origin, trusted as the caller's).
 void ReadArgFile(FILE* cfg, const std::string& path, Place place) {
@@ -174,6 +185,12 @@ void ReadArgFile(FILE* cfg, const std::string& path, Place place) {
   Flag quoting = 0;
   while (fgets(line, sizeof line, cfg)) {
     ++lineno;
+    if (LineTooLong(cfg, line)) {
+      // A piece of a longer line could be taken for an argument of its own.
+      Say("%sLine %d of %s is too long (more than %zu characters)\n", Out.VerString, lineno,
+          path.empty() ? "an argument file" : Shown(path).c_str(), LinePiece);
+      MyExit(1, 1);
+    }
     size_t i = 0;
     while (line[i]) {
       const char c = line[i];

@@ -111,18 +111,20 @@ TEST(ParseConfig, UnbalancedQuotes) {
   }
 }
 
-TEST(ParseConfig, LongLinesAreReadInPiecesOf259) {
-  {
-    // The x is the 42nd character of the second piece, on "line" 2.
+// A line longer than a piece is refused whole: a piece of it could be taken
+// for an argument of its own. A line end just beyond the piece is the line's.
+TEST(ParseConfig, LineLongerThan259IsRefused) {
+  for (const std::string& text : {std::string(300, ' ') + "x\n", std::string(257, ' ') + "-nb\n"}) {
     Sandbox sb;
-    EXPECT_EQ(Parse(std::string(300, ' ') + "x\n"), 1);
-    EXPECT_NE(sb.Console().find("on line 2, column 42.\n"), std::string::npos) << sb.Console();
+    EXPECT_EQ(Parse(text), 1);
+    EXPECT_EQ(sb.Console(), "ZEBO V8.10:Line 1 of an argument file is too long (more than 259 characters)\n" + Hint);
+    EXPECT_EQ(Cfg.bBannerOn, 1) << "nothing of it applied";
   }
-  {
-    // A piece boundary cuts the argument in two.
+  for (const std::string& text : {std::string(255, ' ') + "-nb\n", std::string(256, ' ') + "-nb",
+                                  std::string(255, ' ') + "-nb\r\n-cp2\n"}) {
     Sandbox sb;
-    EXPECT_EQ(Parse(std::string(257, ' ') + "-nb\n"), 1);
-    EXPECT_EQ(sb.Console(), "ZEBO V8.10:Invalid argument \xCD\x10 \"-n\"\n" + Hint);
+    EXPECT_EQ(Parse(text), -1) << sb.Console();
+    EXPECT_EQ(Cfg.bBannerOn, 0);
   }
 }
 
