@@ -150,8 +150,9 @@ int ZeboMain(int argc, char** argv) {
     ReleaseSortState();  // never leave the temporary sort file behind
     ReleaseGlyphs();
     if (e.level != 0) {
+      Out.Writer.Detach();  // what it holds is not written
       AbandonOutput(Out.OutputFP == stdout ? nullptr : Out.OutputFP);
-      Out.OutputFP = Out.FileOut = nullptr;
+      Out.OutputFP = nullptr;
     }
     if (Out.bCupsFilter) SettleMessages(e.level != 0);
     if (Out.Display) fflush(Out.Display);

@@ -62,7 +62,7 @@ int CopyStream(FILE* in, char* last) {
   *last = '\n';
   do {
     n = fread(Out.StreamBuf, 1, 4096, in);
-    fwrite(Out.StreamBuf, 1, n, Out.OutputFP);
+    Out.Writer.Write(Out.StreamBuf, n);
     if (n) *last = Out.StreamBuf[n - 1];
   } while (n == 4096);
   int err = ferror(in) ? (errno ? errno : EIO) : 0;
@@ -76,13 +76,13 @@ int CopyStream(FILE* in, char* last) {
 // CheckFile to report.
 void StreamFile(FILE* fp, const char* name) {
   CloseSheets();
-  FILE* o = Out.OutputFP;
-  fprintf(o, "%%%%Page: - %lu\n%%%%BeginDocument: %s\n", static_cast<unsigned long>(++Job.SheetNo),
-          DscWord(name).c_str());
+  OutputWriter& o = Out.Writer;
+  o.Printf("%%%%Page: - %lu\n%%%%BeginDocument: %s\n", static_cast<unsigned long>(++Job.SheetNo),
+           DscWord(name).c_str());
   char last;
   Job.ReadErr = CopyStream(fp, &last);
-  if (last != '\n') fputc('\n', o);
-  fputs("%%EndDocument\n", o);
+  if (last != '\n') o.Put('\n');
+  o.Write("%%EndDocument\n");
 }
 
 bool IsPostScriptHead(const char* head, size_t n) {
@@ -209,10 +209,7 @@ void PrepareOutput(const char* name) {
     else
       SayInfo("%s Slow File Sort\n", ArrowL);
   }
-  if (Cfg.bPrintInv && !Job.bMemSort)
-    OpenSortFile();
-  else
-    Out.FileOut = Out.OutputFP;
+  if (Cfg.bPrintInv && !Job.bMemSort) OpenSortFile();
 }
 
 // What was read before an error is printed; the file's part of the

@@ -87,7 +87,7 @@ void StartPage() {
 
 void EndPage() {
   // A failed write ends the run at the page where it happened.
-  if (Out.OutputFP && ferror(Out.OutputFP)) CheckOutput();
+  if (Out.Writer.Failed()) CheckOutput();
   Job.bStartPageIssued = 0;
   StringOut("EndPage\n");
   if (Cfg.bManualFeed || (Cfg.bManualFeedPage1 && Job.PageNo_PS == 2)) StringOut("ME\n");

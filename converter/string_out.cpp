@@ -166,18 +166,7 @@ void StringOutN(const char* text, size_t len) {
   SpinProp();
   Job.TotalFileBytes += len;
   if (!Job.bMemSort) {
-    FILE* fp = Out.FileOut;
-#if defined(__GLIBC__)
-    // What putc_unlocked does for one byte: straight into the stream's
-    // buffer while it has room (never for a stream that is unbuffered or
-    // line buffered, whose buffer end keeps every write going through).
-    if (static_cast<size_t>(fp->_IO_write_end - fp->_IO_write_ptr) >= len) {
-      memcpy(fp->_IO_write_ptr, text, len);
-      fp->_IO_write_ptr += len;
-      return;
-    }
-#endif
-    fwrite_unlocked(text, 1, len, fp);
+    Out.Writer.Write(text, len);
     return;
   }
   if (len >= static_cast<size_t>(Job.BlockTop - Job.BlockPoint) && !GrowSortBlock(len)) {

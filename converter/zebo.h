@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "output_writer.h"
+
 // ZEBO_VERSION, the version "8.10", is the project's and comes from the build.
 #ifndef ZEBO_VERSION
 #error "ZEBO_VERSION is defined by the build"
@@ -263,8 +265,10 @@ struct JobState {
 
 // Output streams, console state and the work buffers (set at start-up).
 struct OutputState {
+  // The document output as the platform layer opened it (or stdout). Its
+  // bytes are written by Writer to its descriptor, never through the stream.
   FILE* OutputFP = nullptr;
-  FILE* FileOut = nullptr;
+  OutputWriter Writer;
   FILE* Display = nullptr;
   Flag Stdin_Tty = 0, Stdout_Tty = 0;
   // Standard input or output was closed at start-up (now on /dev/null).

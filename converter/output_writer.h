@@ -1,0 +1,84 @@
+// The document's bytes on their way out: one buffer, written with write(2)
+// to the output's descriptor, or to the reverse-order sort file while a
+// file's pages are collected there. All of the document passes through it:
+// the header, prolog and setup, copied PostScript files, the trailer, and
+// the page output of StringOut (which appends to the sort block instead
+// while the memory method collects pages).
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+
+class OutputWriter {
+ public:
+  // Few write calls, and a failed write is seen within a few pages of
+  // where it happened (CheckOutput at each page's end).
+  static constexpr size_t kCapacity = size_t{1} << 16;
+
+  OutputWriter() = default;
+  OutputWriter(OutputWriter&&) = default;
+  OutputWriter& operator=(OutputWriter&&) = default;
+
+  // The document output, written from here on; the buffer is made once.
+  void Attach(int fd);
+  // What is still in the buffer is dropped (a failed run): nothing more is
+  // written to the descriptor, which the caller closes.
+  void Detach();
+  bool Attached() const { return out_fd_ >= 0; }
+
+  // Page output goes to fd (the sort file) until Undivert; what the
+  // buffer holds for the output is written first.
+  void Divert(int fd);
+  // The sort file is written out and the output is the target again: false
+  // when a write to the sort file failed (DivertError says why).
+  bool Undivert();
+  // Back to the output without writing the rest of the sort file.
+  void DropDivert();
+  bool Diverted() const { return sort_fd_ >= 0; }
+  int Target() const { return sort_fd_ >= 0 ? sort_fd_ : out_fd_; }
+
+  void Write(const char* text, size_t len) {
+    if (len <= static_cast<size_t>(end_ - ptr_)) {
+      memcpy(ptr_, text, len);
+      ptr_ += len;
+      return;
+    }
+    WriteLarge(text, len);
+  }
+  void Write(const char* text) { Write(text, strlen(text)); }
+  void Put(char c) { Write(&c, 1); }
+  void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+  // Room for len bytes at the fill point, to be composed there and taken
+  // with Commit; nullptr when len exceeds the buffer.
+  char* Room(size_t len) {
+    if (len <= static_cast<size_t>(end_ - ptr_)) return ptr_;
+    return RoomAfterFlush(len);
+  }
+  void Commit(size_t len) { ptr_ += len; }
+
+  // Writes the buffer to the target: false when a write to it has failed,
+  // now or before.
+  bool Flush();
+  // The cause of the first failed write to the output (0: none), and to
+  // the sort file.
+  int Error() const { return out_err_; }
+  int DivertError() const { return sort_err_; }
+  bool Failed() const { return out_err_ != 0; }
+
+ private:
+  void WriteLarge(const char* text, size_t len);
+  char* RoomAfterFlush(size_t len);
+  void Send(const char* text, size_t len);  // to the target, unbuffered
+
+  std::unique_ptr<char[]> buf_;
+  char* ptr_ = nullptr;  // the fill point
+  char* end_ = nullptr;  // the buffer's end; null while nothing is attached
+  int out_fd_ = -1, sort_fd_ = -1;
+  int out_err_ = 0, sort_err_ = 0;
+};
+
+// Writes all of text to fd, going on after a signal and a short write:
+// 0, or the cause of the failure.
+int WriteFully(int fd, const char* text, size_t len);
