@@ -177,13 +177,10 @@ void InsertBanner() {
   const int32_t y = Lay.GHeight + SwapShift();
   char tail[48];
   if (Job.bGaudyMode) {
-    snprintf(tail, sizeof tail, "%u) %s %ld Gaudy\n", Job.PageNo_PS, Job.SwapText,
-             static_cast<long>(y));
-    StringOut(Job.Banner.c_str());
-    StringOut(tail);
+    Out.Pages->Decoration(Decor::kGaudyBanner, static_cast<int32_t>(Job.PageNo_PS), y);
     return;
   }
-  StringOut("2 F\n");
+  Out.Pages->Font(2);
   snprintf(tail, sizeof tail, "%u", Job.PageNo_PS);
   const int32_t saved = Job.YLine;
   Job.YLine = y;

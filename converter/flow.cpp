@@ -118,7 +118,7 @@ void FileLoop(int argc, char** argv) {
     }
   }
   if (Out.bPrologDone) {
-    DoTrailer();
+    Out.Pages->EndDocument();
     CloseOutput();
     DeleteInputs();  // only now is every printed input safe in the output
   }

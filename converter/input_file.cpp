@@ -256,7 +256,8 @@ void ReportAndDelete(const char* name) {
 }  // namespace
 
 void ProcessFile(const char* name) {
-  if (!Out.bPrologDone) DoProlog(!Cfg.Title.empty() ? Cfg.Title.c_str() : name ? name : "stdin");
+  if (!Out.bPrologDone)
+    Out.Pages->BeginDocument(!Cfg.Title.empty() ? Cfg.Title.c_str() : name ? name : "stdin");
   ResetFileState();
   if (!OpenInput(name)) return;
   PrepareOutput(name);
@@ -266,7 +267,7 @@ void ProcessFile(const char* name) {
   CloseInput(name);
   if (Job.bStartPageIssued) EndPage();
   FinishReversed();
-  EndFileSheets();
+  Out.Pages->EndFile();
   CheckOutput();
   ReportAndDelete(name);
   if (Cfg.bGaudy1) Job.THeight = static_cast<uint16_t>(Lay.GHeight - Lay.BannerGap);

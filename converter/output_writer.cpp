@@ -49,7 +49,7 @@ void OutputWriter::Send(const char* text, size_t len) {
   int& err = sort_fd_ >= 0 ? sort_err_ : out_err_;
   int fd = Target();
   if (err || len == 0) return;
-  if (fd < 0) {
+  if (fd < 0 || !text) {
     err = EBADF;
     return;
   }
@@ -80,10 +80,17 @@ void OutputWriter::WriteLarge(const char* text, size_t len) {
   ptr_ += len;
 }
 
-char* OutputWriter::RoomAfterFlush(size_t len) {
-  if (!end_ || len > kCapacity) return nullptr;
+char* OutputWriter::ClaimAfterFlush(size_t len) {
+  if (!end_ || len > kCapacity) {
+    // Nowhere to go: dropped, as a write without a target is.
+    if (!spill_) spill_.reset(new char[kCapacity]);
+    Send(nullptr, 1);
+    return spill_.get();
+  }
   Flush();
-  return ptr_;
+  char* at = ptr_;
+  ptr_ += len;
+  return at;
 }
 
 void OutputWriter::Printf(const char* format, ...) {

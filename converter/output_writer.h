@@ -14,7 +14,8 @@ class OutputWriter {
  public:
   // Few write calls, and a failed write is seen within a few pages of
   // where it happened (CheckOutput at each page's end).
-  static constexpr size_t kCapacity = size_t{1} << 16;
+  // A line of the longest string a printer takes fits whole.
+  static constexpr size_t kCapacity = size_t{1} << 17;
 
   OutputWriter() = default;
   OutputWriter(OutputWriter&&) = default;
@@ -50,13 +51,16 @@ class OutputWriter {
   void Put(char c) { Write(&c, 1); }
   void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-  // Room for len bytes at the fill point, to be composed there and taken
-  // with Commit; nullptr when len exceeds the buffer.
-  char* Room(size_t len) {
-    if (len <= static_cast<size_t>(end_ - ptr_)) return ptr_;
-    return RoomAfterFlush(len);
+  // len bytes at the fill point, taken as written: the caller composes
+  // them there before anything else is written. len is at most kCapacity.
+  char* Claim(size_t len) {
+    if (len <= static_cast<size_t>(end_ - ptr_)) {
+      char* at = ptr_;
+      ptr_ += len;
+      return at;
+    }
+    return ClaimAfterFlush(len);
   }
-  void Commit(size_t len) { ptr_ += len; }
 
   // Writes the buffer to the target: false when a write to it has failed,
   // now or before.
@@ -69,7 +73,7 @@ class OutputWriter {
 
  private:
   void WriteLarge(const char* text, size_t len);
-  char* RoomAfterFlush(size_t len);
+  char* ClaimAfterFlush(size_t len);
   void Send(const char* text, size_t len);  // to the target, unbuffered
 
   std::unique_ptr<char[]> buf_;
@@ -77,6 +81,7 @@ class OutputWriter {
   char* end_ = nullptr;  // the buffer's end; null while nothing is attached
   int out_fd_ = -1, sort_fd_ = -1;
   int out_err_ = 0, sort_err_ = 0;
+  std::unique_ptr<char[]> spill_;  // what is claimed while nothing is attached, dropped
 };
 
 // Writes all of text to fd, going on after a signal and a short write:

@@ -162,6 +162,22 @@ void ConvertText(std::string& text) {
   text.resize(strlen(text.c_str()));
 }
 
+namespace {
+
+// Room for len more bytes in the page block, or the end of the run.
+void BlockRoom(size_t len) {
+  if (len < static_cast<size_t>(Job.BlockTop - Job.BlockPoint) || GrowSortBlock(len)) return;
+  const char* v = Out.VerString;
+  // Deliberate, as the program has always written it: -if and -io are gone.
+  SayErr("\n%s*****Program Critical Memory Error*****\n%sPlease report this error to Dorvane...\n"
+         "%sThis is a program error and NOT a problem with your machine...\n"
+         "%s(Try -if or -io options in the meantime)",
+         v, v, v, v);
+  MyExit(1, 0);
+}
+
+}  // namespace
+
 void StringOutN(const char* text, size_t len) {
   SpinProp();
   Job.TotalFileBytes += len;
@@ -169,17 +185,19 @@ void StringOutN(const char* text, size_t len) {
     Out.Writer.Write(text, len);
     return;
   }
-  if (len >= static_cast<size_t>(Job.BlockTop - Job.BlockPoint) && !GrowSortBlock(len)) {
-    const char* v = Out.VerString;
-    // Deliberate, as the program has always written it: -if and -io are gone.
-    SayErr("\n%s*****Program Critical Memory Error*****\n%sPlease report this error to Dorvane...\n"
-           "%sThis is a program error and NOT a problem with your machine...\n"
-           "%s(Try -if or -io options in the meantime)",
-           v, v, v, v);
-    MyExit(1, 0);
-  }
+  BlockRoom(len);
   memcpy(Job.BlockPoint, text, len);
   Job.BlockPoint += len;
+}
+
+char* PageBytes(size_t len) {
+  SpinProp();
+  Job.TotalFileBytes += len;
+  if (!Job.bMemSort) return Out.Writer.Claim(len);
+  BlockRoom(len);
+  char* at = Job.BlockPoint;
+  Job.BlockPoint += len;
+  return at;
 }
 
 void StringOut(const char* text) { StringOutN(text, strlen(text)); }

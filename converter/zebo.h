@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "output_writer.h"
+#include "page_writer.h"
 
 // ZEBO_VERSION, the version "8.10", is the project's and comes from the build.
 #ifndef ZEBO_VERSION
@@ -269,6 +270,8 @@ struct OutputState {
   // bytes are written by Writer to its descriptor, never through the stream.
   FILE* OutputFP = nullptr;
   OutputWriter Writer;
+  // The document's format, which the layout hands its pages to.
+  PageWriter* Pages = PostScriptPages();
   FILE* Display = nullptr;
   Flag Stdin_Tty = 0, Stdout_Tty = 0;
   // Standard input or output was closed at start-up (now on /dev/null).
@@ -382,6 +385,10 @@ size_t EscapeText(char* text, size_t len);  // ConvertChar of len bytes; the esc
 void ConvertText(std::string& text);  // ConvertChar on a text of any length
 void StringOut(const char* text);
 void StringOutN(const char* text, size_t len);
+// StringOutN of len bytes that the caller composes where they go, at the
+// pointer returned, before any other output; len is at most
+// OutputWriter::kCapacity.
+char* PageBytes(size_t len);
 // A text from outside (user, host, file name, option text) as it may stand
 // in a DSC comment: one line, control characters replaced.
 std::string DscText(const char* text);

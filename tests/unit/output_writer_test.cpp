@@ -53,19 +53,22 @@ TEST(OutputWriter, KeepsTheOrderOfSmallLargeAndFormattedTexts) {
   EXPECT_EQ(w.Error(), 0);
 }
 
-// Text composed in the buffer's room goes out with what was written before.
-TEST(OutputWriter, RoomIsWrittenWhereItStands) {
+// Text composed where it is claimed goes out with what was written
+// before, also when the claim needs the buffer written out first.
+TEST(OutputWriter, ClaimedTextIsWrittenWhereItStands) {
   MemFile f;
   OutputWriter w;
   w.Attach(f.fd);
-  w.Write(Pattern(OutputWriter::kCapacity - 3).c_str());
-  char* room = w.Room(10);
-  ASSERT_NE(room, nullptr);
-  memcpy(room, "0123456789", 10);
-  w.Commit(10);
-  EXPECT_EQ(w.Room(OutputWriter::kCapacity + 1), nullptr);
+  const std::string before = Pattern(OutputWriter::kCapacity - 3);
+  w.Write(before.data(), before.size());
+  memcpy(w.Claim(10), "0123456789", 10);
+  memcpy(w.Claim(2), "ab", 2);
   ASSERT_TRUE(w.Flush());
-  EXPECT_EQ(f.Bytes(), Pattern(OutputWriter::kCapacity - 3) + "0123456789");
+  EXPECT_EQ(f.Bytes(), before + "0123456789ab");
+  // With nothing attached the claim is dropped, as a failure.
+  OutputWriter none;
+  memcpy(none.Claim(4), "lost", 4);
+  EXPECT_EQ(none.Error(), EBADF);
 }
 
 void Ignore(int) {}
