@@ -101,16 +101,13 @@ void BorWLine(const char* text) { BorWLineN(text, strlen(text)); }
 
 namespace {
 
-// The collected line, escaped in place, to the page writer.
+// The collected line, without its trailing blanks, to the page writer. A
+// NUL byte is a character like any other: escaped, it prints as the font's
+// code 0.
 void PlaceLine() {
   size_t len = static_cast<size_t>(Out.TextPtr - Out.TextBuf);
-  // A NUL byte is a character like any other: escaped, it prints as the
-  // font's code 0. A plain line only loses its trailing blanks.
-  if (!Out.bPlainText)
-    len = EscapeText(Out.TextBuf, len);
-  else
-    while (len > 0 && Out.TextBuf[len - 1] == ' ') --len;
-  if (len) Out.Pages->Line(Job.YLine, Out.TextBuf, len);
+  while (len > 0 && Out.TextBuf[len - 1] == ' ') --len;
+  if (len) Out.Pages->TextLine(Job.YLine, Out.TextBuf, len, Out.bPlainText);
 }
 
 }  // namespace

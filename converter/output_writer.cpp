@@ -93,6 +93,12 @@ char* OutputWriter::ClaimAfterFlush(size_t len) {
   return at;
 }
 
+char* OutputWriter::ReserveAfterFlush(size_t most) {
+  if (!end_ || most > kCapacity) return nullptr;
+  Flush();
+  return ptr_;
+}
+
 void OutputWriter::Printf(const char* format, ...) {
   va_list args;
   va_start(args, format);

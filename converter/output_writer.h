@@ -61,6 +61,14 @@ class OutputWriter {
     }
     return ClaimAfterFlush(len);
   }
+  // Room for up to most bytes at the fill point, of which Commit takes
+  // those composed; nullptr when most exceeds the buffer or nothing is
+  // attached.
+  char* Reserve(size_t most) {
+    if (most <= static_cast<size_t>(end_ - ptr_)) return ptr_;
+    return ReserveAfterFlush(most);
+  }
+  void Commit(size_t len) { ptr_ += len; }
 
   // Writes the buffer to the target: false when a write to it has failed,
   // now or before.
@@ -74,6 +82,7 @@ class OutputWriter {
  private:
   void WriteLarge(const char* text, size_t len);
   char* ClaimAfterFlush(size_t len);
+  char* ReserveAfterFlush(size_t most);
   void Send(const char* text, size_t len);  // to the target, unbuffered
 
   std::unique_ptr<char[]> buf_;

@@ -53,11 +53,14 @@ class PageWriter {
   virtual void EndFile() = 0;
 
   // A line of text at baseline y, in the current font, from the text's
-  // left edge; the text comes escaped as for a PostScript string (the
-  // line engine escapes in place as it collects). ShowOn goes on from
-  // where the last text ended, overstruck in man page mode.
+  // left edge; the text comes escaped as for a PostScript string. ShowOn
+  // goes on from where the last text ended, overstruck in man page mode.
   virtual void Line(int32_t y, const char* text, size_t len) = 0;
   virtual void ShowOn(const char* text, size_t len, bool overstrike) = 0;
+  // A collected line as read, bytes of the document's set without its
+  // trailing blanks, which the writer escapes where it needs to (plain: no
+  // byte of it needs escaping in a PostScript string).
+  virtual void TextLine(int32_t y, const char* text, size_t len, bool plain) = 0;
   // The font of the slot (0 body, 1 bold body, 2 banner, 3 tag, more for
   // other characters) for what follows.
   virtual void Font(unsigned slot) = 0;

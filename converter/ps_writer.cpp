@@ -6,6 +6,7 @@
 // sheet's page section.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "decimal.h"
 #include "platform.h"
@@ -25,6 +26,32 @@ size_t PieceEnd(const char* text, size_t from, size_t len) {
 // A line's baseline, text and end are composed where they go, in one piece.
 static_assert(OutputWriter::kCapacity >= 16 + kMaxString + 3, "a whole line fits the buffer");
 
+// The baselines of a page come back on every page: each is formatted
+// once, and kept by its value (251 is prime, so no line pitch below it
+// puts two lines of one page on one entry).
+class BaselineCache {
+ public:
+  // "y (" of y, kLength bytes long and valid for Length(y) of them.
+  const char* Head(int32_t y, size_t* len) {
+    Entry& e = entries_[static_cast<uint32_t>(y) % 251u];
+    if (!e.len || e.y != y) {
+      e.y = y;
+      e.len = static_cast<uint8_t>(BaselineLength(y));
+      FormatBaseline(y, e.text, e.len);
+    }
+    *len = e.len;
+    return e.text;
+  }
+
+ private:
+  struct Entry {
+    int32_t y;
+    uint8_t len;  // 0: empty
+    char text[16];
+  };
+  Entry entries_[251] = {};
+};
+
 class PostScriptWriter final : public PageWriter {
  public:
   void BeginDocument(const char* title) override { DoProlog(title); }
@@ -35,8 +62,13 @@ class PostScriptWriter final : public PageWriter {
   void EndFile() override { EndFileSheets(); }
   void Line(int32_t y, const char* text, size_t len) override;
   void ShowOn(const char* text, size_t len, bool overstrike) override;
+  void TextLine(int32_t y, const char* text, size_t len, bool plain) override;
   void Font(unsigned slot) override;
   void Decoration(Decor what, int32_t a, int32_t b) override;
+
+ private:
+  BaselineCache baselines_;
+  std::string escaped_;  // a line escaped apart from the output (rare)
 };
 
 // Where the page begins: its sheet's section, or under reverse order,
@@ -46,8 +78,9 @@ class PostScriptWriter final : public PageWriter {
 void PageSection(char* buf) {
   if (Cfg.bPrintInv) {
     if (Job.bMemSort || Cfg.bNewRev) return;
-    snprintf(buf, 1024, "%s %u %u\n", "--SP", Job.PageNo_PS, Job.PagesPrinted);
-    StringOut(buf);
+    decimal::Text t(buf);
+    t << "--SP " << Job.PageNo_PS << " " << Job.PagesPrinted << "\n";
+    StringOutN(buf, t.Length());
     return;
   }
   size_t n = SheetComment(Job.PageNo_PS, buf, 1024);
@@ -80,18 +113,20 @@ void PostScriptWriter::BeginPage(const PageFrame& f) {
     StringOut(") prtime\n");
   }
   PaperHandling(buf);
-  snprintf(buf, 1024,
-           "/LeftMarg %u def\n/YDec %ld def\n/THeight %u def\n/BotLine %u def\n/TWidth %u def\n"
-           "/PWidth %u def\n",
-           f.Left, static_cast<long>(f.YDecrement), f.THeight, f.BottomLine, f.Width, f.GWidth);
-  StringOut(buf);
-  StringOut("StartPage\n");
+  // As "/LeftMarg %u def\n/YDec %ld def\n ... /PWidth %u def\n" gives it.
+  decimal::Text t(buf);
+  t << "/LeftMarg " << uint32_t{f.Left} << " def\n/YDec " << f.YDecrement << " def\n/THeight "
+    << uint32_t{f.THeight} << " def\n/BotLine " << uint32_t{f.BottomLine} << " def\n/TWidth "
+    << uint32_t{f.Width} << " def\n/PWidth " << uint32_t{f.GWidth} << " def\n";
+  StringOutN(buf, t.Length());
+  StringOutN("StartPage\n", 10);
 }
 
 void PostScriptWriter::BeginColumn(uint16_t left) {
   char* buf = Out.MiscBuf;
-  snprintf(buf, 1024, "/LeftMarg %d def\n", left);
-  StringOut(buf);
+  decimal::Text t(buf);
+  t << "/LeftMarg " << uint32_t{left} << " def\n";
+  StringOutN(buf, t.Length());
 }
 
 void PostScriptWriter::EndPage() {
@@ -104,20 +139,48 @@ void PostScriptWriter::EndPage() {
 // "y (text)B": a text longer than a string can hold goes on in further
 // strings, each shown from where the one before it ended.
 void PostScriptWriter::Line(int32_t y, const char* text, size_t len) {
-  const size_t hl = BaselineLength(y);
+  size_t hl;
+  const char* head = baselines_.Head(y, &hl);
   if (len <= kMaxString) {
     char* at = PageBytes(hl + len + 3);
-    FormatBaseline(y, at, hl);
+    // The whole entry where the line is that long: the text overwrites
+    // what is past hl.
+    if (hl + len + 3 >= 16)
+      memcpy(at, head, 16);
+    else
+      memcpy(at, head, hl);
     memcpy(at + hl, text, len);
     memcpy(at + hl + len, Lay.LineStr, 3);
     return;
   }
-  char head[16];
-  StringOutN(head, FormatBaseline(y, head, hl));
+  StringOutN(head, hl);
   size_t end = PieceEnd(text, 0, len);
   StringOutN(text, end);
   StringOutN(Lay.LineStr, 3);
   ShowOn(text + end, len - end, Cfg.bManMode);
+}
+
+// Escaped straight into the output, in the room the escaped line can take
+// at most: the line is copied once. A line longer than a string, or one
+// the room cannot take, is escaped apart first.
+void PostScriptWriter::TextLine(int32_t y, const char* text, size_t len, bool plain) {
+  if (plain) {
+    Line(y, text, len);
+    return;
+  }
+  size_t hl;
+  const char* head = baselines_.Head(y, &hl);
+  char* at = len <= kMaxString ? PageRoom(16 + 4 * len + 16) : nullptr;
+  if (!at) {
+    escaped_.resize(4 * len + 16);
+    escaped_.resize(EscapeInto(text, len, &escaped_[0]));
+    Line(y, escaped_.data(), escaped_.size());
+    return;
+  }
+  memcpy(at, head, 16);
+  size_t n = hl + EscapeInto(text, len, at + hl);
+  memcpy(at + n, Lay.LineStr, 3);
+  PageDone(n + 3);
 }
 
 void PostScriptWriter::ShowOn(const char* text, size_t len, bool overstrike) {
@@ -158,10 +221,11 @@ void PostScriptWriter::Decoration(Decor what, int32_t a, int32_t b) {
     case Decor::kGaudyBanner: {
       // The banner's first operands are made once a file (MakeBanner).
       char tail[48];
-      snprintf(tail, sizeof tail, "%u) %s %ld Gaudy\n", static_cast<unsigned>(a), Job.SwapText,
-               static_cast<long>(b));
-      StringOut(Job.Banner.c_str());
-      StringOut(tail);
+      decimal::Text t(tail);
+      t << static_cast<uint32_t>(a) << ") ";
+      t.Add(Job.SwapText, strlen(Job.SwapText)) << " " << b << " Gaudy\n";
+      StringOutN(Job.Banner.data(), Job.Banner.size());
+      StringOutN(tail, t.Length());
       break;
     }
   }

@@ -162,6 +162,8 @@ struct Settings {
   Flag bDeleteInput = 0;
 };
 
+struct FontWidths;
+
 // The layout: what is derived from the settings, written once by GetReady
 // (layout_write.h) and read-only from then on. Lengths in 1/20 point.
 struct Layout {
@@ -178,6 +180,8 @@ struct Layout {
   int32_t YDecrement = 0;
   uint32_t MaxLineLength = 0;  // the characters of a line: -ll's, else what fits; NoLineLimit: none
   char LineStr[4] = "";  // what ends a line's string: ")B\n", or ")W\n" in man page mode
+  // The widths of the banner's font; none for a font whose glyphs are all 600 wide.
+  const FontWidths* BannerWidths = nullptr;
 
   // The user's identity (GetName), "user@host" and the tag of -id.
   char UserID[50] = "???", Host[50] = "???";
@@ -382,6 +386,9 @@ void ResetLine();
 // PostScript string output
 size_t ConvertChar(char* text);
 size_t EscapeText(char* text, size_t len);  // ConvertChar of len bytes; the escaped length
+// The escaped form of len bytes (trailing blanks kept) at out, which has
+// room for 4 * len + 16 bytes; its length.
+size_t EscapeInto(const char* text, size_t len, char* out);
 void ConvertText(std::string& text);  // ConvertChar on a text of any length
 void StringOut(const char* text);
 void StringOutN(const char* text, size_t len);
@@ -389,6 +396,11 @@ void StringOutN(const char* text, size_t len);
 // pointer returned, before any other output; len is at most
 // OutputWriter::kCapacity.
 char* PageBytes(size_t len);
+// Room for up to `most` bytes of page output where they go, of which
+// PageDone takes those composed there (as StringOutN of them); nullptr
+// when there is not that much room, and StringOutN is the way.
+char* PageRoom(size_t most);
+void PageDone(size_t len);
 // A text from outside (user, host, file name, option text) as it may stand
 // in a DSC comment: one line, control characters replaced.
 std::string DscText(const char* text);
@@ -414,6 +426,7 @@ void EndFileSheets();
 void CloseSheets();
 void GetCurrentDate();
 void MakeBanner();
+const FontWidths* BannerFontWidths();  // found by the banner font's name
 void InsertBanner();
 // The texts that "##id" is copied into: raw UTF-8 (for the scan and for
 // runs of other fonts), decoded to the document's set, or decoded and
