@@ -343,8 +343,13 @@ void RevPagesN() {
     BeginPageOut(block->pageno[k]);
     for (uint64_t at = start; at < end;) {
       size_t n = static_cast<size_t>(std::min<uint64_t>(end - at, sizeof SortBuf));
-      ReadAt(SortBuf, n, at);
-      Out.Writer.Write(SortBuf, n);
+      // Read straight into the output's buffer where it has the room.
+      char* room = Out.Writer.Reserve(n);
+      ReadAt(room ? room : SortBuf, n, at);
+      if (room)
+        Out.Writer.Commit(n);
+      else
+        Out.Writer.Write(SortBuf, n);
       at += n;
     }
     SheetPageEnds();
