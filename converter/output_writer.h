@@ -12,9 +12,9 @@
 
 class OutputWriter {
  public:
-  // Few write calls, and a failed write is seen within a few pages of
-  // where it happened (CheckOutput at each page's end).
-  // A line of the longest string a printer takes fits whole.
+  // Few write calls, and a failed write is seen within a few dozen pages
+  // of where it happened (CheckOutput at each page's end); a line of the
+  // longest string a printer takes fits whole.
   static constexpr size_t kCapacity = size_t{1} << 17;
 
   OutputWriter() = default;

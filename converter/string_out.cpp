@@ -268,13 +268,18 @@ void StringOutN(const char* text, size_t len) {
   Job.BlockPoint += len;
 }
 
-// SpinProp's own count, kept here: the call is made when it turns.
+namespace {
+
+// SpinProp's count of calls (it turns every ninth), kept here so that the
+// call is made only when it turns: one a line is too many.
 inline void Spin() {
   if (Out.PropCountGo < 8)
     ++Out.PropCountGo;
   else
     SpinProp();
 }
+
+}  // namespace
 
 char* PageBytes(size_t len) {
   Spin();
