@@ -30,6 +30,7 @@ int WriteFully(int fd, const char* text, size_t len) {
 }
 
 void OutputWriter::Attach(int fd) {
+  if (end_) Flush();  // what was written before goes where it was meant to
   if (!buf_) buf_.reset(new char[kCapacity]);
   out_fd_ = fd;
   sort_fd_ = -1;
