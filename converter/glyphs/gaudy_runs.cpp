@@ -15,9 +15,9 @@ std::string GaudyName(const std::string& shown) {
   return runs.empty() ? "(" + shown + ")" : runs;
 }
 
-void WriteMixedGaudy(FILE* o) {
+void WriteMixedGaudy(OutputWriter& o) {
   const std::string comment = OwnTextRuns(kCommentText, RawWithId(Cfg.FileCommentRaw));
   if (comment.empty()) return;
-  fprintf(o, "/GaudyRuns %s def\n", comment.c_str());
-  fputs(GaudyCommentRuns, o);
+  o.Printf("/GaudyRuns %s def\n", comment.c_str());
+  o.Write(GaudyCommentRuns);
 }

@@ -101,8 +101,8 @@ uint16_t FontsOf(int role) {
   return static_cast<uint16_t>(Type3FontCount(Glyphs.Drawn[Glyphs.RoleWeight[role]].glyphs.size()));
 }
 
-void Emit(FILE* o, std::string* out) {
-  fwrite(out->data(), 1, out->size(), o);
+void Emit(OutputWriter& o, std::string* out) {
+  o.Write(out->data(), out->size());
   out->clear();
 }
 
@@ -205,13 +205,13 @@ void PlanGlyphs() {
   }
 }
 
-void WriteSuppliedFontNames(FILE* o) {
+void WriteSuppliedFontNames(OutputWriter& o) {
   for (const DrawnFamily& family : Glyphs.Drawn)
     for (size_t k = 0; k < Type3FontCount(family.glyphs.size()); ++k)
-      fprintf(o, "%%%%+ font %s%zu\n", family.prefix, k);
+      o.Printf("%%%%+ font %s%zu\n", family.prefix, k);
 }
 
-void WriteDrawnFonts(FILE* o) {
+void WriteDrawnFonts(OutputWriter& o) {
   std::string out;
   for (const DrawnFamily& family : Glyphs.Drawn) {
     if (family.glyphs.empty()) continue;
@@ -241,7 +241,7 @@ void WriteDrawnFonts(FILE* o) {
   }
 }
 
-void WriteExtraFonts(FILE* o) {
+void WriteExtraFonts(OutputWriter& o) {
   const GlyphState& g = Glyphs;
   // Each copy once, though two roles (or a text of its own font) share its font.
   std::string names[kOwnTexts];
@@ -251,7 +251,7 @@ void WriteExtraFonts(FILE* o) {
     for (size_t i = 0; i < n; ++i)
       if (strcmp(written[i], name) == 0) return;
     written[n++] = name;
-    fputs(ExtraFontText(g.Resident, Lay.ReEncFunc, name, base).c_str(), o);
+    o.Write(ExtraFontText(g.Resident, Lay.ReEncFunc, name, base).c_str());
   };
   if (g.ResidentSlot[kBodyRole]) copy(g.ResidentName[0], ResidentBase(kBodyRole));
   if (g.ResidentSlot[kHeadRole] || g.ResidentSlot[kBannerRole])
@@ -261,12 +261,12 @@ void WriteExtraFonts(FILE* o) {
     if (g.OwnResident[t]) copy(names[t].c_str(), kOwnFonts[t].base);
   }
   // Man page mode switches fonts with FW (see the runs' writer).
-  if (Cfg.bManMode && g.Slots > 4) fputs("/FW { F strikedict /prev -1 put } bind def\n", o);
+  if (Cfg.bManMode && g.Slots > 4) o.Write("/FW { F strikedict /prev -1 put } bind def\n");
   size_t drawn = g.Drawn[0].glyphs.size() + g.Drawn[1].glyphs.size();
   if (drawn > kCacheRequestAbove) {
     std::string request;
     Type3CacheRequest(drawn, &request);
-    fputs(request.c_str(), o);
+    o.Write(request.c_str());
   }
 }
 
@@ -276,15 +276,15 @@ std::string OwnFontName(int text, uint32_t f) {
   return std::string(f ? "ZEBOX" : "ZEBO") + font.base;
 }
 
-uint16_t WriteExtraSlots(FILE* o) {
+uint16_t WriteExtraSlots(OutputWriter& o) {
   const GlyphState& g = Glyphs;
   for (int role = 0; role < kRoles; ++role) {
     unsigned size = role == kBannerRole ? 200u : 2u * Cfg.FontSizeBy10;
     if (g.ResidentSlot[role])
-      fprintf(o, "%u %u /%s\n", g.ResidentSlot[role], size, g.ResidentName[role != kBodyRole]);
+      o.Printf("%u %u /%s\n", g.ResidentSlot[role], size, g.ResidentName[role != kBodyRole]);
     if (g.DrawnSlot[role])
       for (uint16_t k = 0; k < FontsOf(role); ++k)
-        fprintf(o, "%u %u /%s%u\n", g.DrawnSlot[role] + k, size,
+        o.Printf("%u %u /%s%u\n", g.DrawnSlot[role] + k, size,
                 g.Drawn[g.RoleWeight[role]].prefix, k);
   }
   return static_cast<uint16_t>(g.Slots - 4);

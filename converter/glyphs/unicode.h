@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "output_writer.h"
+
 // Columns ------------------------------------------------------------------
 
 // A range of code points, first and last included.
@@ -348,13 +350,13 @@ uint8_t FirstCountedLead();
 // The setup's pieces: the drawn fonts' names for the header, the drawn
 // fonts for the prolog, the resident copies and the cache request for the
 // setup, and the slots of the new fonts (returns how many).
-void WriteSuppliedFontNames(FILE* o);
-void WriteDrawnFonts(FILE* o);
-void WriteExtraFonts(FILE* o);
+void WriteSuppliedFontNames(OutputWriter& o);
+void WriteDrawnFonts(OutputWriter& o);
+void WriteExtraFonts(OutputWriter& o);
 // The font number f of a text's places: its font re-encoded as the
 // document's fonts are (0), its copy (1), the drawn font f - 2 of its weight.
 std::string OwnFontName(int text, uint32_t f);
-uint16_t WriteExtraSlots(FILE* o);
+uint16_t WriteExtraSlots(OutputWriter& o);
 void ReleaseGlyphs();
 
 // The line engine's hooks: a character of another font stored with its
@@ -390,12 +392,12 @@ void AppendCode(uint8_t code, std::string* out);
 std::string OwnTextRuns(int text, const std::string& raw);
 // The watermark in runs and the WM that shows them, when it holds
 // characters of other fonts; false (nothing written) otherwise.
-bool WriteMixedWatermark(FILE* o);
+bool WriteMixedWatermark(OutputWriter& o);
 // The columns the watermark takes: a wide character of another font two.
 size_t WatermarkColumns();
 // When the gaudy banner's comment holds characters of other fonts: the
 // comment in runs with a Gaudy that hands them to BOX.
-void WriteMixedGaudy(FILE* o);
+void WriteMixedGaudy(OutputWriter& o);
 // The gaudy banner's file-name operand: the name in runs when it holds
 // characters of other fonts, else "(name)".
 std::string GaudyName(const std::string& shown);

@@ -21,10 +21,10 @@ size_t WatermarkColumns() {
   return columns;
 }
 
-bool WriteMixedWatermark(FILE* o) {
+bool WriteMixedWatermark(OutputWriter& o) {
   const std::string runs = OwnTextRuns(kBackText, Lay.BackTextRaw);
   if (runs.empty()) return false;
-  fprintf(o, "/BackRuns %s def\n", runs.c_str());
-  fputs(WatermarkRuns, o);
+  o.Printf("/BackRuns %s def\n", runs.c_str());
+  o.Write(WatermarkRuns);
   return true;
 }

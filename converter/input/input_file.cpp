@@ -62,7 +62,7 @@ int CopyStream(FILE* in, char* last) {
   *last = '\n';
   do {
     n = fread(Out.StreamBuf, 1, 4096, in);
-    fwrite(Out.StreamBuf, 1, n, Out.OutputFP);
+    Out.Writer.Write(Out.StreamBuf, n);
     if (n) *last = Out.StreamBuf[n - 1];
   } while (n == 4096);
   int err = ferror(in) ? (errno ? errno : EIO) : 0;
@@ -76,13 +76,13 @@ int CopyStream(FILE* in, char* last) {
 // CheckFile to report.
 void StreamFile(FILE* fp, const char* name) {
   CloseSheets();
-  FILE* o = Out.OutputFP;
-  fprintf(o, "%%%%Page: - %lu\n%%%%BeginDocument: %s\n", static_cast<unsigned long>(++Job.SheetNo),
-          DscWord(name).c_str());
+  OutputWriter& o = Out.Writer;
+  o.Printf("%%%%Page: - %lu\n%%%%BeginDocument: %s\n", static_cast<unsigned long>(++Job.SheetNo),
+           DscWord(name).c_str());
   char last;
   Job.ReadErr = CopyStream(fp, &last);
-  if (last != '\n') fputc('\n', o);
-  fputs("%%EndDocument\n", o);
+  if (last != '\n') o.Put('\n');
+  o.Write("%%EndDocument\n");
 }
 
 bool IsPostScriptHead(const char* head, size_t n) {
@@ -199,10 +199,7 @@ void PrepareOutput(const char* name) {
     else
       SayInfo("%s Slow File Sort\n", ArrowL);
   }
-  if (Cfg.bPrintInv && !Job.bMemSort)
-    OpenSortFile();
-  else
-    Out.FileOut = Out.OutputFP;
+  if (Cfg.bPrintInv && !Job.bMemSort) OpenSortFile();
 }
 
 // What was read before an error is printed; the file's part of the
@@ -249,7 +246,8 @@ void ReportAndDelete(const char* name) {
 }  // namespace
 
 void ProcessFile(const char* name) {
-  if (!Out.bPrologDone) DoProlog(!Cfg.Title.empty() ? Cfg.Title.c_str() : name ? name : "stdin");
+  if (!Out.bPrologDone)
+    Out.Pages->BeginDocument(!Cfg.Title.empty() ? Cfg.Title.c_str() : name ? name : "stdin");
   ResetFileState();
   if (!OpenInput(name)) return;
   PrepareOutput(name);
@@ -259,7 +257,7 @@ void ProcessFile(const char* name) {
   CloseInput(name);
   if (Job.bStartPageIssued) EndPage();
   FinishReversed();
-  EndFileSheets();
+  Out.Pages->EndFile();
   CheckOutput();
   ReportAndDelete(name);
   if (Cfg.bGaudy1) Job.THeight = static_cast<uint16_t>(Lay.GHeight - Lay.BannerGap);

@@ -118,7 +118,7 @@ void FileLoop(int argc, char** argv) {
     }
   }
   if (Out.bPrologDone) {
-    DoTrailer();
+    Out.Pages->EndDocument();
     CloseOutput();
     DeleteInputs();  // only now is every printed input safe in the output
   }
@@ -150,8 +150,9 @@ int ZeboMain(int argc, char** argv) {
     ReleaseSortState();  // never leave the temporary sort file behind
     ReleaseGlyphs();
     if (e.level != 0) {
+      Out.Writer.Detach();  // what it holds is not written
       AbandonOutput(Out.OutputFP == stdout ? nullptr : Out.OutputFP);
-      Out.OutputFP = Out.FileOut = nullptr;
+      Out.OutputFP = nullptr;
     }
     if (Out.bCupsFilter) SettleMessages(e.level != 0);
     if (Out.Display) fflush(Out.Display);

@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "output_writer.h"
+#include "page_writer.h"
+
 // ZEBO_VERSION, the version "8.10", is the project's and comes from the build.
 #ifndef ZEBO_VERSION
 #error "ZEBO_VERSION is defined by the build"
@@ -175,6 +178,8 @@ struct Settings {
   Flag bDeleteInput = 0;
 };
 
+struct FontWidths;
+
 // The layout: what is derived from the settings, written once by GetReady
 // (layout_write.h) and read-only from then on. Lengths in 1/20 point.
 struct Layout {
@@ -191,6 +196,8 @@ struct Layout {
   int32_t YDecrement = 0;
   uint32_t MaxLineLength = 0;  // the characters of a line: -ll's, else what fits; NoLineLimit: none
   char LineStr[4] = "";  // what ends a line's string: ")B\n", or ")W\n" in man page mode
+  // The widths of the banner's font; none for a font whose glyphs are all 600 wide.
+  const FontWidths* BannerWidths = nullptr;
 
   // The user's identity (GetName), "user@host" and the tag of -id.
   std::string UserID = "???", Host = "???";
@@ -283,8 +290,12 @@ struct JobState {
 
 // Output streams, console state and the work buffers (set at start-up).
 struct OutputState {
+  // The document output as the platform layer opened it (or stdout). Its
+  // bytes are written by Writer to its descriptor, never through the stream.
   FILE* OutputFP = nullptr;
-  FILE* FileOut = nullptr;
+  OutputWriter Writer;
+  // The document's format, which the layout hands its pages to.
+  PageWriter* Pages = PostScriptPages();
   FILE* Display = nullptr;
   Flag Stdin_Tty = 0, Stdout_Tty = 0;
   // Standard input or output was closed at start-up (now on /dev/null).
@@ -395,9 +406,21 @@ void ResetLine();
 // PostScript string output
 size_t ConvertChar(char* text);
 size_t EscapeText(char* text, size_t len);  // ConvertChar of len bytes; the escaped length
+// The escaped form of len bytes (trailing blanks kept) at out, which has
+// room for 4 * len + 16 bytes; its length.
+size_t EscapeInto(const char* text, size_t len, char* out);
 void ConvertText(std::string& text);  // ConvertChar on a text of any length
 void StringOut(const char* text);
 void StringOutN(const char* text, size_t len);
+// StringOutN of len bytes that the caller composes where they go, at the
+// pointer returned, before any other output; len is at most
+// OutputWriter::kCapacity.
+char* PageBytes(size_t len);
+// Room for up to `most` bytes of page output where they go, of which
+// PageDone takes those composed there (as StringOutN of them); nullptr
+// when there is not that much room, and StringOutN is the way.
+char* PageRoom(size_t most);
+void PageDone(size_t len);
 // A text from outside (user, host, file name, option text) as it may stand
 // in a DSC comment: one line, control characters replaced.
 std::string DscText(const char* text);
@@ -423,6 +446,7 @@ void EndFileSheets();
 void CloseSheets();
 void GetCurrentDate();
 void MakeBanner();
+const FontWidths* BannerFontWidths();  // found by the banner font's name
 void InsertBanner();
 // The texts that "##id" is copied into: raw UTF-8 (for the scan and for
 // runs of other fonts), decoded to the document's set, or decoded and

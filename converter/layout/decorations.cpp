@@ -39,12 +39,12 @@ void CheckMailHeader(uint16_t bwrap) {
   }
   if (header) {
     if (!Job.bMailBold) {
-      StringOut("1 F\n");
+      Out.Pages->Font(1);
       Job.bMailBold = 1;
     }
     if (bwrap) Job.bMailBoldNextLine = 1;
   } else if (Job.bMailBold) {
-    StringOut("0 F\n");
+    Out.Pages->Font(0);
     Job.bMailBold = 0;
   }
 }

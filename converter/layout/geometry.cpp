@@ -70,6 +70,7 @@ void GetReady() {
   Lay.BannerGap = static_cast<uint16_t>(gap);
   Job.THeight = static_cast<uint16_t>(theight);
   Lay.YDecrement = pitch;
+  Lay.BannerWidths = BannerFontWidths();
   Lay.MaxLineLength =
       Cfg.bLineLimitSpecified ? Cfg.MaxLineLength : static_cast<uint16_t>(width / charwidth);
   // The run starts with the settings' banner and line number width.

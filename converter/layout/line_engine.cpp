@@ -31,15 +31,6 @@ void SetTextLimit() { Out.TextLimit = Out.TextBuf + (Out.TextCap - 1) / 4 - kNum
 // and its blank when lines are numbered.
 inline uint32_t TextStart() { return Cfg.bLineNumbers ? Job.LineNumberWidth + 2u : 0u; }
 
-// Where the escaped text from `from` holds kMaxString characters, or its end:
-// an escape is a backslash and either one character or three octal digits.
-size_t PieceEnd(const char* text, size_t from, size_t len) {
-  size_t i = from;
-  for (size_t n = 0; n < kMaxString && i < len; ++n)
-    i += text[i] != '\\' ? 1 : (text[i + 1] >= '0' && text[i + 1] <= '7') ? 4 : 2;
-  return i;
-}
-
 bool PageFull() {
   return Job.YLine <= static_cast<int32_t>(Job.BottomLine) || Job.LineNoOnPage >= Cfg.LinesPerPage;
 }
@@ -102,54 +93,21 @@ void ResetLine() {
   Glyphs.LineEnd = 0;
 }
 
-// A line longer than a string can hold goes on in further strings, each
-// shown from where the one before it ended: S, or WS in man page mode.
-void BorWLineN(const char* text, size_t len) {
-  char head[16];
-  StringOutN(head, FormatBaseline(Job.YLine, head, BaselineLength(Job.YLine)));
-  size_t end = len > kMaxString ? PieceEnd(text, 0, len) : len;
-  StringOutN(text, end);
-  StringOutN(Lay.LineStr, 3);
-  if (end < len) ShowOnN(text + end, len - end, Cfg.bManMode);
-}
+void BorWLineN(const char* text, size_t len) { Out.Pages->Line(Job.YLine, text, len); }
 
-void ShowOnN(const char* text, size_t len, bool overstrike) {
-  for (size_t end = 0; end < len;) {
-    size_t from = end;
-    end = PieceEnd(text, from, len);
-    StringOutN("(", 1);
-    StringOutN(text + from, end - from);
-    if (overstrike)
-      StringOutN(")WS\n", 4);
-    else
-      StringOutN(")S\n", 3);
-  }
-}
+void ShowOnN(const char* text, size_t len, bool overstrike) { Out.Pages->ShowOn(text, len, overstrike); }
 
 void BorWLine(const char* text) { BorWLineN(text, strlen(text)); }
 
 namespace {
 
-// BorWLine of the collected line: escaped in place, with its baseline put
-// in front of it and LineStr after it, the command is written in one piece.
+// The collected line, without its trailing blanks, to the page writer. A
+// NUL byte is a character like any other: escaped, it prints as the font's
+// code 0.
 void PlaceLine() {
   size_t len = static_cast<size_t>(Out.TextPtr - Out.TextBuf);
-  // A NUL byte is a character like any other: escaped, it prints as the
-  // font's code 0. A plain line only loses its trailing blanks.
-  if (!Out.bPlainText)
-    len = EscapeText(Out.TextBuf, len);
-  else
-    while (len > 0 && Out.TextBuf[len - 1] == ' ') --len;
-  if (!len) return;
-  if (len > kMaxString) {
-    BorWLineN(Out.TextBuf, len);
-    return;
-  }
-  size_t hl = BaselineLength(Job.YLine);
-  char* line = Out.TextBuf - hl;
-  FormatBaseline(Job.YLine, line, hl);
-  memcpy(Out.TextBuf + len, Lay.LineStr, 3);
-  StringOutN(line, hl + len + 3);
+  while (len > 0 && Out.TextBuf[len - 1] == ' ') --len;
+  if (len) Out.Pages->TextLine(Job.YLine, Out.TextBuf, len, Out.bPlainText);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Page framing: each page and second column begins with DoPage, physical
-// pages open with StartPage and close with EndPage. All of it goes through
-// StringOut so that reverse order can move whole pages. A page that takes
-// the first slot of a sheet opens the sheet's page section.
+// pages open with StartPage and close with EndPage; what they show goes to
+// the page writer (Out.Pages).
 #include <cstring>
 
 #include "platform.h"
@@ -15,8 +14,8 @@ bool BoxedByBanner() { return Job.bGaudyMode && Job.bBannerOn; }
 
 // The box and the shaded bands of a column.
 void ColumnDecorations() {
-  if (Cfg.bBoxPage && !BoxedByBanner()) StringOut("BoxPage\n");
-  if (Cfg.bShade) StringOut("ShadePage\n");
+  if (Cfg.bBoxPage && !BoxedByBanner()) Out.Pages->Decoration(Decor::kBoxPage);
+  if (Cfg.bShade) Out.Pages->Decoration(Decor::kShadePage);
 }
 
 }  // namespace
@@ -30,69 +29,31 @@ void StartPage() {
   if (!Cfg.bQuiet) Say("\rProcessing Page %-5u ", Job.PageNo_PS);
   Job.PagesPrinted++;
   Job.bStartPageIssued = 1;
-  char* buf = Out.MiscBuf;
-  if (Cfg.bPrintInv) {
-    // The sheets are known only when the pages are written back in reverse
-    // order: the write-out puts the page comments in. The slow method's
-    // marker carries the page number for it, before the count it seeks by.
-    if (Job.bMemSort) {
-      AddPage();
-    } else if (Cfg.bNewRev) {
-      AddPageOffset();
-    } else {
-      snprintf(buf, 1024, "%s %u %u\n", "--SP", Job.PageNo_PS, Job.PagesPrinted);
-      StringOut(buf);
-    }
-  } else {
-    size_t n = SheetComment(Job.PageNo_PS, buf, 1024);
-    if (n) StringOutN(buf, n);
-  }
-  if (Cfg.bPSTiming) {
-    // The name may be long; the call is written in pieces.
-    snprintf(buf, 1024, "(Start Page %u of ", Job.PageNo_PS);
-    StringOut(buf);
-    StringOutN(Job.FNamePS.data(), Job.FNamePS.size());
-    StringOut(") prtime\n");
-  }
-  if (Cfg.bManualFeed || (Cfg.bManualFeedPage1 && Job.PageNo_PS == 1)) StringOut("MB\n");
-  if (Cfg.bTray) {
-    bool second = Cfg.TraySwPage != 0 && Cfg.TraySwPage < Job.PagesPrinted;
-    // A tray named by its paper is a procedure in statusdict, which some
-    // interpreters lack for some papers: then nothing changes.
-    const char* name = second ? Cfg.PaperTray2 : Cfg.PaperTray1;
-    if (Cfg.bTrayName)
-      snprintf(buf, 1024, "statusdict /%s known { statusdict begin %s end } if\n", name, name);
-    else
-      snprintf(buf, 1024, "%d SPT\n", second ? Cfg.Tray2 : Cfg.Tray1);
-    StringOut(buf);
-  }
+  // Reverse order marks where the page begins before any of its output.
+  if (Cfg.bPrintInv && Job.bMemSort)
+    AddPage();
+  else if (Cfg.bPrintInv && Cfg.bNewRev)
+    AddPageOffset();
   // The box and the shaded bands start from THeight and BotLine, so on a
   // swapped landscape page these follow the moved text block.
-  uint16_t theight = static_cast<uint16_t>(Job.THeight + SwapShift());
-  snprintf(buf, 1024,
-           "/LeftMarg %u def\n/YDec %ld def\n/THeight %u def\n/BotLine %u def\n/TWidth %u def\n"
-           "/PWidth %u def\n",
-           Job.XLine, static_cast<long>(Lay.YDecrement), theight, Job.BottomLine, Lay.Width,
-           Lay.GWidth);
-  StringOut(buf);
-  StringOut("StartPage\n");
+  const PageFrame frame = {Job.XLine, Lay.YDecrement, static_cast<uint16_t>(Job.THeight + SwapShift()),
+                           Job.BottomLine, Lay.Width, Lay.GWidth};
+  PageWriter& w = *Out.Pages;
+  w.BeginPage(frame);
   ColumnDecorations();
-  if (Cfg.bBackText) StringOut("WM\n");
+  if (Cfg.bBackText) w.Decoration(Decor::kWatermark);
   if (Job.bBannerOn) InsertBanner();
-  if (!Lay.TMString.empty()) StringOut("TM\n");
-  StringOut("0 F\n");
+  if (!Lay.TMString.empty()) w.Decoration(Decor::kTag);
+  w.Font(0);
   // A mail header block that runs over the page break stays bold.
-  if (Cfg.bMailMode && Job.bMailBold) StringOut("1 F\n");
+  if (Cfg.bMailMode && Job.bMailBold) w.Font(1);
 }
 
 void EndPage() {
   // A failed write ends the run at the page where it happened.
-  if (Out.OutputFP && ferror(Out.OutputFP)) CheckOutput();
+  if (Out.Writer.Failed()) CheckOutput();
   Job.bStartPageIssued = 0;
-  StringOut("EndPage\n");
-  if (Cfg.bManualFeed || (Cfg.bManualFeedPage1 && Job.PageNo_PS == 2)) StringOut("ME\n");
-  if (Cfg.bPrintInv && !Job.bMemSort && !Cfg.bNewRev) StringOut("--EP\n");
-  if (!Cfg.bPrintInv) SheetPageEnds();
+  Out.Pages->EndPage();
 }
 
 void DoPage() {
@@ -111,9 +72,7 @@ void DoPage() {
     Job.XLine = static_cast<uint16_t>(Job.XLine + Lay.Width + p.Left + p.Right);
     if (Job.bPrintPage) {
       // The second column is on the same sheet: no page comment of its own.
-      char* buf = Out.MiscBuf;
-      snprintf(buf, 1024, "/LeftMarg %d def\n", Job.XLine);
-      StringOut(buf);
+      Out.Pages->BeginColumn(Job.XLine);
       ColumnDecorations();
     }
   } else {

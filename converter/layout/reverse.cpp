@@ -8,10 +8,11 @@
 // Page sizes and offsets are 64-bit throughout, so a page of any size is
 // moved intact. The temporary file is made by mkstemp in $TMPDIR (default
 // /tmp) under a name no other run can have, and its name is removed at once:
-// it is read back through a copy of the descriptor that made it (the stream
-// is closed first, so that its buffer serves the write-out) and is gone
-// however the run ends, even when the process is killed.
+// the output writer writes the pages to its descriptor, they are read back
+// through the same descriptor, and it is gone however the run ends, even
+// when the process is killed.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,10 +28,9 @@
 
 namespace {
 
-// The temporary file of the current input: the stream its pages are
-// written through, the descriptor they are read back from once the stream
-// is closed, and the name it was made under, for messages.
-FILE* SortFP = nullptr;
+// The temporary file of the current input: the descriptor its pages are
+// written to (by the output writer) and read back from, and the name it
+// was made under, for messages.
 int SortFd = -1;
 std::string SortName;
 
@@ -40,18 +40,13 @@ char* OwnedBlock = nullptr;
 // The most the block may take, set with it: a quarter of the memory.
 uint64_t SortBudget = 0;
 
-// The stream buffer of the temporary file while its pages are written;
-// when they are read back, the window of either method. One buffer serves
-// both, so the write-out adds no memory to the conversion's.
+// The window of either method when the pages are read back.
 char SortBuf[1 << 16];
 
 void CloseSortFile() {
+  if (Out.Writer.Diverted() && Out.Writer.Target() == SortFd) Out.Writer.DropDivert();
   if (SortFd >= 0) close(SortFd);
   SortFd = -1;
-  if (!SortFP) return;
-  if (Out.FileOut == SortFP) Out.FileOut = Out.OutputFP;
-  fclose(SortFP);
-  SortFP = nullptr;
 }
 
 [[noreturn]] void SortFileFailed(const char* what, int err) {
@@ -179,14 +174,14 @@ void CopyOut(const BackScan& s, uint64_t from, uint64_t to) {
   if (from >= s.lo && to <= s.hi) {
     const char* text = ScanBuf + (from - s.lo);
     const size_t n = static_cast<size_t>(to - from);
-    fwrite(text, 1, n, Out.OutputFP);
+    Out.Writer.Write(text, n);
     SpinPieces(text, n, run);
     return;
   }
   for (uint64_t at = from; at < to;) {
     const size_t n = static_cast<size_t>(std::min<uint64_t>(to - at, 4096));
     ReadAt(Out.StreamBuf, n, at);
-    fwrite(Out.StreamBuf, 1, n, Out.OutputFP);
+    Out.Writer.Write(Out.StreamBuf, n);
     SpinPieces(Out.StreamBuf, n, run);
     at += n;
   }
@@ -252,6 +247,21 @@ void FreeList(Node*& head) {
   }
 }
 
+// The block is written once from end to end, a page at a time: in large
+// pages, where the system has them on request, it costs a small part of
+// the page faults (nearly a third of the time of a -in run on 21 MB).
+void AdviseLargePages(char* block, size_t size) {
+#ifdef MADV_HUGEPAGE
+  const uintptr_t page = 4096;
+  uintptr_t lo = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+  uintptr_t hi = (reinterpret_cast<uintptr_t>(block) + size) & ~(page - 1);
+  if (hi > lo) madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_HUGEPAGE);
+#else
+  (void)block;
+  (void)size;
+#endif
+}
+
 void ReleaseBlock() {
   free(OwnedBlock);
   OwnedBlock = nullptr;
@@ -264,7 +274,7 @@ void ReleaseBlock() {
 void BeginPageOut(uint32_t label) {
   char buf[64];
   size_t n = SheetComment(label, buf, sizeof buf);
-  if (n) fwrite(buf, 1, n, Out.OutputFP);
+  if (n) Out.Writer.Write(buf, n);
 }
 
 }  // namespace
@@ -290,6 +300,7 @@ void GetSortMemory(int64_t SourceSize) {
   if (static_cast<uint64_t>(Job.MemReq) > SIZE_MAX) return;
   char* block = static_cast<char*>(malloc(static_cast<size_t>(Job.MemReq)));
   if (!block) return;
+  AdviseLargePages(block, static_cast<size_t>(Job.MemReq));
   free(OwnedBlock);
   OwnedBlock = Job.Block = Job.BlockPoint = block;
   Job.BlockTop = block + Job.MemReq;
@@ -309,6 +320,7 @@ bool GrowSortBlock(size_t len) {
   if (grown_cap > SortBudget) return false;
   char* grown = static_cast<char*>(malloc(grown_cap));
   if (!grown) return false;
+  AdviseLargePages(grown, grown_cap);
   memcpy(grown, Job.Block, used);
   for (pm* node = Job.PPtrM_curr; node; node = node->prevpageptr)
     node->pageptr = grown + (node->pageptr - Job.Block);
@@ -345,7 +357,7 @@ void MoveSortToFile() {
   for (pm* node = first; node; node = node->prevpageptr)
     PushPageOffset(static_cast<uint64_t>(node->pageptr - Job.Block), node->pageno);
   FreeList(first);
-  fwrite(Job.Block, 1, static_cast<size_t>(Job.BlockPoint - Job.Block), Out.FileOut);
+  Out.Writer.Write(Job.Block, static_cast<size_t>(Job.BlockPoint - Job.Block));
   ReleaseBlock();
 }
 
@@ -357,7 +369,7 @@ void MemReverse() {
     ShowReversing(display--);
     SpinProp();
     BeginPageOut(prev->pageno);
-    fwrite(prev->pageptr, 1, static_cast<size_t>(head->pageptr - prev->pageptr), Out.OutputFP);
+    Out.Writer.Write(prev->pageptr, static_cast<size_t>(head->pageptr - prev->pageptr));
     SheetPageEnds();
   }
   FreeList(Job.PPtrM_curr);
@@ -366,34 +378,19 @@ void MemReverse() {
 }
 
 void OpenSortFile() {
-  int fd = MakeTempFile("TEMP_PS", &SortName);
-  if (fd < 0) SortFileFailed("Can not create", errno);
-  SortFP = fdopen(fd, "w+b");
-  if (!SortFP) {
-    int err = errno;
-    close(fd);
-    SortFileFailed("Can not create", err);
-  }
-  setvbuf(SortFP, SortBuf, _IOFBF, sizeof SortBuf);
-  Out.FileOut = SortFP;
+  SortFd = MakeTempFile("TEMP_PS", &SortName);
+  if (SortFd < 0) SortFileFailed("Can not create", errno);
+  Out.Writer.Divert(SortFd);
 }
 
 void ReversePages() {
-  if (!SortFP) SortFileLost();
-  errno = 0;
-  if (fflush(SortFP) != 0 || ferror(SortFP)) SortFileFailed("Could not write", errno);
-  SortFd = dup(fileno(SortFP));
-  if (SortFd < 0) SortFileFailed("Could not read", errno);
-  if (Out.FileOut == SortFP) Out.FileOut = Out.OutputFP;
-  FILE* written = SortFP;
-  SortFP = nullptr;
-  if (fclose(written) != 0) SortFileFailed("Could not write", errno);
+  if (SortFd < 0 || !Out.Writer.Diverted()) SortFileLost();
+  if (!Out.Writer.Undivert()) SortFileFailed("Could not write", Out.Writer.DivertError());
   if (Cfg.bNewRev)
     RevPagesN();
   else
     RevPagesO();
   CloseSortFile();
-  Out.FileOut = Out.OutputFP;
   SayInfo("%u Pages ", Job.PageNo_PS);
 }
 
@@ -418,8 +415,13 @@ void RevPagesN() {
     BeginPageOut(block->pageno[k]);
     for (uint64_t at = start; at < end;) {
       size_t n = static_cast<size_t>(std::min<uint64_t>(end - at, sizeof SortBuf));
-      ReadAt(SortBuf, n, at);
-      fwrite(SortBuf, 1, n, Out.OutputFP);
+      // Read straight into the output's buffer where it has the room.
+      char* room = Out.Writer.Reserve(n);
+      ReadAt(room ? room : SortBuf, n, at);
+      if (room)
+        Out.Writer.Commit(n);
+      else
+        Out.Writer.Write(SortBuf, n);
       at += n;
     }
     SheetPageEnds();

@@ -8,6 +8,8 @@
 // the prolog and setup.
 #include <cstdio>
 
+#include "decimal.h"
+
 #include "zebo.h"
 
 namespace {
@@ -34,10 +36,10 @@ void BlankBackSide() {
 // the label is that page's number. Returns the length written into buf, 0
 // when the page goes onto the sheet already begun.
 size_t SheetComment(uint32_t label, char* buf, size_t size) {
-  if (Job.SheetSlot != 1) return 0;
-  int n = snprintf(buf, size, "%%%%Page: %lu %lu\n", static_cast<unsigned long>(label),
-                   static_cast<unsigned long>(++Job.SheetNo));
-  return n > 0 ? static_cast<size_t>(n) : 0;
+  if (Job.SheetSlot != 1 || size < 32) return 0;
+  decimal::Text t(buf);
+  t << "%%Page: " << label << " " << ++Job.SheetNo << "\n";
+  return t.Length();
 }
 
 // A page has ended (EndPage): the sheet is printed after its last slot.

@@ -3,20 +3,13 @@
 #include <cstring>
 #include <ctime>
 
+#include "decimal.h"
 #include "platform.h"
 #include "texts.h"
 #include "unicode.h"
 #include "zebo.h"
 
 namespace {
-
-// The widths of the banner's font (the bold font, slot 2); none for the
-// fonts whose every glyph is 600 wide (Courier's and the IBM PC font).
-const FontWidths* BannerFontWidths() {
-  for (const FontWidths& f : BannerFonts)
-    if (strcmp(f.FontName, Cfg.Font[0]) == 0) return &f;
-  return nullptr;
-}
 
 uint32_t CharWidth(const FontWidths* f, unsigned char c) {
   if (!f) return 600;
@@ -127,6 +120,14 @@ void MakeMixedBanner(const std::string& shown_name) {
 
 }  // namespace
 
+// The widths of the banner's font (the bold font, slot 2); none for the
+// fonts whose every glyph is 600 wide (Courier's and the IBM PC font).
+const FontWidths* BannerFontWidths() {
+  for (const FontWidths& f : BannerFonts)
+    if (strcmp(f.FontName, Cfg.Font[0]) == 0) return &f;
+  return nullptr;
+}
+
 void GetCurrentDate() {
   time_t t = static_cast<time_t>(Out.Elapsedtime);
   struct tm tmv = {};
@@ -165,7 +166,7 @@ void MakeBanner() {
     b = name + "               " + date + "   " + Job.FileTimeString + "   Page: ";
   }
   if (!Job.bGaudyMode) {
-    const FontWidths* widths = BannerFontWidths();
+    const FontWidths* widths = Lay.BannerWidths;
     Job.BannerNameLen = name.size();
     Job.BannerNameWidth = TextWidth(widths, name.c_str(), name.size());
     Job.BannerWidth = TextWidth(widths, b.c_str(), b.size());
@@ -177,18 +178,15 @@ void InsertBanner() {
   const int32_t y = Lay.GHeight + SwapShift();
   char tail[48];
   if (Job.bGaudyMode) {
-    snprintf(tail, sizeof tail, "%u) %s %ld Gaudy\n", Job.PageNo_PS, Job.SwapText,
-             static_cast<long>(y));
-    StringOut(Job.Banner.c_str());
-    StringOut(tail);
+    Out.Pages->Decoration(Decor::kGaudyBanner, static_cast<int32_t>(Job.PageNo_PS), y);
     return;
   }
-  StringOut("2 F\n");
-  snprintf(tail, sizeof tail, "%u", Job.PageNo_PS);
+  Out.Pages->Font(2);
+  tail[decimal::Put(Job.PageNo_PS, tail)] = '\0';
   const int32_t saved = Job.YLine;
   Job.YLine = y;
   // The room is the text width; 1/20 point is 5 thousandths of 10 points.
-  const FontWidths* f = BannerFontWidths();
+  const FontWidths* f = Lay.BannerWidths;
   const uint32_t room = 5u * Lay.GWidth;
   if (!Glyphs.Banner.empty()) {
     InsertMixedBanner(f, tail, room);

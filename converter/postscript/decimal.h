@@ -1,5 +1,6 @@
 // Decimal numbers of the page output written without printf: the baseline
-// of every line and the line numbers, which are written once a line.
+// of every line and the line numbers, which are written once a line, and
+// the numbers of every page's framing.
 #pragma once
 
 #include <cstddef>
@@ -49,5 +50,49 @@ inline void Write(uint32_t v, size_t n, char* out) {
   else
     out[0] = static_cast<char>('0' + v);
 }
+
+// v as %u writes it, at out; the count of its digits.
+inline size_t Put(uint32_t v, char* out) {
+  size_t n = Digits(v);
+  Write(v, n, out);
+  return n;
+}
+
+// v as %d writes it.
+inline size_t PutSigned(int32_t v, char* out) {
+  if (v >= 0) return Put(static_cast<uint32_t>(v), out);
+  out[0] = '-';
+  return 1 + Put(0u - static_cast<uint32_t>(v), out + 1);
+}
+
+// Composes a text of literal pieces and numbers, without printf.
+class Text {
+ public:
+  explicit Text(char* at) : start_(at), at_(at) {}
+  template <size_t N>
+  Text& operator<<(const char (&literal)[N]) {
+    memcpy(at_, literal, N - 1);
+    at_ += N - 1;
+    return *this;
+  }
+  Text& operator<<(uint32_t v) {
+    at_ += Put(v, at_);
+    return *this;
+  }
+  Text& operator<<(int32_t v) {
+    at_ += PutSigned(v, at_);
+    return *this;
+  }
+  Text& Add(const char* text, size_t len) {
+    memcpy(at_, text, len);
+    at_ += len;
+    return *this;
+  }
+  size_t Length() const { return static_cast<size_t>(at_ - start_); }
+
+ private:
+  char* start_;
+  char* at_;
+};
 
 }  // namespace decimal

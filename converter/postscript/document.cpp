@@ -15,7 +15,7 @@
 
 namespace {
 
-void WriteText(const char* text) { fputs(text, Out.OutputFP); }
+void WriteText(const char* text) { Out.Writer.Write(text); }
 
 const char* TF(Flag f) { return f ? "true" : "false"; }
 
@@ -52,9 +52,8 @@ void SendPreparationFile(FILE* in) {
 // The paper as the document asks for it: on an interpreter that has
 // setpagedevice (found with where, so a Level 1 printer skips it). Written
 // first in the setup, so the duplex request that follows stands.
-void RequestPaper(FILE* o, const PaperSize& paper) {
-  fprintf(o,
-          "%%%%BeginFeature: *PageSize %s\n"
+void RequestPaper(OutputWriter& o, const PaperSize& paper) {
+  o.Printf("%%%%BeginFeature: *PageSize %s\n"
           "/setpagedevice where { pop 1 dict dup /PageSize [%u %u] put setpagedevice } if\n"
           "%%%%EndFeature\n",
           paper.keyword, paper.mediawidth, paper.mediaheight);
@@ -64,10 +63,9 @@ void RequestPaper(FILE* o, const PaperSize& paper) {
 // setpagedevice. A spooler that turns the document into something else (a
 // PDF, a raster) keeps this request, where the statusdict operators that
 // DM calls are run, if at all, only by the printer.
-void RequestDuplex(FILE* o) {
+void RequestDuplex(OutputWriter& o) {
   if (!Cfg.bDuplex) return;
-  fprintf(o,
-          "%%%%BeginFeature: *Duplex %s\n"
+  o.Printf("%%%%BeginFeature: *Duplex %s\n"
           "/setpagedevice where { pop 2 dict dup /Duplex true put dup /Tumble %s put "
           "setpagedevice } if\n"
           "%%%%EndFeature\n",
@@ -75,25 +73,25 @@ void RequestDuplex(FILE* o) {
 }
 
 void WriteSetup() {
-  FILE* o = Out.OutputFP;
+  OutputWriter& o = Out.Writer;
   RequestPaper(o, Cfg.Paper);
   RequestDuplex(o);
   for (int i = 0; i < 2; ++i) {
     if (strcmp(Cfg.Font[i], "IBMPCFont") == 0) continue;
-    fprintf(o, "%s /ZEBO%s /%s %s\n", Lay.ReEncArray, Cfg.Font[i], Cfg.Font[i], Lay.ReEncFunc);
+    o.Printf("%s /ZEBO%s /%s %s\n", Lay.ReEncArray, Cfg.Font[i], Cfg.Font[i], Lay.ReEncFunc);
   }
-  if (Cfg.bGaudyMode) fprintf(o, "%s /ZEBOTimes-Roman /Times-Roman %s\n", Lay.ReEncArray, Lay.ReEncFunc);
-  if (Cfg.Copies > 1) fprintf(o, "/#copies %d def\n", Cfg.Copies);
+  if (Cfg.bGaudyMode) o.Printf("%s /ZEBOTimes-Roman /Times-Roman %s\n", Lay.ReEncArray, Lay.ReEncFunc);
+  if (Cfg.Copies > 1) o.Printf("/#copies %d def\n", Cfg.Copies);
   // The tag's Helvetica shows ASCII as it is. Under -enu a tag whose names
   // decode to letters beyond ASCII gets it re-encoded, as the document's
   // fonts are, so that they print.
   const bool tag_letters =
       Cfg.bUtf8Input && std::any_of(Lay.TMString.begin(), Lay.TMString.end(),
                                     [](char c) { return static_cast<unsigned char>(c) > 127; });
-  if (tag_letters) fprintf(o, "%s /ZEBOHelvetica /Helvetica %s\n", Lay.ReEncArray, Lay.ReEncFunc);
+  if (tag_letters) o.Printf("%s /ZEBOHelvetica /Helvetica %s\n", Lay.ReEncArray, Lay.ReEncFunc);
   std::string tag = Lay.TMString;
   ConvertText(tag);
-  fprintf(o, "/TMStr (%s) def\n%s DM\n/DanishFix %s def\n/PrintCZ %s def\n", tag.c_str(),
+  o.Printf("/TMStr (%s) def\n%s DM\n/DanishFix %s def\n/PrintCZ %s def\n", tag.c_str(),
           Cfg.bDuplex ? (Cfg.bTumble ? "true true" : "false true") : "false", TF(Cfg.bDanishFix),
           TF(Cfg.bPrintCZ));
   if (Cfg.bBackText) {
@@ -107,37 +105,37 @@ void WriteSetup() {
     ConvertText(back);
     // Times-Bold re-encoded under the name ZEBOTimes-Bold, which WM uses; the
     // operands go new name first, as for the document fonts above.
-    fprintf(o, "/BackText (%s) def /BackSize %u def\n%s /ZEBOTimes-Bold /Times-Bold %s\n",
+    o.Printf("/BackText (%s) def /BackSize %u def\n%s /ZEBOTimes-Bold /Times-Bold %s\n",
             back.c_str(), static_cast<unsigned>(size * 20), Lay.ReEncArray, Lay.ReEncFunc);
     if (Cfg.bUtf8Input) WriteMixedWatermark(o);
   }
-  fputs("/LandMode ", o);
+  o.Write("/LandMode ");
   if (Cfg.bLandscape && Cfg.bTurnedLater)
-    fputs("true def\n/Landscape{}def\n", o);
+    o.Write("true def\n/Landscape{}def\n");
   else if (Cfg.bLandscape)
-    fprintf(o, "true def\n/Landscape{90 rotate 0 -%u translate}def\n", Lay.PaperH);
+    o.Printf("true def\n/Landscape{90 rotate 0 -%u translate}def\n", Lay.PaperH);
   else
-    fputs("false def\n", o);
-  if (Cfg.bShade) fprintf(o, "/Shade .%.2u def\n/NLine %u def\n", Cfg.Shade, Cfg.ShadeLines);
-  fprintf(o, "/PgsUp %d def\n/CurPg 1 def\n/Scale %s def\n/PgHeight %d def\n/PgWidth %d def\n",
+    o.Write("false def\n");
+  if (Cfg.bShade) o.Printf("/Shade .%.2u def\n/NLine %u def\n", Cfg.Shade, Cfg.ShadeLines);
+  o.Printf("/PgsUp %d def\n/CurPg 1 def\n/Scale %s def\n/PgHeight %d def\n/PgWidth %d def\n",
           Cfg.PagesUp, Lay.ScaleUp, Lay.PaperH, Lay.PaperW);
   WriteExtraFonts(o);
-  fprintf(o, "/TMFSize %u def\n3 TMFSize /%sHelvetica\n2 200 /%s%s\n1 %u /%s%s\n0 %u /%s%s\n",
+  o.Printf("/TMFSize %u def\n3 TMFSize /%sHelvetica\n2 200 /%s%s\n1 %u /%s%s\n0 %u /%s%s\n",
           2u * Cfg.IDFontSizeBy10, tag_letters ? "ZEBO" : "", Lay.FontPrefix[0], Cfg.Font[0], 2u * Cfg.FontSizeBy10,
           Lay.FontPrefix[0], Cfg.Font[0], 2u * Cfg.FontSizeBy10, Lay.FontPrefix[1], Cfg.Font[1]);
-  fprintf(o, "%u SetUpFonts\n", 4u + WriteExtraSlots(o));
+  o.Printf("%u SetUpFonts\n", 4u + WriteExtraSlots(o));
   if (Cfg.bBannerOn && Cfg.bGaudyMode) {
-    fprintf(o, "%s %s GaudyInit\n", TF(Cfg.bTwoCol), TF(Cfg.bBoxPage));
+    o.Printf("%s %s GaudyInit\n", TF(Cfg.bTwoCol), TF(Cfg.bBoxPage));
     if (Cfg.bUtf8Input) WriteMixedGaudy(o);
   }
-  fprintf(o, "/Flush %s def\n", TF(Cfg.bFlushPage));
+  o.Printf("/Flush %s def\n", TF(Cfg.bFlushPage));
   // With the Danish fix the PC font's cent and yen show o-slash and
   // O-slash, and give those back as text.
   if (Cfg.bDanishFix && Cfg.bIBMPCFont)
-    fputs("/IBMPCFont findfont /FontInfo get /GlyphNames2Unicode get\n"
-          "dup /cent 16#00F8 put /yen 16#00D8 put\n", o);
-  if (Cfg.bPSTiming) fputs("(End of Setup) prtime\n", o);
-  fputs("%%EndSetup\n", o);
+    o.Write("/IBMPCFont findfont /FontInfo get /GlyphNames2Unicode get\n"
+          "dup /cent 16#00F8 put /yen 16#00D8 put\n");
+  if (Cfg.bPSTiming) o.Write("(End of Setup) prtime\n");
+  o.Write("%%EndSetup\n");
 }
 
 // The creation date in the 24-character form of ctime, with English names
@@ -158,7 +156,7 @@ void FormatCreated(char* buf, size_t size) {
 }
 
 // The printer's fonts the document uses, each once, in the order met.
-void WriteNeededFonts(FILE* o) {
+void WriteNeededFonts(OutputWriter& o) {
   const char* fonts[10];
   size_t n = 0;
   auto need = [&](const char* font) {
@@ -181,30 +179,29 @@ void WriteNeededFonts(FILE* o) {
   }
   if (Cfg.bBackText) need("Times-Bold");
   for (size_t i = 0; i < n; ++i)
-    fprintf(o, "%s font %s\n", i ? "%%+" : "%%DocumentNeededResources:", fonts[i]);
+    o.Printf("%s font %s\n", i ? "%%+" : "%%DocumentNeededResources:", fonts[i]);
 }
 
 // Header comments after DSC 3.0: the page count and the trailer come at
 // the end; the bounding box and the medium are the paper's.
-void WriteHeader(FILE* o, const char* title) {
+void WriteHeader(OutputWriter& o, const char* title) {
   const PaperSize& paper = Cfg.Paper;
   char created[48];
   FormatCreated(created, sizeof created);
   // 2-up turns the pages on the sheet: a portrait job reads in landscape.
   bool turned = Cfg.bLandscape != (Cfg.PagesUp == 2);
-  fprintf(o,
-          "%%!PS-Adobe-3.0\n%%%%Title: %s\n%%%%Creator: %s[%s@%s]\n%%%%CreationDate: %s"
+  o.Printf("%%!PS-Adobe-3.0\n%%%%Title: %s\n%%%%Creator: %s[%s@%s]\n%%%%CreationDate: %s"
           "%%%%Pages: (atend)\n%%%%BoundingBox: 0 0 %u %u\n"
           "%%%%DocumentMedia: %s %u %u 0 () ()\n%%%%Orientation: %s\n%%%%LanguageLevel: 1\n",
           DscText(title).c_str(), Out.VerString, DscText(Lay.UserID.c_str()).c_str(),
           DscText(Lay.Host.c_str()).c_str(), created, paper.mediawidth, paper.mediaheight, paper.name,
           paper.mediawidth, paper.mediaheight, turned ? "Landscape" : "Portrait");
-  if (Cfg.bDuplex) fprintf(o, "%%%%Requirements: duplex%s\n", Cfg.bTumble ? "(tumble)" : "");
+  if (Cfg.bDuplex) o.Printf("%%%%Requirements: duplex%s\n", Cfg.bTumble ? "(tumble)" : "");
   WriteNeededFonts(o);
-  fprintf(o, "%%%%DocumentSuppliedResources: procset %s\n", ProcSet);
-  if (Cfg.bIBMPCFont) fputs("%%+ font IBMPCFont\n", o);
+  o.Printf("%%%%DocumentSuppliedResources: procset %s\n", ProcSet);
+  if (Cfg.bIBMPCFont) o.Write("%%+ font IBMPCFont\n");
   WriteSuppliedFontNames(o);
-  fputs("%%EndComments\n", o);
+  o.Write("%%EndComments\n");
 }
 
 [[noreturn]] void WriteFailed(int err) {
@@ -225,8 +222,6 @@ void DoProlog(const char* title) {
           strerror(err));
       MyExit(1, 0);
     }
-    static char OutputBuf[1 << 16];  // few, large writes, as for standard output
-    setvbuf(Out.OutputFP, OutputBuf, _IOFBF, sizeof OutputBuf);
   } else if (Out.bStdoutClosed) {
     if (ppf) fclose(ppf);
     WriteFailed(EBADF);  // the document would vanish into /dev/null
@@ -234,27 +229,29 @@ void DoProlog(const char* title) {
     SetInterruptNote(": the document on standard output is not complete");
   }
   NoteOutput();
-  Out.FileOut = Out.OutputFP;
-  FILE* o = Out.OutputFP;
+  // The stream itself is never written: the writer takes its descriptor.
+  fflush(Out.OutputFP);
+  Out.Writer.Attach(fileno(Out.OutputFP));
+  OutputWriter& o = Out.Writer;
   SendPreparationFile(ppf);
-  if (Cfg.bExtendErr) fputs(ErrorHandlerJob(Cfg.PrinterPassword).c_str(), o);
-  if (Cfg.bControlD) fputs("\x04\n", o);
+  if (Cfg.bExtendErr) o.Write(ErrorHandlerJob(Cfg.PrinterPassword).c_str());
+  if (Cfg.bControlD) o.Write("\x04\n");
   WriteHeader(o, title);
-  fputs("%%BeginProlog\nsave /ZEBOJob exch def\n", o);
+  o.Write("%%BeginProlog\nsave /ZEBOJob exch def\n");
   if (Cfg.bPSTiming) WriteText(PSTiming);
-  fprintf(o, "%%%%BeginResource: procset %s\n", ProcSet);
+  o.Printf("%%%%BeginResource: procset %s\n", ProcSet);
   WriteText(Prolog);
   WriteText(Cfg.bISO8859 && !Cfg.bIBMPCFont ? ReEncISO : ReEncEuro);
   if (Cfg.bGaudyMode) WriteText(Gaudy);
-  fputs("end\n%%EndResource\nStartZEBODoc\n", o);
+  o.Write("end\n%%EndResource\nStartZEBODoc\n");
   if (Cfg.bIBMPCFont) {
-    fputs("%%BeginResource: font IBMPCFont\n", o);
+    o.Write("%%BeginResource: font IBMPCFont\n");
     WriteText(IBMPCFont);
-    fputs("%%EndResource\n", o);
+    o.Write("%%EndResource\n");
   }
   WriteDrawnFonts(o);
-  if (Cfg.bPSTiming) fputs("(End of Prolog) prtime\n", o);
-  fputs("%%EndProlog\n%%BeginSetup\n", o);
+  if (Cfg.bPSTiming) o.Write("(End of Prolog) prtime\n");
+  o.Write("%%EndProlog\n%%BeginSetup\n");
   WriteSetup();
   Out.bPrologDone = 1;
   CheckOutput();
@@ -264,22 +261,21 @@ void DoProlog(const char* title) {
 // count, and the Ctrl-D that ends the job on a serial line.
 void DoTrailer() {
   CloseSheets();
-  FILE* o = Out.OutputFP;
-  fputs("%%Trailer\n", o);
-  if (Cfg.bPSTiming) fputs("(End of ZEBO job) prtime\n", o);
-  fprintf(o, "EndZEBODoc\nZEBOJob restore\n%%%%Pages: %lu\n%%%%EOF\n",
-          static_cast<unsigned long>(Job.SheetNo));
-  if (Cfg.bControlD) fputc(4, o);
+  OutputWriter& o = Out.Writer;
+  o.Write("%%Trailer\n");
+  if (Cfg.bPSTiming) o.Write("(End of ZEBO job) prtime\n");
+  o.Printf("EndZEBODoc\nZEBOJob restore\n%%%%Pages: %lu\n%%%%EOF\n",
+           static_cast<unsigned long>(Job.SheetNo));
+  if (Cfg.bControlD) o.Put(4);
 }
 
-// Flushing shows a failure that is still in the buffer, and gives errno the
-// cause of the failure rather than whatever a later call left there.
+// A failure still in the buffer shows when it is written out; the cause
+// is that of the first write that failed.
 void CheckOutput() {
-  FILE* o = Out.OutputFP;
-  if (!o) return;
-  errno = 0;
-  if (fflush(o) == 0 && !ferror(o)) return;
-  WriteFailed(errno ? errno : EIO);
+  OutputWriter& o = Out.Writer;
+  if (!o.Attached()) return;
+  o.Flush();  // a failure of the sort file is ReversePages' to report
+  if (o.Failed()) WriteFailed(o.Error());
 }
 
 // The document is complete: it is put on the disk when inputs are to be
@@ -287,9 +283,8 @@ void CheckOutput() {
 // spooler, and only then counts as written.
 void CloseOutput() {
   FILE* o = Out.OutputFP;
-  errno = 0;
-  bool failed = fflush(o) != 0 || ferror(o);
-  int err = errno;
+  bool failed = !Out.Writer.Flush();
+  int err = Out.Writer.Error();
   // Inputs to delete and an earlier file to replace must not go before the
   // document is on the disk. Pipes and terminals cannot be synchronised
   // (EINVAL) and need not be; nor does a print job, which the spooler's
@@ -301,7 +296,8 @@ void CloseOutput() {
   }
   if (failed) WriteFailed(err ? err : EIO);  // the run's end closes o and undoes it
   if (!HandOverToSpooler(o)) MyExit(1, 0);
-  Out.OutputFP = Out.FileOut = nullptr;
+  Out.Writer.Detach();
+  Out.OutputFP = nullptr;
   if (fclose(o) != 0) WriteFailed(errno ? errno : EIO);
   if (!CommitOutputFile()) WriteFailed(errno ? errno : EIO);
   if (!CloseSpooler()) MyExit(1, 0);

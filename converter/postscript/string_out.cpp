@@ -35,6 +35,40 @@ constexpr EscapeTable MakeTable(bool european) {
 constexpr EscapeTable PassOctal = MakeTable(false);
 constexpr EscapeTable Europe = MakeTable(true);
 
+// Each byte's escaped form, its length first, for writing forwards: four
+// bytes are stored whatever the length.
+struct EscapeForms {
+  struct Form {
+    uint8_t len;
+    char text[4];
+  } form[256];
+};
+
+constexpr EscapeForms MakeForms(const EscapeTable& t) {
+  EscapeForms f{};
+  for (int c = 0; c < 256; ++c) {
+    EscapeForms::Form& e = f.form[c];
+    switch (t.kind[c]) {
+      case 1:
+        e = {1, {static_cast<char>(c), 0, 0, 0}};
+        break;
+      case 2:
+        e = {2, {'\\', static_cast<char>(c), 0, 0}};
+        break;
+      case 'L':
+        e = {1, {t.alike[c], 0, 0, 0}};
+        break;
+      default:
+        e = {4, {'\\', static_cast<char>('0' + (c >> 6)), static_cast<char>('0' + ((c >> 3) & 7)),
+                 static_cast<char>('0' + (c & 7))}};
+    }
+  }
+  return f;
+}
+
+constexpr EscapeForms PassOctalForms = MakeForms(PassOctal);
+constexpr EscapeForms EuropeForms = MakeForms(Europe);
+
 // Writes byte c escaped so that it ends before text[j]; returns where it
 // begins.
 inline size_t PutEscaped(const EscapeTable& t, unsigned char c, char* text, size_t j) {
@@ -126,6 +160,50 @@ size_t EscapeText(char* text, size_t n) {
 }
 
 
+// Forwards, sixteen bytes at a time where none needs escaping, and the runs
+// between the marked bytes of a block moved sixteen bytes at once (what is
+// stored past a run is overwritten after it): out has room for 4 * len + 16.
+size_t EscapeInto(const char* text, size_t len, char* out) {
+  using namespace bytescan;
+  const EscapeForms& f = (Cfg.bIBMPCFont || Cfg.bISO8859) ? PassOctalForms : EuropeForms;
+  const unsigned char* u = reinterpret_cast<const unsigned char*>(text);
+  unsigned char* o = reinterpret_cast<unsigned char*>(out);
+  size_t i = 0;
+  auto put = [&](unsigned char c) {
+    memcpy(o, f.form[c].text, 4);
+    o += f.form[c].len;
+  };
+  // The plain bytes [i, to), fewer than 16.
+  auto run = [&](size_t to) {
+    if (i + 16 <= len)
+      Store16(o, Load16(u + i));
+    else
+      memcpy(o, u + i, to - i);
+    o += to - i;
+  };
+  for (; i + 16 <= len; ) {
+    uint32_t bits = EscapeBits(u + i);
+    const size_t end = i + 16;
+    if (bits) {
+      const size_t base = i;
+      do {
+        const size_t at = base + static_cast<unsigned>(__builtin_ctz(bits));
+        run(at);
+        put(u[at]);
+        i = at + 1;
+        bits &= bits - 1;
+      } while (bits);
+      run(end);
+    } else {
+      Store16(o, Load16(u + i));
+      o += 16;
+    }
+    i = end;
+  }
+  for (; i < len; ++i) put(u[i]);
+  return static_cast<size_t>(o - reinterpret_cast<unsigned char*>(out));
+}
+
 size_t ConvertChar(char* text) {
   size_t n = strlen(text);
   while (n > 0 && text[n - 1] == ' ') --n;
@@ -162,30 +240,63 @@ void ConvertText(std::string& text) {
   text.resize(strlen(text.c_str()));
 }
 
+namespace {
+
+// Room for len more bytes in the page block. When it can grow no more the
+// pages go on in the temporary file, and the bytes go to the writer.
+bool BlockRoom(size_t len) {
+  if (len < static_cast<size_t>(Job.BlockTop - Job.BlockPoint) || GrowSortBlock(len)) return true;
+  MoveSortToFile();
+  return false;
+}
+
+}  // namespace
+
 void StringOutN(const char* text, size_t len) {
   SpinProp();
   Job.TotalFileBytes += len;
-  if (Job.bMemSort) {
-    if (len < static_cast<size_t>(Job.BlockTop - Job.BlockPoint) || GrowSortBlock(len)) {
-      memcpy(Job.BlockPoint, text, len);
-      Job.BlockPoint += len;
-      return;
-    }
-    // The block can grow no more: the pages go on in the temporary file.
-    MoveSortToFile();
-  }
-  FILE* fp = Out.FileOut;
-#if defined(__GLIBC__)
-  // What putc_unlocked does for one byte: straight into the stream's
-  // buffer while it has room (never for a stream that is unbuffered or
-  // line buffered, whose buffer end keeps every write going through).
-  if (static_cast<size_t>(fp->_IO_write_end - fp->_IO_write_ptr) >= len) {
-    memcpy(fp->_IO_write_ptr, text, len);
-    fp->_IO_write_ptr += len;
+  if (!Job.bMemSort || !BlockRoom(len)) {
+    Out.Writer.Write(text, len);
     return;
   }
-#endif
-  fwrite_unlocked(text, 1, len, fp);
+  memcpy(Job.BlockPoint, text, len);
+  Job.BlockPoint += len;
+}
+
+namespace {
+
+// SpinProp's count of calls (it turns every ninth), kept here so that the
+// call is made only when it turns: one a line is too many.
+inline void Spin() {
+  if (Out.PropCountGo < 8)
+    ++Out.PropCountGo;
+  else
+    SpinProp();
+}
+
+}  // namespace
+
+char* PageBytes(size_t len) {
+  Spin();
+  Job.TotalFileBytes += len;
+  if (!Job.bMemSort || !BlockRoom(len)) return Out.Writer.Claim(len);
+  char* at = Job.BlockPoint;
+  Job.BlockPoint += len;
+  return at;
 }
 
 void StringOut(const char* text) { StringOutN(text, strlen(text)); }
+
+char* PageRoom(size_t most) {
+  if (!Job.bMemSort) return Out.Writer.Reserve(most);
+  return most < static_cast<size_t>(Job.BlockTop - Job.BlockPoint) ? Job.BlockPoint : nullptr;
+}
+
+void PageDone(size_t len) {
+  Spin();
+  Job.TotalFileBytes += len;
+  if (!Job.bMemSort)
+    Out.Writer.Commit(len);
+  else
+    Job.BlockPoint += len;
+}

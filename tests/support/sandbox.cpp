@@ -1,5 +1,9 @@
 // The Sandbox of sandbox.h: the converter's routines run in this process
 // from the start state, with the page output and the console in memory.
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -9,7 +13,9 @@
 
 Sandbox::Sandbox() {
   ResetProgram();
-  page_ = open_memstream(&page_buf_, &page_len_);
+  // The page output is a file in memory, written through the writer as a
+  // document is.
+  page_ = fdopen(memfd_create("zebo-page", MFD_CLOEXEC), "w+b");
   console_ = open_memstream(&console_buf_, &console_len_);
   Out.TextCap = 1024;
   Out.TextBuf = NewTextBuf(Out.TextCap);
@@ -18,7 +24,7 @@ Sandbox::Sandbox() {
   snprintf(Out.VerString, sizeof Out.VerString, "ZEBO V%s:", ZEBO_VERSION);
   Out.Display = console_;
   Out.OutputFP = page_;
-  Out.FileOut = page_;
+  Out.Writer.Attach(fileno(page_));
   setenv("PAPERSIZE", "a4", 1);  // the same default paper on every machine
   SetDefaults();
   ResetLine();
@@ -27,17 +33,22 @@ Sandbox::Sandbox() {
 Sandbox::~Sandbox() {
   if (Out.OutputFP && Out.OutputFP != page_ && Out.OutputFP != stdout) fclose(Out.OutputFP);
   if (!temp_dir_.empty()) RemoveTree(temp_dir_);
-  Out.OutputFP = Out.FileOut = Out.Display = nullptr;
+  Out.Writer.Detach();
+  Out.OutputFP = Out.Display = nullptr;
   ResetProgram();
   if (page_) fclose(page_);
   if (console_) fclose(console_);
-  free(page_buf_);
   free(console_buf_);
 }
 
 std::string Sandbox::Page() {
-  fflush(page_);
-  return std::string(page_buf_, page_len_);
+  if (Out.Writer.Attached() && Out.Writer.Target() == fileno(page_)) Out.Writer.Flush();
+  struct stat st;
+  if (fstat(fileno(page_), &st) != 0) return "";
+  std::string page(static_cast<size_t>(st.st_size), '\0');
+  ssize_t got = pread(fileno(page_), &page[0], page.size(), 0);
+  page.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  return page;
 }
 
 std::string Sandbox::Console() {
@@ -68,12 +79,13 @@ const std::string& Sandbox::TempDir() {
 std::string Sandbox::OutputToFile(const std::string& path) {
   out_path_ = path.empty() ? TempDir() + "/out.ps" : path;
   Cfg.OName = out_path_;
-  Out.OutputFP = Out.FileOut = nullptr;
+  Out.Writer.Detach();
+  Out.OutputFP = nullptr;
   return out_path_;
 }
 
 std::string Sandbox::OutputFile() {
-  if (Out.OutputFP && Out.OutputFP != page_) fflush(Out.OutputFP);
+  if (Out.OutputFP && Out.OutputFP != page_) Out.Writer.Flush();
   // Until the document is complete it is under a temporary name.
   const char* pending = PendingOutputPath();
   return ReadFileBytes(pending ? pending : out_path_);

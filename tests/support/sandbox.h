@@ -47,8 +47,6 @@ class Sandbox {
  private:
   std::string out_path_;
   std::string temp_dir_;
-  char* page_buf_ = nullptr;
-  size_t page_len_ = 0;
   char* console_buf_ = nullptr;
   size_t console_len_ = 0;
   FILE* page_ = nullptr;

@@ -420,7 +420,7 @@ TEST(DoProlog, OutputToStandardOutputIsNotOpened) {
   std::string written = testing::internal::GetCapturedStdout();
   Out.OutputFP = saved;
   EXPECT_EQ(written.rfind(kHeader, 0), 0u);
-  EXPECT_EQ(Out.FileOut, stdout);
+  EXPECT_EQ(Out.Writer.Target(), STDOUT_FILENO);
 }
 
 TEST(DoProlog, CreationDateOfATimeThatCannotBeBrokenDown) {

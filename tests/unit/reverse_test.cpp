@@ -206,7 +206,7 @@ TEST(ReversePages, SlowMethodStopsWhereTheFileEndsEarly) {
     Cfg.bPrintInv = 1;
     Cfg.bNewRev = 0;
     OpenSortFile();
-    ASSERT_NE(Out.FileOut, Out.OutputFP) << c.name;
+    ASSERT_TRUE(Out.Writer.Diverted()) << c.name;
     SlowPages(c.pages_written, c.last_end_marker);
     Job.PagesPrinted = c.pages_claimed;
     EXPECT_EQ(ExitLevel([] { ReversePages(); }), 1) << c.name;
@@ -216,7 +216,7 @@ TEST(ReversePages, SlowMethodStopsWhereTheFileEndsEarly) {
     EXPECT_NE(sb.Console().find(" ends before the end of page "), std::string::npos) << c.name;
     ReleaseSortState();
     EXPECT_TRUE(dir.Empty()) << c.name;
-    EXPECT_EQ(Out.FileOut, Out.OutputFP);
+    EXPECT_FALSE(Out.Writer.Diverted());
   }
 }
 
@@ -315,14 +315,14 @@ TEST(OpenSortFile, PrivateAndWithoutAName) {
   InTempDir dir;
   Sandbox sb;
   OpenSortFile();
-  ASSERT_NE(Out.FileOut, Out.OutputFP);
+  ASSERT_TRUE(Out.Writer.Diverted());
   struct stat st;
-  ASSERT_EQ(fstat(fileno(Out.FileOut), &st), 0);
+  ASSERT_EQ(fstat(Out.Writer.Target(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(st.st_nlink, 0u);
   EXPECT_TRUE(dir.Empty());
   ReleaseSortState();
-  EXPECT_EQ(Out.FileOut, Out.OutputFP);
+  EXPECT_FALSE(Out.Writer.Diverted());
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Escaping text for PostScript strings, and the page output path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "ghostscript.h"
 #include "sandbox.h"
@@ -73,6 +75,35 @@ TEST(ConvertChar, EveryPlaceInALongText) {
         for (unsigned char b : text) want += rule(b);
         EXPECT_EQ(Escape(text + "   "), want) << len << " " << at << " " << int(c);
       }
+}
+
+// Escaping forwards into another buffer gives what escaping in place
+// gives, under both encodings, for escapes alone, in runs and filling whole
+// blocks, at every place of texts across the block sizes; it reads no byte
+// past the text (an exact heap block, for the sanitizer build) and writes
+// none past the room it is given.
+TEST(EscapeInto, AsEscapingInPlace) {
+  Sandbox sb;
+  const unsigned char specials[] = {'(', ')', '\\', 0x00, 0x01, '\t', 0x7F, 0xB3, 0xC4, 0xCD, 0xFF};
+  for (Flag european : {0, 1}) {
+    Cfg.bIBMPCFont = Cfg.bISO8859 = european ? 0 : 1;
+    for (size_t len = 0; len <= 48; ++len)
+      for (size_t run = 1; run <= 17; run += 8)
+        for (size_t at = 0; at < std::max<size_t>(len, 1); ++at) {
+          std::vector<char> text(len);
+          for (size_t i = 0; i < len; ++i) text[i] = static_cast<char>('a' + i % 26);
+          for (size_t i = at; i < std::min(len, at + run); ++i)
+            text[i] = static_cast<char>(specials[(i * 7 + len) % sizeof specials]);
+          std::string in_place(text.begin(), text.end());
+          in_place += 'z';  // escaping in place drops trailing blanks; these have none
+          in_place.resize(4 * in_place.size() + 1);
+          in_place.resize(EscapeText(&in_place[0], len + 1) - 1);
+          std::vector<char> out(4 * len + 16 + 8, '#');
+          size_t n = EscapeInto(text.data(), len, out.data());
+          EXPECT_EQ(std::string(out.data(), n), in_place) << european << " " << len << " " << at;
+          EXPECT_EQ(std::string(out.end() - 8, out.end()), "########") << len << " " << at;
+        }
+  }
 }
 
 TEST(DscText, ControlCharactersCannotEndTheComment) {

@@ -1,0 +1,138 @@
+// The output writer of output_writer.h.
+#include "output_writer.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+int WriteFully(int fd, const char* text, size_t len) {
+  while (len > 0) {
+    ssize_t n = write(fd, text, len);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      // A descriptor left non-blocking by whoever handed it over: wait
+      // until it takes more, as a blocking one would.
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        pollfd p = {fd, POLLOUT, 0};
+        if (poll(&p, 1, -1) >= 0 || errno == EINTR) continue;
+      }
+      return errno ? errno : EIO;
+    }
+    if (n == 0) return EIO;
+    text += n;
+    len -= static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+void OutputWriter::Attach(int fd) {
+  if (end_) Flush();  // what was written before goes where it was meant to
+  if (!buf_) buf_.reset(new char[kCapacity]);
+  out_fd_ = fd;
+  sort_fd_ = -1;
+  out_err_ = sort_err_ = 0;
+  ptr_ = buf_.get();
+  end_ = ptr_ + kCapacity;
+}
+
+void OutputWriter::Detach() {
+  out_fd_ = sort_fd_ = -1;
+  ptr_ = end_ = nullptr;
+}
+
+// After a failed write the target takes nothing more: what would follow
+// the gap is no use, and the failure is reported when the output is checked.
+void OutputWriter::Send(const char* text, size_t len) {
+  int& err = sort_fd_ >= 0 ? sort_err_ : out_err_;
+  int fd = Target();
+  if (err || len == 0) return;
+  if (fd < 0 || !text) {
+    err = EBADF;
+    return;
+  }
+  err = WriteFully(fd, text, len);
+}
+
+bool OutputWriter::Flush() {
+  if (buf_ && ptr_ != buf_.get()) {
+    Send(buf_.get(), static_cast<size_t>(ptr_ - buf_.get()));
+    ptr_ = buf_.get();
+  }
+  return (sort_fd_ >= 0 ? sort_err_ : out_err_) == 0;
+}
+
+// A text larger than the buffer goes out as it is, after what the buffer
+// holds: no copy of it is made.
+void OutputWriter::WriteLarge(const char* text, size_t len) {
+  if (!end_) {
+    Send(text, len);  // nothing attached: recorded as a failure
+    return;
+  }
+  Flush();
+  if (len >= kCapacity / 2) {
+    Send(text, len);
+    return;
+  }
+  memcpy(ptr_, text, len);
+  ptr_ += len;
+}
+
+char* OutputWriter::ClaimAfterFlush(size_t len) {
+  if (!end_ || len > kCapacity) {
+    // Nowhere to go: dropped, as a write without a target is.
+    if (!spill_) spill_.reset(new char[kCapacity]);
+    Send(nullptr, 1);
+    return spill_.get();
+  }
+  Flush();
+  char* at = ptr_;
+  ptr_ += len;
+  return at;
+}
+
+char* OutputWriter::ReserveAfterFlush(size_t most) {
+  if (!end_ || most > kCapacity) return nullptr;
+  Flush();
+  return ptr_;
+}
+
+void OutputWriter::Printf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  const size_t room = static_cast<size_t>(end_ - ptr_);
+  int n = room ? vsnprintf(ptr_, room, format, args) : vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  if (n >= 0 && static_cast<size_t>(n) < room) {
+    ptr_ += n;
+  } else if (n >= 0) {
+    // vsnprintf writes its terminator too: one byte more than the text.
+    std::string text(static_cast<size_t>(n) + 1, '\0');
+    vsnprintf(&text[0], text.size(), format, again);
+    Write(text.data(), static_cast<size_t>(n));
+  }
+  va_end(again);
+}
+
+void OutputWriter::Divert(int fd) {
+  Flush();
+  sort_fd_ = fd;
+  sort_err_ = 0;
+}
+
+bool OutputWriter::Undivert() {
+  bool ok = Flush();
+  sort_fd_ = -1;
+  return ok;
+}
+
+void OutputWriter::DropDivert() {
+  if (sort_fd_ < 0) return;
+  if (buf_) ptr_ = buf_.get();
+  sort_fd_ = -1;
+}
