@@ -92,6 +92,22 @@ void* GrowBuffer(void* p, size_t n) {
   return q;
 }
 
+namespace {
+
+// groff underlines a wide character with one underscore and one backspace
+// before it ("_\b文"): the underscore is doubled, "__\b\b", so that the
+// line under the character is as wide as its two columns. The columns
+// stay where they were: two forward, two back.
+void UnderlineBothColumns() {
+  if (Out.TextPtr - Out.TextBuf < 2 || Out.TextPtr[-1] != 8 || Out.TextPtr[-2] != '_') return;
+  if (Out.TextLimit - Out.TextPtr < 2) GrowTextBuf();
+  Out.TextPtr[-1] = '_';
+  *Out.TextPtr++ = 8;
+  *Out.TextPtr++ = 8;
+}
+
+}  // namespace
+
 bool StoreGlyph(uint32_t cp) {
   uint32_t v = GlyphOf(cp);
   if (!GlyphFont(v, false)) return false;
@@ -107,6 +123,7 @@ bool StoreGlyph(uint32_t cp) {
       if (Out.TextPtr != Out.TextBuf && uint64_t{Job.LinePos} + 2 > Lay.MaxLineLength) TermLine();
       Job.LinePos += 2;
       Job.bUncounted = 0;
+      if (Cfg.bManMode) UnderlineBothColumns();
   }
   if (Out.TextPtr >= Out.TextLimit) GrowTextBuf();
   size_t at = static_cast<size_t>(Out.TextPtr - Out.TextBuf);

@@ -301,6 +301,40 @@ TEST(UnicodeRun, ManPageStrikesOfOtherFontsCharacters) {
   EXPECT_NE(longer.out.find(")W\n("), std::string::npos) << "a second piece";
 }
 
+// groff underlines a wide character with one underscore ("_\b中"): the
+// line runs under both its columns, as far as under two underlined Latin
+// letters, and what follows prints where it does without the underline.
+TEST(UnicodeRun, ManPageUnderlineOfAWideCharacterSpansItsColumns) {
+  SKIP_WITHOUT_FONTS(0x4E2D);
+  const std::vector<std::string> args = {"-enu", "-mo1", "-nb"};
+  RunResult under = RunZebo(args, RunOptions().StdinData("_\b中 x\n_\ba_\bb x\n"));
+  RunResult plain = RunZebo(args, RunOptions().StdinData("中 x\nab x\n"));
+  ASSERT_EQ(under.status, 0) << under.err;
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  std::vector<Shown> shown = ShowAll({under.out, plain.out});
+  std::vector<int> baselines;
+  std::smatch m;
+  for (std::string rest = plain.out; std::regex_search(rest, m, std::regex(R"(\n(\d+) \()"));
+       rest = m.suffix())
+    baselines.push_back(std::stoi(m[1]));
+  ASSERT_EQ(baselines.size(), 2u);
+  const int y0 = baselines[0], y1 = baselines[1];
+  // The band just under the baseline of each column: the underline's ink.
+  auto line = [&](int doc, int y, int column) {
+    return Ink(shown[doc].page, 720 + 120 * column, y, 1, nullptr, 0, 40, -8) -
+           Ink(shown[1 - doc].page, 720 + 120 * column, y, 1, nullptr, 0, 40, -8);
+  };
+  for (int column : {0, 1}) {
+    SCOPED_TRACE(column);
+    EXPECT_GT(line(0, y1, column), 6) << "the Latin letters' underline";
+    EXPECT_GE(line(0, y0, column), line(0, y1, column) * 9 / 10) << "the wide character's";
+  }
+  std::vector<bool> a, b;
+  Ink(shown[0].page, 720 + 240, y0, 3, &a, 2);
+  Ink(shown[1].page, 720 + 240, y0, 3, &b, 2);
+  EXPECT_TRUE(a == b) << "after it";
+}
+
 // The drawn fonts are resources of the prolog that the header names, so a
 // page selected from the document prints as it does in the whole.
 TEST(UnicodeRun, DrawnFontsAreResourcesThatPageToolsKeep) {
