@@ -23,7 +23,7 @@ constexpr int kDpi = 150;
 // Whether the system's fonts draw every character named: the tests that
 // need them skip without.
 bool FontsDraw(std::initializer_list<uint32_t> cps) {
-  FontSearch* search = OpenFontSearch(false);
+  FontSearch* search = OpenFontSearch("Courier");
   bool all = search != nullptr;
   for (uint32_t cp : cps) all = all && CoveringFace(search, cp) >= 0;
   CloseFontSearch(search);
@@ -226,13 +226,13 @@ TEST(UnicodeRun, BannerAndMailHeadersInBoldGlyphs) {
   const std::vector<const Glyph*>& header = (it++)->second;
   const std::vector<const Glyph*>& body = it->second;
   ASSERT_GE(banner.size(), 6u);
-  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(banner[i]->font, "ZEBOB0") << "banner " << i;
+  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(banner[i]->font, "ZEBOUCourier-Bold0") << "banner " << i;
   ASSERT_EQ(header.size(), 10u);
   ASSERT_EQ(body.size(), 4u);
   int bold = 0, regular = 0;
   for (size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(header[6 + i]->font, "ZEBOB0");
-    EXPECT_EQ(body[i]->font, "ZEBOU0");
+    EXPECT_EQ(header[6 + i]->font, "ZEBOUCourier-Bold0");
+    EXPECT_EQ(body[i]->font, "ZEBOUCourier0");
     bold += Ink(shown[0].page, header[6 + i]->x, header[6 + i]->y, 1);
     regular += Ink(shown[0].page, body[i]->x, body[i]->y, 1);
   }
@@ -345,7 +345,7 @@ TEST(UnicodeRun, DrawnFontsAreResourcesThatPageToolsKeep) {
   DscDocument dsc = ParseDsc(r.out);
   ASSERT_EQ(DscFaults(dsc), "");
   ASSERT_EQ(dsc.pages.size(), 3u);
-  EXPECT_NE(dsc.header["DocumentSuppliedResources"].find("font ZEBOU0"), std::string::npos)
+  EXPECT_NE(dsc.header["DocumentSuppliedResources"].find("font ZEBOUCourier0"), std::string::npos)
       << dsc.header["DocumentSuppliedResources"];
   WriteFileBytes(dir.path + "/in.ps", r.out);
   RunResult sel = RunProgram(ToolPath("psselect"), {"-q", "-p2", "in.ps", "out.ps"},
@@ -395,13 +395,13 @@ TEST(UnicodeRun, WatermarkInTheGlyphsOfOtherFonts) {
     unsigned size;         // BackSize: 1200 points over the columns, at most 200
   };
   const Case cases[] = {
-      {"ЧЕРНОВИК", "/BackRuns [/ZEBOB0 (+\"*%&!#$)] def\n", "ЧЕРНОВИК", 3000},
-      {"草稿", "/BackRuns [/ZEBOB0 (\"!)] def\n", "草稿", 4000},
+      {"ЧЕРНОВИК", "/BackRuns [/ZEBOUTimes-Bold0 (+\"*%&!#$)] def\n", "ЧЕРНОВИК", 3000},
+      {"草稿", "/BackRuns [/ZEBOUTimes-Bold0 (\"!)] def\n", "草稿", 4000},
       // Wide characters take two columns each: 16 columns, 75 points.
-      {"草稿草稿草稿草稿", "/BackRuns [/ZEBOB0 (\"!\"!\"!\"!)] def\n", "草稿草稿草稿草稿", 1500},
+      {"草稿草稿草稿草稿", "/BackRuns [/ZEBOUTimes-Bold0 (\"!\"!\"!\"!)] def\n", "草稿草稿草稿草稿", 1500},
       {"“Draft” € ", "/BackRuns [/ZEBOXTimes-Bold (!) /ZEBOTimes-Bold (Draft) /ZEBOXTimes-Bold (\") "
                      "/ZEBOTimes-Bold ( ) /ZEBOXTimes-Bold (#)] def\n", "“Draft”€", 2400},
-      {"Ж ##id", "/BackRuns [/ZEBOB0 (!) /ZEBOTimes-Bold ( tester@testhost)] def\n", "Жtester@testhost",
+      {"Ж ##id", "/BackRuns [/ZEBOUTimes-Bold0 (!) /ZEBOTimes-Bold ( tester@testhost)] def\n", "Жtester@testhost",
        1400},
       {"“\xCD\xB8”", "/BackRuns [/ZEBOXTimes-Bold (!) /ZEBOTimes-Bold (?) /ZEBOXTimes-Bold (\")] def\n",
        "“?”", 4000},
@@ -414,7 +414,7 @@ TEST(UnicodeRun, WatermarkInTheGlyphsOfOtherFonts) {
     size_t runs = r.out.find("/BackRuns [");
     if (!c.runs) {
       EXPECT_EQ(runs, std::string::npos);
-      EXPECT_EQ(r.out.find("ZEBOB0"), std::string::npos);
+      EXPECT_EQ(r.out.find("ZEBOUTimes-Bold0"), std::string::npos);
     } else {
       ASSERT_NE(runs, std::string::npos);
       EXPECT_EQ(r.out.substr(runs, r.out.find('\n', runs) + 1 - runs), c.runs);
@@ -444,16 +444,16 @@ TEST(UnicodeRun, GaudyCommentInTheGlyphsOfOtherFonts) {
     int gaudy;         // pages with the gaudy banner
   };
   const Case cases[] = {
-      {"-gaЧерновик", "/GaudyRuns [/ZEBOU0 (!#+&*\"$%)] def\n", "Черновик", 2},
-      {"-ga草稿", "/GaudyRuns [/ZEBOU0 (\"!)] def\n", "草稿", 2},
+      {"-gaЧерновик", "/GaudyRuns [/ZEBOUTimes-Roman0 (!#+&*\"$%)] def\n", "Черновик", 2},
+      {"-ga草稿", "/GaudyRuns [/ZEBOUTimes-Roman0 (\"!)] def\n", "草稿", 2},
       {"-ga“Draft” – 5 €",
        "/GaudyRuns [/ZEBOXTimes-Roman (\") /ZEBOTimes-Roman (Draft) /ZEBOXTimes-Roman (#) "
        "/ZEBOTimes-Roman ( ) /ZEBOXTimes-Roman (!) /ZEBOTimes-Roman ( 5 ) /ZEBOXTimes-Roman ($)] def\n",
        "“Draft” – 5 €", 2},
-      {"-gaЖ ##id", "/GaudyRuns [/ZEBOU0 (!) /ZEBOTimes-Roman ( tester@testhost)] def\n",
+      {"-gaЖ ##id", "/GaudyRuns [/ZEBOUTimes-Roman0 (!) /ZEBOTimes-Roman ( tester@testhost)] def\n",
        "Ж tester@testhost", 2},
       {"-gaDraft", nullptr, "Draft", 2},
-      {"-g1Черновик", "/GaudyRuns [/ZEBOU0 (!#+&*\"$%)] def\n", "Черновик", 1},
+      {"-g1Черновик", "/GaudyRuns [/ZEBOUTimes-Roman0 (!#+&*\"$%)] def\n", "Черновик", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);
@@ -463,7 +463,7 @@ TEST(UnicodeRun, GaudyCommentInTheGlyphsOfOtherFonts) {
     if (!c.runs) {
       EXPECT_EQ(runs, std::string::npos);
       EXPECT_EQ(r.out.find("/GaudyBoxes"), std::string::npos);
-      EXPECT_EQ(r.out.find("ZEBOU0"), std::string::npos);
+      EXPECT_EQ(r.out.find("ZEBOUTimes-Roman0"), std::string::npos);
     } else {
       ASSERT_NE(runs, std::string::npos);
       EXPECT_EQ(r.out.substr(runs, r.out.find('\n', runs) + 1 - runs), c.runs);
@@ -500,7 +500,7 @@ std::vector<std::string> GaudyNames(const std::string& doc) {
 
 TEST(UnicodeRun, GaudyFileNameInTheGlyphsOfOtherFonts) {
   SKIP_WITHOUT_FONTS(0x0442, 0x62a5);
-  const std::string cyrillic = "[/ZEBOU0 (\"!#$!) /ZEBOTimes-Roman (.txt)]";
+  const std::string cyrillic = "[/ZEBOUTimes-Roman0 (\"!#$!) /ZEBOTimes-Roman (.txt)]";
   struct Case {
     std::vector<std::string> args;   // options, then the files
     std::vector<std::string> names;  // each Gaudy call's name operand
@@ -509,7 +509,7 @@ TEST(UnicodeRun, GaudyFileNameInTheGlyphsOfOtherFonts) {
   const Case cases[] = {
       {{"-ga", "Отчёт.txt"}, {cyrillic, cyrillic}, {"Отчёт.txt", "Отчёт.txt"}},
       {{"-ga", "-ro", "报告.txt"},
-       {"[/ZEBOU0 (\"!) /ZEBOTimes-Roman (.txt)]", "[/ZEBOU0 (\"!) /ZEBOTimes-Roman (.txt)]"},
+       {"[/ZEBOUTimes-Roman0 (\"!) /ZEBOTimes-Roman (.txt)]", "[/ZEBOUTimes-Roman0 (\"!) /ZEBOTimes-Roman (.txt)]"},
        {"报告.txt", "报告.txt"}},
       {{"-ga", "Отчёт.txt", "plain.txt"},
        {cyrillic, cyrillic, "(plain.txt)", "(plain.txt)"},
@@ -518,8 +518,8 @@ TEST(UnicodeRun, GaudyFileNameInTheGlyphsOfOtherFonts) {
       // second page.
       {{"-g1", "-inf", "Отчёт.txt", "plain.txt"}, {cyrillic, "(plain.txt)"}, {"Отчёт.txt", "plain.txt"}},
       {{"-ga", "-fnОтчёт ##id", "plain.txt"},
-       {"[/ZEBOU0 (\"!#$!) /ZEBOTimes-Roman ( tester@testhost)]",
-        "[/ZEBOU0 (\"!#$!) /ZEBOTimes-Roman ( tester@testhost)]"},
+       {"[/ZEBOUTimes-Roman0 (\"!#$!) /ZEBOTimes-Roman ( tester@testhost)]",
+        "[/ZEBOUTimes-Roman0 (\"!#$!) /ZEBOTimes-Roman ( tester@testhost)]"},
        {"Отчёт tester@testhost", "Отчёт tester@testhost"}},
       {{"-ga", "plain.txt"}, {"(plain.txt)", "(plain.txt)"}, {"plain.txt", "plain.txt"}},
   };

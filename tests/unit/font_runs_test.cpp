@@ -30,7 +30,7 @@ std::string PlannedLines(Sandbox& sb, std::vector<std::string> options, const st
 // Whether the system's fonts draw the character: the cases that need them
 // skip without.
 bool Drawn(uint32_t cp) {
-  FontSearch* search = OpenFontSearch(false);
+  FontSearch* search = OpenFontSearch("Courier");
   bool covered = search && CoveringFace(search, cp) >= 0;
   CloseFontSearch(search);
   return covered;

@@ -11,7 +11,7 @@ namespace {
 
 struct Search {
   FontSearch* search;
-  explicit Search(bool bold) : search(OpenFontSearch(bold)) {}
+  explicit Search(const char* font) : search(OpenFontSearch(font)) {}
   ~Search() { CloseFontSearch(search); }
 };
 
@@ -57,7 +57,7 @@ double Area(const GlyphOutline& g) {
 }
 
 TEST(SystemFonts, MonospacedFaceFirst) {
-  Search s(false);
+  Search s("Courier");
   for (uint32_t cp : {0x0416u, 0x03A9u, 0x4E2Du}) {
     FACE_OR_SKIP(s, cp, face);
     EXPECT_NE(FaceOf(s.search, face).family.find("Mono"), std::string::npos)
@@ -67,7 +67,7 @@ TEST(SystemFonts, MonospacedFaceFirst) {
 }
 
 TEST(SystemFonts, GlyphsFitTheirCells) {
-  Search s(false);
+  Search s("Courier");
   struct {
     uint32_t cp;
     int columns;
@@ -104,7 +104,7 @@ TEST(SystemFonts, GlyphsFitTheirCells) {
 
 // A bold face, or a face drawn heavier where the system has no bold one.
 TEST(SystemFonts, BoldGlyphsAreHeavier) {
-  Search regular(false), bold(true);
+  Search regular("Courier"), bold("Courier-Bold");
   for (uint32_t cp : {0x0416u, 0x4E2Du}) {
     FACE_OR_SKIP(regular, cp, rface);
     FACE_OR_SKIP(bold, cp, bface);
