@@ -209,6 +209,18 @@ void WriteRuns(const unsigned char* text, size_t n, const uint32_t* places, size
           cols = 1;
           continue;
         }
+        if (!v && text[j] == ' ') {
+          // Blanks between two characters of the run stay in it: the font's
+          // code 32 is its blank, as wide as the printing font's.
+          size_t k = j + 1;
+          while (k < n && text[k] == ' ' && !place(k)) ++k;
+          if (k == n || ShownAt(place(k), role, base).slot != first.slot) break;
+          memset(out + pos, ' ', k - j);
+          pos += k - j;
+          j = k - 1;
+          cols = 1;
+          continue;
+        }
         Shown s = ShownAt(v, role, base);
         if (s.slot != first.slot) break;
         memcpy(out + pos, CodeTexts[s.code].text, 4);

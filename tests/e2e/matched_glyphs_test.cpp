@@ -102,6 +102,17 @@ TEST(MatchedGlyphs, AsTallAndAsHeavyAsTheLatinLettersBeside) {
       EXPECT_NE(r.out.find(glyph), std::string::npos) << glyph << " is drawn";
     const std::string comment = std::string("\n% Glyphs for ") + c.font + " from " + c.clone;
     EXPECT_NE(r.out.find(comment), std::string::npos) << "the resource names the family";
+    // The drawn font's blank, which blanks between its letters use, is the
+    // printing font's.
+    std::string probe = r.out;
+    const std::string blank = " findfont 1000 scalefont setfont ( ) stringwidth pop round cvi ";
+    probe.insert(probe.find("%%Trailer\n"), std::string("/ZEBOU") + c.font + "0" + blank + "=only ( ) print /" +
+                                                 c.font + blank + "=\n");
+    GsResult widths = RunGs(probe);
+    ASSERT_TRUE(widths.ok) << widths.output;
+    const int printed = std::string(c.font).rfind("Courier", 0) == 0 ? 600 : c.font[0] == 'T' ? 250 : 278;
+    EXPECT_NE(widths.output.find(std::to_string(printed) + " " + std::to_string(printed) + "\n"),
+              std::string::npos) << widths.output;
     GsGrayPage page = GsGray(r.out, 1, 600);
     ASSERT_GT(page.width, 0);
     std::vector<Letter> letters = LettersOf(page, 0);
