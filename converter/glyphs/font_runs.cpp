@@ -202,6 +202,7 @@ void WriteRuns(const unsigned char* text, size_t n, const uint32_t* places, size
       // shown in its font, a step back for each of the character's columns,
       // so that a character struck over itself prints bold as the font's
       // own do.
+      const bool drawn = first.slot != g.ResidentSlot[kBodyRole] && first.slot != g.ResidentSlot[role];
       for (int cols = 1; j < n; ++j) {
         uint32_t v = place(j);
         if (!v && text[j] == 8 && Cfg.bManMode) {
@@ -209,9 +210,9 @@ void WriteRuns(const unsigned char* text, size_t n, const uint32_t* places, size
           cols = 1;
           continue;
         }
-        if (!v && text[j] == ' ') {
-          // Blanks between two characters of the run stay in it: the font's
-          // code 32 is its blank, as wide as the printing font's.
+        if (!v && text[j] == ' ' && drawn) {
+          // Blanks between two characters of a drawn font's run stay in it:
+          // its code 32 is its blank, as wide as the printing font's.
           size_t k = j + 1;
           while (k < n && text[k] == ' ' && !place(k)) ++k;
           if (k == n || ShownAt(place(k), role, base).slot != first.slot) break;
