@@ -34,6 +34,7 @@ struct FontSearch {
   FT_Library library = nullptr;
   std::vector<FT_Face> ft;  // opened when first read
   std::vector<double> xheights;  // of each face by its em, once read (-1 before)
+  std::vector<double> strokes;   // the same for the weight of each face's "n"
   bool monospaced = true;
   // The matched face's x-height and the advance of its "x", by em, once
   // read (-1 before; 0: the system has no such face, or it has no "x").
@@ -138,6 +139,7 @@ FontSearch* OpenFontSearch(const char* font) {
   }
   search->ft.assign(search->faces.size(), nullptr);
   search->xheights.assign(search->faces.size(), -1);
+  search->strokes.assign(search->faces.size(), -1);
   return search;
 }
 
@@ -256,6 +258,72 @@ double XHeight(const FontLibraries& lib, FT_Face ft, double* advance) {
   return static_cast<double>(ink.yMax) / ft->units_per_EM;
 }
 
+// Twice the area of an outline and its length, its curves followed in
+// eight straight pieces each.
+struct Measure {
+  double area = 0, length = 0;
+  double x0 = 0, y0 = 0, cx = 0, cy = 0;  // the contour's start, the current point
+};
+
+void MeasureTo(Measure* m, double x, double y) {
+  m->area += m->cx * y - x * m->cy;
+  m->length += std::hypot(x - m->cx, y - m->cy);
+  m->cx = x, m->cy = y;
+}
+
+int MeasureMove(const FT_Vector* to, void* user) {
+  Measure* m = static_cast<Measure*>(user);
+  MeasureTo(m, m->x0, m->y0);  // closes the contour before
+  m->x0 = m->cx = Units(to->x), m->y0 = m->cy = Units(to->y);
+  return 0;
+}
+
+int MeasureLine(const FT_Vector* to, void* user) {
+  MeasureTo(static_cast<Measure*>(user), Units(to->x), Units(to->y));
+  return 0;
+}
+
+int MeasureConic(const FT_Vector* c, const FT_Vector* to, void* user) {
+  Measure* m = static_cast<Measure*>(user);
+  const double x0 = m->cx, y0 = m->cy;
+  for (int i = 1; i <= 8; ++i) {
+    double t = i / 8.0, u = 1 - t;
+    MeasureTo(m, u * u * x0 + 2 * t * u * Units(c->x) + t * t * Units(to->x),
+              u * u * y0 + 2 * t * u * Units(c->y) + t * t * Units(to->y));
+  }
+  return 0;
+}
+
+int MeasureCubic(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+  Measure* m = static_cast<Measure*>(user);
+  const double x0 = m->cx, y0 = m->cy;
+  for (int i = 1; i <= 8; ++i) {
+    double t = i / 8.0, u = 1 - t;
+    MeasureTo(m, u * u * u * x0 + 3 * u * u * t * Units(c1->x) + 3 * u * t * t * Units(c2->x) + t * t * t * Units(to->x),
+              u * u * u * y0 + 3 * u * u * t * Units(c1->y) + 3 * u * t * t * Units(c2->y) + t * t * t * Units(to->y));
+  }
+  return 0;
+}
+
+// The weight of the face's strokes by its em: the width of its "n" as
+// twice its area over its outline's length (a stroke's area is its length
+// times its width, and its outline runs along both sides); 0 without one.
+double StrokeWidth(const FontLibraries& lib, FT_Face ft) {
+  FT_GlyphSlot n = ft ? LoadOutline(lib, ft, 'n') : nullptr;
+  if (!n) return 0;
+  Measure m;
+  FT_Outline_Funcs funcs = {MeasureMove, MeasureLine, MeasureConic, MeasureCubic, 0, 0};
+  if (lib.FT_Outline_Decompose(&n->outline, &funcs, &m) != 0) return 0;
+  MeasureTo(&m, m.x0, m.y0);
+  return m.length > 0 ? std::fabs(m.area) / m.length / ft->units_per_EM : 0;
+}
+
+// A face's stroke width, read once.
+double FaceStroke(FontSearch* search, size_t f) {
+  if (search->strokes[f] < 0) search->strokes[f] = StrokeWidth(*search->lib, OpenFace(search, f));
+  return search->strokes[f];
+}
+
 // The matched face's x-height, read once: the printing font's own, since
 // the face is its clone.
 double MatchedXHeight(FontSearch* search) {
@@ -297,16 +365,24 @@ bool ReadGlyphOutline(FontSearch* search, int face, uint32_t cp, int columns, Gl
     }
     if (own > 0) fit = std::min(1.3, std::max(0.75, printed / own));
   }
+  // Another face's strokes are made as heavy as the matched face's, once
+  // scaled; without a matched face, one of a bold style that is not bold
+  // is drawn heavier as FreeType's own synthetic bold, a 24th of the em.
+  const double em = ft->units_per_EM;
+  double strength = sf.embolden ? em / 24 : 0;
+  const double printed_stroke = search->faces[0].matched ? FaceStroke(search, 0) : 0;
+  if (!sf.matched && printed_stroke > 0) {
+    double own = FaceStroke(search, f);
+    if (own > 0) strength = std::min(own, std::max(-0.35 * own, printed_stroke / fit - own)) * em;
+  }
   FT_GlyphSlot glyph = LoadOutline(lib, ft, cp);
   if (!glyph) return false;
   FT_Outline& outline = glyph->outline;
-  double em = ft->units_per_EM;
   double advance = static_cast<double>(glyph->metrics.horiAdvance);
-  if (sf.embolden) {
-    // As FreeType's own synthetic bold: strokes a 24th of the em wider.
-    FT_Pos strength = ft->units_per_EM / 24;
-    lib.FT_Outline_EmboldenXY(&outline, strength, strength);
-    advance += Units(strength);
+  if (strength != 0) {
+    FT_Pos s = static_cast<FT_Pos>(Round(strength));
+    lib.FT_Outline_EmboldenXY(&outline, s, s);
+    advance += Units(s);
   }
   FT_BBox ink;
   lib.FT_Outline_Get_CBox(&outline, &ink);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ namespace {
 // between each two (a slanted letter reaches over its cell): none of the
 // three that follow a Latin letter is in a printer's font.
 const char kPairs[] = "x \xD1\x85 n \xD0\xBD o \xCE\xBF\n";
+// A Latin n beside a Chinese character, whose face is another.
+const char kWide[] = "n \xE4\xB8\xAD\n";
 
 struct Letter {
   int left = 0, right = 0, top = 0, bottom = 0;  // ink, in pixels
@@ -96,7 +99,8 @@ TEST(MatchedGlyphs, AsTallAndAsHeavyAsTheLatinLettersBeside) {
   for (const StyleCase& c : cases) {
     SCOPED_TRACE(c.option);
     EXPECT_EQ(MatchedFamily(c.font), c.clone);
-    RunResult r = RunZebo({"-enu", "-nb", std::string("-fo") + c.option}, RunOptions().StdinData(kPairs));
+    RunResult r = RunZebo({"-enu", "-nb", std::string("-fo") + c.option},
+                          RunOptions().StdinData(std::string(kPairs) + kWide));
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char* glyph : {"/uni0445{", "/uni043D{", "/uni03BF{"})
       EXPECT_NE(r.out.find(glyph), std::string::npos) << glyph << " is drawn";
@@ -124,6 +128,17 @@ TEST(MatchedGlyphs, AsTallAndAsHeavyAsTheLatinLettersBeside) {
       EXPECT_NEAR(height / latin_height, 1.0, 0.1) << height << " against " << latin_height;
       EXPECT_GT(latin.stem, 5);
       EXPECT_NEAR(double(drawn.stem) / latin.stem, 1.0, 0.1) << drawn.stem << " against " << latin.stem;
+    }
+    // The Chinese character's strokes are made as heavy as the font's (the
+    // stem of 中 below its box against n's), in Courier, whose strokes
+    // are all of one width; the em is the font size.
+    int below = 0;
+    for (const Letter& l : letters) below = std::max(below, l.bottom);
+    std::vector<Letter> wide = LettersOf(page, below + 1);
+    ASSERT_EQ(wide.size(), 2u);
+    EXPECT_NEAR(double(wide[1].bottom - wide[1].top) / (36 * 600 / 72), 0.9, 0.1);
+    if (std::string(c.font).rfind("Courier", 0) == 0) {
+      EXPECT_NEAR(double(wide[1].stem) / wide[0].stem, 1.0, 0.15) << wide[1].stem << " against " << wide[0].stem;
     }
   }
 }
