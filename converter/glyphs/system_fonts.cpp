@@ -1,6 +1,8 @@
 // The system's own fonts: fontconfig finds a face that covers a character,
-// FreeType reads the glyph's outline, which is fitted into its cell. Both
-// are called through the libraries loaded by the first search.
+// the printing font's own clone first, FreeType reads the glyph's outline,
+// which is fitted to the printing font: its x-height, its weight, its cell
+// or its advance. Both are called through the libraries loaded by the
+// first search.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -70,6 +72,50 @@ FcFontSet* SortedFonts(const FontLibraries& lib, FcConfig* config, const char* f
   return set;
 }
 
+// Adds the outline faces of the set that cover characters beyond
+// `covered` (only the first such one of the style's own match), in the
+// set's order.
+void AddFaces(FontSearch* search, FcFontSet* set, const FontStyle& style, bool matched, FcCharSet** covered) {
+  const FontLibraries& lib = *search->lib;
+  const bool bold = style.weight >= kDemiWeight;
+  for (int i = 0; set && i < set->nfont; ++i) {
+    FcPattern* f = set->fonts[i];
+    FcChar8* file = nullptr;
+    FcChar8* family = nullptr;
+    FcChar8* name = nullptr;
+    FcCharSet* chars = nullptr;
+    FcBool outline = FcFalse;
+    int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+    if (lib.FcPatternGetString(f, FC_FILE, 0, &file) != FcResultMatch ||
+        lib.FcPatternGetCharSet(f, FC_CHARSET, 0, &chars) != FcResultMatch ||
+        lib.FcPatternGetBool(f, FC_OUTLINE, 0, &outline) != FcResultMatch || !outline)
+      continue;
+    if (lib.FcCharSetIsSubset(chars, *covered)) {
+      if (matched) return;
+      continue;
+    }
+    FcCharSet* more = lib.FcCharSetUnion(*covered, chars);
+    lib.FcCharSetDestroy(*covered);
+    *covered = more;
+    lib.FcPatternGetInteger(f, FC_INDEX, 0, &index);
+    lib.FcPatternGetInteger(f, FC_WEIGHT, 0, &weight);
+    lib.FcPatternGetInteger(f, FC_SLANT, 0, &slant);
+    lib.FcPatternGetString(f, FC_FAMILY, 0, &family);
+    lib.FcPatternGetString(f, FC_STYLE, 0, &name);
+    SystemFace face;
+    face.file = reinterpret_cast<const char*>(file);
+    face.index = index & 0xFFFF;  // the upper half names an instance of a variable font
+    face.family = family ? reinterpret_cast<const char*>(family) : "";
+    face.style = name ? reinterpret_cast<const char*>(name) : "";
+    face.embolden = bold && weight < FC_WEIGHT_DEMIBOLD;
+    face.slanted = style.slant != kUpright && slant == FC_SLANT_ROMAN;
+    face.matched = matched;
+    search->faces.push_back(face);
+    search->charsets.push_back(chars);
+    if (matched) return;
+  }
+}
+
 }  // namespace
 
 FontSearch* OpenFontSearch(const char* font) {
@@ -79,7 +125,6 @@ FontSearch* OpenFontSearch(const char* font) {
   FcConfig* config = lib.FcInitLoadConfigAndFonts();
   if (!config) return nullptr;
   const FontStyle style = StyleOfFont(font);
-  const bool bold = style.weight >= kDemiWeight;
   FontSearch* search = new FontSearch;
   search->lib = libraries;
   search->config = config;
@@ -87,51 +132,14 @@ FontSearch* OpenFontSearch(const char* font) {
   // The face that fontconfig matches to the style itself (only the first of
   // its sort), then those it prefers for the characters of other scripts.
   search->sets[0] = SortedFonts(lib, config, style.family, FcWeight(style.weight), FcSlant(style.slant));
-  search->sets[1] = SortedFonts(lib, config, "monospace", bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR,
-                                FC_SLANT_ROMAN);
+  search->sets[1] = SortedFonts(lib, config, "monospace",
+                                style.weight >= kDemiWeight ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR, FC_SLANT_ROMAN);
 
   // In that order, the outline faces that cover something the faces
   // before them do not.
   FcCharSet* covered = lib.FcCharSetCreate();
-  for (int s = 0; s < 2; ++s) {
-    FcFontSet* set = search->sets[s];
-    for (int i = 0; set && i < set->nfont; ++i) {
-      FcPattern* f = set->fonts[i];
-      FcChar8* file = nullptr;
-      FcChar8* family = nullptr;
-      FcChar8* name = nullptr;
-      FcCharSet* chars = nullptr;
-      FcBool outline = FcFalse;
-      int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
-      if (lib.FcPatternGetString(f, FC_FILE, 0, &file) != FcResultMatch ||
-          lib.FcPatternGetCharSet(f, FC_CHARSET, 0, &chars) != FcResultMatch ||
-          lib.FcPatternGetBool(f, FC_OUTLINE, 0, &outline) != FcResultMatch || !outline)
-        continue;
-      if (lib.FcCharSetIsSubset(chars, covered)) {
-        if (s == 0) break;
-        continue;
-      }
-      FcCharSet* more = lib.FcCharSetUnion(covered, chars);
-      lib.FcCharSetDestroy(covered);
-      covered = more;
-      lib.FcPatternGetInteger(f, FC_INDEX, 0, &index);
-      lib.FcPatternGetInteger(f, FC_WEIGHT, 0, &weight);
-      lib.FcPatternGetInteger(f, FC_SLANT, 0, &slant);
-      lib.FcPatternGetString(f, FC_FAMILY, 0, &family);
-      lib.FcPatternGetString(f, FC_STYLE, 0, &name);
-      SystemFace face;
-      face.file = reinterpret_cast<const char*>(file);
-      face.index = index & 0xFFFF;  // the upper half names an instance of a variable font
-      face.family = family ? reinterpret_cast<const char*>(family) : "";
-      face.style = name ? reinterpret_cast<const char*>(name) : "";
-      face.embolden = bold && weight < FC_WEIGHT_DEMIBOLD;
-      face.slanted = style.slant != kUpright && slant == FC_SLANT_ROMAN;
-      face.matched = s == 0;
-      search->faces.push_back(face);
-      search->charsets.push_back(chars);
-      if (s == 0) break;
-    }
-  }
+  AddFaces(search, search->sets[0], style, true, &covered);
+  AddFaces(search, search->sets[1], style, false, &covered);
   lib.FcCharSetDestroy(covered);
   if (search->faces.empty() || lib.FT_Init_FreeType(&search->library) != 0) {
     CloseFontSearch(search);
@@ -335,6 +343,31 @@ double MatchedXHeight(FontSearch* search) {
   return search->xheight;
 }
 
+// The scale that gives another face's x-height the matched one's (by
+// far, not beyond what keeps a glyph in its line).
+double XHeightFit(FontSearch* search, size_t f) {
+  const double printed = MatchedXHeight(search);
+  if (search->faces[f].matched || printed <= 0) return 1;
+  double& own = search->xheights[f];
+  if (own < 0) {
+    double xadvance;
+    own = XHeight(*search->lib, OpenFace(search, f), &xadvance);
+  }
+  return own > 0 ? std::min(1.3, std::max(0.75, printed / own)) : 1;
+}
+
+// How much wider the face's strokes are drawn, by its em: another face's
+// as heavy as the matched face's once scaled by `fit` (thinner by a third
+// at most); without a matched face, one of a bold style that is not bold
+// as FreeType's own synthetic bold, a 24th of the em.
+double Strength(FontSearch* search, size_t f, double fit) {
+  const SystemFace& sf = search->faces[f];
+  const double printed = search->faces[0].matched ? FaceStroke(search, 0) : 0;
+  const double own = sf.matched || printed <= 0 ? 0 : FaceStroke(search, f);
+  if (own > 0) return std::min(own, std::max(-0.35 * own, printed / fit - own));
+  return sf.embolden ? 1.0 / 24 : 0;
+}
+
 }  // namespace
 
 int32_t SpaceAdvance(FontSearch* search) {
@@ -350,31 +383,11 @@ bool ReadGlyphOutline(FontSearch* search, int face, uint32_t cp, int columns, Gl
   const size_t f = static_cast<size_t>(face);
   const FontLibraries& lib = *search->lib;
   const SystemFace& sf = search->faces[f];
-  const double printed = MatchedXHeight(search);
   FT_Face ft = OpenFace(search, f);
   if (!ft) return false;
-  // The x-height of another face is made the matched one's (by far, not
-  // beyond what keeps a glyph in its line); a wide character's em square
-  // is the em.
-  double fit = 1;
-  if (!sf.matched && columns != 2 && printed > 0) {
-    double& own = search->xheights[f];
-    if (own < 0) {
-      double xadvance;
-      own = XHeight(lib, ft, &xadvance);
-    }
-    if (own > 0) fit = std::min(1.3, std::max(0.75, printed / own));
-  }
-  // Another face's strokes are made as heavy as the matched face's, once
-  // scaled; without a matched face, one of a bold style that is not bold
-  // is drawn heavier as FreeType's own synthetic bold, a 24th of the em.
   const double em = ft->units_per_EM;
-  double strength = sf.embolden ? em / 24 : 0;
-  const double printed_stroke = search->faces[0].matched ? FaceStroke(search, 0) : 0;
-  if (!sf.matched && printed_stroke > 0) {
-    double own = FaceStroke(search, f);
-    if (own > 0) strength = std::min(own, std::max(-0.35 * own, printed_stroke / fit - own)) * em;
-  }
+  const double fit = columns == 2 ? 1 : XHeightFit(search, f);
+  const double strength = Strength(search, f, fit) * em;
   FT_GlyphSlot glyph = LoadOutline(lib, ft, cp);
   if (!glyph) return false;
   FT_Outline& outline = glyph->outline;

@@ -240,7 +240,8 @@ int32_t SpaceAdvance(FontSearch* search);
 // Reads the glyph of cp from the face and fits it to the style. Scaled so
 // that its x-height is the matched face's (which is the printing font's:
 // the faces are its clones), or with its em square as the em for a wide
-// (CJK) character; drawn heavier or slanted as the face asks. In a
+// (CJK) character; its strokes as heavy as the matched face's, slanted
+// where the style is and the face is not. In a
 // monospaced style fitted into a cell of `columns` columns: narrowed when
 // wider than the cell and centred in it; a glyph of no column is centred
 // over the cell before it. In a proportional one with its own advance.
