@@ -21,8 +21,9 @@ namespace {
 // between each two (a slanted letter reaches over its cell): none of the
 // three that follow a Latin letter is in a printer's font.
 const char kPairs[] = "x \xD1\x85 n \xD0\xBD o \xCE\xBF\n";
-// A Latin n beside a Chinese character, whose face is another.
-const char kWide[] = "n \xE4\xB8\xAD\n";
+// A Latin n beside a Chinese character, and a Latin x beside an Armenian
+// ա, whose faces are others (the clones have neither).
+const char kWide[] = "n \xE4\xB8\xAD\nx \xD5\xA1\n";
 
 struct Letter {
   int left = 0, right = 0, top = 0, bottom = 0;  // ink, in pixels
@@ -140,6 +141,12 @@ TEST(MatchedGlyphs, AsTallAndAsHeavyAsTheLatinLettersBeside) {
     if (std::string(c.font).rfind("Courier", 0) == 0) {
       EXPECT_NEAR(double(wide[1].stem) / wide[0].stem, 1.0, 0.15) << wide[1].stem << " against " << wide[0].stem;
     }
+    // The Armenian letter of another face has the printing font's x-height.
+    if (r.out.find("/uni0561{") == std::string::npos) continue;  // no font has it
+    below = std::max(wide[0].bottom, wide[1].bottom);
+    std::vector<Letter> other = LettersOf(page, below + 1);
+    ASSERT_EQ(other.size(), 2u);
+    EXPECT_NEAR(double(other[1].bottom - other[1].top) / (other[0].bottom - other[0].top), 1.0, 0.1);
   }
 }
 
