@@ -92,6 +92,22 @@ void* GrowBuffer(void* p, size_t n) {
   return q;
 }
 
+namespace {
+
+// groff underlines a wide character with one underscore and one backspace
+// before it ("_\b文"): the underscore is doubled, "__\b\b", so that the
+// line under the character is as wide as its two columns. The columns
+// stay where they were: two forward, two back.
+void UnderlineBothColumns() {
+  if (Out.TextPtr - Out.TextBuf < 2 || Out.TextPtr[-1] != 8 || Out.TextPtr[-2] != '_') return;
+  if (Out.TextLimit - Out.TextPtr < 2) GrowTextBuf();
+  Out.TextPtr[-1] = '_';
+  *Out.TextPtr++ = 8;
+  *Out.TextPtr++ = 8;
+}
+
+}  // namespace
+
 bool StoreGlyph(uint32_t cp) {
   uint32_t v = GlyphOf(cp);
   if (!GlyphFont(v, false)) return false;
@@ -107,6 +123,7 @@ bool StoreGlyph(uint32_t cp) {
       if (Out.TextPtr != Out.TextBuf && uint64_t{Job.LinePos} + 2 > Lay.MaxLineLength) TermLine();
       Job.LinePos += 2;
       Job.bUncounted = 0;
+      if (Cfg.bManMode) UnderlineBothColumns();
   }
   if (Out.TextPtr >= Out.TextLimit) GrowTextBuf();
   size_t at = static_cast<size_t>(Out.TextPtr - Out.TextBuf);
@@ -185,10 +202,23 @@ void WriteRuns(const unsigned char* text, size_t n, const uint32_t* places, size
       // shown in its font, a step back for each of the character's columns,
       // so that a character struck over itself prints bold as the font's
       // own do.
+      const bool drawn = first.slot != g.ResidentSlot[kBodyRole] && first.slot != g.ResidentSlot[role];
       for (int cols = 1; j < n; ++j) {
         uint32_t v = place(j);
         if (!v && text[j] == 8 && Cfg.bManMode) {
           for (; cols > 0; --cols) memcpy(out + pos, "\\010", 4), pos += 4;
+          cols = 1;
+          continue;
+        }
+        if (!v && text[j] == ' ' && drawn) {
+          // Blanks between two characters of a drawn font's run stay in it:
+          // its code 32 is its blank, as wide as the printing font's.
+          size_t k = j + 1;
+          while (k < n && text[k] == ' ' && !place(k)) ++k;
+          if (k == n || ShownAt(place(k), role, base).slot != first.slot) break;
+          memset(out + pos, ' ', k - j);
+          pos += k - j;
+          j = k - 1;
           cols = 1;
           continue;
         }

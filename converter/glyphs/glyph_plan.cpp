@@ -15,7 +15,7 @@ GlyphState Glyphs;
 
 namespace {
 
-// The most drawn glyphs of one weight: every font number must fit a
+// The most drawn glyphs of one family: every font number must fit a
 // packed place.
 constexpr size_t kMaxDrawn = (kGlyphFonts - 2) * kExtraCodes;
 
@@ -25,8 +25,6 @@ constexpr size_t kMaxDrawn = (kGlyphFonts - 2) * kExtraCodes;
 // glyphs took 4.6 times as long at 1200 dpi without the request, of 200
 // as long with it as without.
 constexpr size_t kCacheRequestAbove = 200;
-
-bool IsBoldFont(const char* name) { return strstr(name, "Bold") || strstr(name, "Demi"); }
 
 bool IsGreek(uint32_t cp) { return (cp >= 0x0370 && cp <= 0x03FF) || (cp >= 0x1F00 && cp <= 0x1FFF); }
 
@@ -53,16 +51,26 @@ struct Place {
 // The resident font's copy of the role, when the role's font has one.
 const char* ResidentBase(int role) { return ResidentBaseFont(Cfg.Font[role == kBodyRole ? 1 : 0]); }
 
-// The fonts of the texts of their own, whatever the document's fonts: the
-// resident font and the weight of the drawn glyphs.
-struct OwnFont {
-  const char* base;
-  uint8_t weight;
-};
-constexpr OwnFont kOwnFonts[kOwnTexts] = {{"Times-Bold", 1}, {"Times-Roman", 0}, {"Times-Roman", 0}};
+// The fonts of the texts of their own, whatever the document's fonts.
+constexpr const char* kOwnFonts[kOwnTexts] = {"Times-Bold", "Times-Roman", "Times-Roman"};
+
+// The family of glyphs drawn for the font, added when it is the first of
+// its look: the PC font's glyphs are Courier's.
+uint8_t FamilyOf(const char* font) {
+  GlyphState& g = Glyphs;
+  if (strcmp(font, "IBMPCFont") == 0) font = "Courier";
+  size_t k = 0;
+  while (k < g.Families && strcmp(g.Drawn[k].font, font) != 0) ++k;
+  if (k == g.Families) {
+    g.Drawn[k].font = font;
+    g.Drawn[k].prefix = std::string("ZEBOU") + font;
+    ++g.Families;
+  }
+  return static_cast<uint8_t>(k);
+}
 
 // Where a character prints in a text of the resident font `base` (nullptr:
-// one without a copy) and the drawn weight w.
+// one without a copy) and the drawn family w.
 Place PlaceOf(uint32_t cp, const char* base, uint8_t w, const CharCounts* index) {
   Place p;
   if (base && ResidentGlyphName(cp)) {
@@ -74,31 +82,48 @@ Place PlaceOf(uint32_t cp, const char* base, uint8_t w, const CharCounts* index)
   return p;
 }
 
-// Adds the characters that no resident copy of `base` shows to the drawn
-// glyphs of weight w, each once, when a system font covers it (the regular
-// weight's fonts stand in for bold ones that lack it).
+// Adds the characters that no resident copy of `base` shows to the glyphs
+// of family w, each once, when a system font covers it.
 void AddDrawn(const std::vector<uint32_t>& cps, const char* base, uint8_t w, CharCounts* index) {
   DrawnFamily& family = Glyphs.Drawn[w];
   for (uint32_t cp : cps) {
     if (base && ExtraCode(Glyphs.Resident, cp) > 0) continue;
     if (CharCount(index[w], cp) || family.glyphs.size() == kMaxDrawn) continue;
-    for (uint8_t s : {w, uint8_t(0)}) {
-      if (!Glyphs.SearchTried[s]) {
-        Glyphs.SearchTried[s] = true;
-        Glyphs.Search[s] = OpenFontSearch(s == 1);
-      }
-      if (!Glyphs.Search[s]) continue;
-      int face = CoveringFace(Glyphs.Search[s], cp);
-      if (face < 0) continue;
-      family.glyphs.push_back({cp, static_cast<int16_t>(face), s, static_cast<uint8_t>(CharColumns(cp))});
-      SetCharValue(index[w], cp, static_cast<uint32_t>(family.glyphs.size()));
-      break;
+    if (!family.tried) {
+      family.tried = true;
+      family.search = OpenFontSearch(family.font);
     }
+    if (!family.search) return;
+    int face = CoveringFace(family.search, cp);
+    if (face < 0) continue;
+    family.glyphs.push_back({cp, static_cast<int16_t>(face), static_cast<uint8_t>(CharColumns(cp))});
+    SetCharValue(index[w], cp, static_cast<uint32_t>(family.glyphs.size()));
   }
 }
 
 uint16_t FontsOf(int role) {
-  return static_cast<uint16_t>(Type3FontCount(Glyphs.Drawn[Glyphs.RoleWeight[role]].glyphs.size()));
+  return static_cast<uint16_t>(Type3FontCount(Glyphs.Drawn[Glyphs.RoleFamily[role]].glyphs.size()));
+}
+
+// The faces a family's glyphs come from, matched face first, for the
+// comment that opens its fonts: the family fontconfig gave for the
+// printing font, and those of other scripts.
+std::string FacesComment(const DrawnFamily& family) {
+  std::vector<int16_t> faces;
+  for (const DrawnGlyph& d : family.glyphs)
+    if (std::find(faces.begin(), faces.end(), d.face) == faces.end()) faces.push_back(d.face);
+  std::sort(faces.begin(), faces.end());
+  std::string text = std::string("% Glyphs for ") + family.font + " from ";
+  for (size_t i = 0; i < faces.size(); ++i) {
+    const SystemFace& f = FaceOf(family.search, faces[i]);
+    if (i) text += ", ";
+    text += f.family + " " + f.style;
+    if (f.matched) text += " (fontconfig's match)";
+  }
+  // One line of printable ASCII, whatever the names hold.
+  for (char& c : text)
+    if (c < 32 || c > 126) c = '?';
+  return text + "\n";
 }
 
 void Emit(OutputWriter& o, std::string* out) {
@@ -117,10 +142,9 @@ uint8_t FirstCountedLead() {
 
 void PlanGlyphs() {
   GlyphState& g = Glyphs;
-  g.Drawn[0].prefix = "ZEBOU";
-  g.Drawn[1].prefix = "ZEBOB";
-  g.RoleWeight[kBodyRole] = IsBoldFont(Cfg.Font[1]);
-  g.RoleWeight[kHeadRole] = g.RoleWeight[kBannerRole] = IsBoldFont(Cfg.Font[0]);
+  g.RoleFamily[kBodyRole] = FamilyOf(Cfg.Font[1]);
+  g.RoleFamily[kHeadRole] = g.RoleFamily[kBannerRole] = FamilyOf(Cfg.Font[0]);
+  for (int t = 0; t < kOwnTexts; ++t) g.OwnFamily[t] = FamilyOf(kOwnFonts[t]);
   std::vector<uint32_t> body = Outside(*g.Body), head = Outside(*g.Head);
   std::vector<uint32_t> own[kOwnTexts];
   for (int t = 0; t < kOwnTexts; ++t)
@@ -146,16 +170,16 @@ void PlanGlyphs() {
       if (ResidentGlyphName(cp)) resident.push_back(cp);
   BuildExtraEncoding(resident.data(), resident.size(), &g.Resident);
 
-  CharCounts index[2];  // drawn glyph number + 1, by weight
-  AddDrawn(body, ResidentBase(kBodyRole), g.RoleWeight[kBodyRole], index);
-  AddDrawn(head, ResidentBase(kHeadRole), g.RoleWeight[kHeadRole], index);
-  for (int t = 0; t < kOwnTexts; ++t) AddDrawn(own[t], kOwnFonts[t].base, kOwnFonts[t].weight, index);
+  CharCounts index[kFamilies];  // drawn glyph number + 1, by family
+  AddDrawn(body, ResidentBase(kBodyRole), g.RoleFamily[kBodyRole], index);
+  AddDrawn(head, ResidentBase(kHeadRole), g.RoleFamily[kHeadRole], index);
+  for (int t = 0; t < kOwnTexts; ++t) AddDrawn(own[t], kOwnFonts[t], g.OwnFamily[t], index);
 
   g.Places = new CharCounts;
   bool used[kRoles][2] = {};  // a role prints from the resident copy, from drawn fonts
   for (int role : {kBodyRole, kHeadRole}) {
     for (uint32_t cp : role == kBodyRole ? body : head) {
-      Place p = PlaceOf(cp, ResidentBase(role), g.RoleWeight[role], index);
+      Place p = PlaceOf(cp, ResidentBase(role), g.RoleFamily[role], index);
       if (!p.font) continue;
       uint32_t v = GlyphOf(cp);
       if (role == kBodyRole)
@@ -168,7 +192,7 @@ void PlanGlyphs() {
   }
   for (int t = 0; t < kOwnTexts; ++t) {
     for (uint32_t cp : own[t]) {
-      Place p = PlaceOf(cp, kOwnFonts[t].base, kOwnFonts[t].weight, index);
+      Place p = PlaceOf(cp, kOwnFonts[t], g.OwnFamily[t], index);
       if (!p.font) continue;
       if (!g.OwnPlaces[t]) g.OwnPlaces[t] = new CharCounts;
       SetCharValue(*g.OwnPlaces[t], cp, PackGlyph(p.font, p.code, 0, 0, CharColumns(cp)));
@@ -208,21 +232,22 @@ void PlanGlyphs() {
 void WriteSuppliedFontNames(OutputWriter& o) {
   for (const DrawnFamily& family : Glyphs.Drawn)
     for (size_t k = 0; k < Type3FontCount(family.glyphs.size()); ++k)
-      o.Printf("%%%%+ font %s%zu\n", family.prefix, k);
+      o.Printf("%%%%+ font %s%zu\n", family.prefix.c_str(), k);
 }
 
 void WriteDrawnFonts(OutputWriter& o) {
   std::string out;
-  for (const DrawnFamily& family : Glyphs.Drawn) {
+  for (DrawnFamily& family : Glyphs.Drawn) {
     if (family.glyphs.empty()) continue;
     out += "%%BeginResource: font ";
     out += family.prefix;
     out += "0\n";
+    out += FacesComment(family);
     Type3Fonts fonts;
-    Type3Begin(family.glyphs.size(), &out);
+    Type3Begin(family.glyphs.size(), &out, SpaceAdvance(family.search));
     GlyphOutline outline;
     for (const DrawnGlyph& d : family.glyphs) {
-      if (!ReadGlyphOutline(Glyphs.Search[d.search], d.face, d.cp, d.columns, &outline)) {
+      if (!ReadGlyphOutline(family.search, d.face, d.cp, d.columns, &outline)) {
         // Covered but unreadable: a blank of its width keeps the codes after it.
         outline = GlyphOutline();
         outline.cp = d.cp;
@@ -231,13 +256,13 @@ void WriteDrawnFonts(OutputWriter& o) {
       Type3AddGlyph(outline, &fonts, &out);
       if (out.size() > (1 << 16)) Emit(o, &out);
     }
-    Type3End(fonts, family.prefix, &out);
+    Type3End(fonts, family.prefix.c_str(), &out);
     out += "%%EndResource\n";
     Emit(o, &out);
   }
-  for (FontSearch*& search : Glyphs.Search) {
-    CloseFontSearch(search);
-    search = nullptr;
+  for (DrawnFamily& family : Glyphs.Drawn) {
+    CloseFontSearch(family.search);
+    family.search = nullptr;
   }
 }
 
@@ -258,11 +283,12 @@ void WriteExtraFonts(OutputWriter& o) {
     copy(g.ResidentName[1], ResidentBase(kHeadRole));
   for (int t = 0; t < kOwnTexts; ++t) {
     names[t] = OwnFontName(t, 1);
-    if (g.OwnResident[t]) copy(names[t].c_str(), kOwnFonts[t].base);
+    if (g.OwnResident[t]) copy(names[t].c_str(), kOwnFonts[t]);
   }
   // Man page mode switches fonts with FW (see the runs' writer).
   if (Cfg.bManMode && g.Slots > 4) o.Write("/FW { F strikedict /prev -1 put } bind def\n");
-  size_t drawn = g.Drawn[0].glyphs.size() + g.Drawn[1].glyphs.size();
+  size_t drawn = 0;
+  for (const DrawnFamily& family : g.Drawn) drawn += family.glyphs.size();
   if (drawn > kCacheRequestAbove) {
     std::string request;
     Type3CacheRequest(drawn, &request);
@@ -271,9 +297,8 @@ void WriteExtraFonts(OutputWriter& o) {
 }
 
 std::string OwnFontName(int text, uint32_t f) {
-  const OwnFont& font = kOwnFonts[text];
-  if (f >= 2) return Glyphs.Drawn[font.weight].prefix + std::to_string(f - 2);
-  return std::string(f ? "ZEBOX" : "ZEBO") + font.base;
+  if (f >= 2) return Glyphs.Drawn[Glyphs.OwnFamily[text]].prefix + std::to_string(f - 2);
+  return std::string(f ? "ZEBOX" : "ZEBO") + kOwnFonts[text];
 }
 
 uint16_t WriteExtraSlots(OutputWriter& o) {
@@ -285,7 +310,7 @@ uint16_t WriteExtraSlots(OutputWriter& o) {
     if (g.DrawnSlot[role])
       for (uint16_t k = 0; k < FontsOf(role); ++k)
         o.Printf("%u %u /%s%u\n", g.DrawnSlot[role] + k, size,
-                g.Drawn[g.RoleWeight[role]].prefix, k);
+                 g.Drawn[g.RoleFamily[role]].prefix.c_str(), k);
   }
   return static_cast<uint16_t>(g.Slots - 4);
 }
@@ -299,7 +324,7 @@ void ReleaseGlyphs() {
     delete g.Own[t];
     delete g.OwnPlaces[t];
   }
-  for (FontSearch* search : g.Search) CloseFontSearch(search);
+  for (DrawnFamily& family : g.Drawn) CloseFontSearch(family.search);
   free(g.Line);
   free(g.OutBuf);
   if (g.HeldStdin) fclose(g.HeldStdin);

@@ -9,9 +9,10 @@ const char* SystemFontsUnavailable() { return SystemFontsVersion(); }
 
 struct FontSearch {};
 
-FontSearch* OpenFontSearch(bool) { return nullptr; }
+FontSearch* OpenFontSearch(const char*) { return nullptr; }
 void CloseFontSearch(FontSearch*) {}
 int CoveringFace(FontSearch*, uint32_t) { return -1; }
+int32_t SpaceAdvance(FontSearch*) { return 600; }
 
 const SystemFace& FaceOf(const FontSearch*, int) {
   static const SystemFace none;

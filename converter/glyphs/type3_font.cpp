@@ -62,7 +62,7 @@ void AppendProc(const GlyphOutline& g, Box b, std::string* out) {
   };
   *p++ = '{';
   if (b.empty()) b = Box{0, 0, 0, 0};
-  for (int32_t v : {600 * g.columns, 0, b.llx, b.lly, b.urx, b.ury}) put(v);
+  for (int32_t v : {g.advance < 0 ? 600 * g.columns : g.advance, 0, b.llx, b.lly, b.urx, b.ury}) put(v);
   *p++ = 's';
   // Every point relative to the one before: short numbers, and the
   // rounding of each point is its own, so no error adds up.
@@ -99,7 +99,7 @@ void AppendGlyphProc(const GlyphOutline& g, std::string* out) { AppendProc(g, Bo
 
 size_t Type3FontCount(size_t n) { return (n + kExtraCodes - 1) / kExtraCodes; }
 
-void Type3Begin(size_t n, std::string* out) {
+void Type3Begin(size_t n, std::string* out, int32_t space) {
   // The procedures are read as packed arrays where the interpreter has
   // them: Ghostscript reads and builds a text's thousands of glyphs in
   // three quarters of the time. The packing mode before stays on the
@@ -107,7 +107,9 @@ void Type3Begin(size_t n, std::string* out) {
   // font takes it.
   *out += "/setpacking where {pop currentpacking true setpacking} {false} ifelse\n";
   AppendInt(out, static_cast<int32_t>(n + 2));
-  *out += " dict dup begin\n/.notdef {600 0 0 0 0 0 s} def\n/space {600 0 0 0 0 0 s} def\n";
+  *out += " dict dup begin\n/.notdef {600 0 0 0 0 0 s} def\n/space {";
+  AppendInt(out, space);
+  *out += " 0 0 0 0 0 s} def\n";
 }
 
 void Type3AddGlyph(const GlyphOutline& g, Type3Fonts* fonts, std::string* out) {

@@ -147,6 +147,7 @@ std::string ExtraFontText(const ExtraEncoding& enc, const char* reencfunc, const
 struct GlyphOutline {
   uint32_t cp = 0;
   int columns = 1;
+  int32_t advance = -1;  // the glyph's width; -1: its columns' cells
   bool evenodd = false;  // filled by the even-odd rule (else non-zero winding)
   std::string ops;
   std::vector<int32_t> pts;  // x, y, x, y ...
@@ -169,13 +170,14 @@ size_t Type3FontCount(size_t n);
 // time. Each glyph is defined once, in a procedure dictionary the fonts
 // share; each font maps its glyph names to Unicode (FontInfo's
 // GlyphNames2Unicode) so that text taken from the page gives the characters
-// back. Code 32 of every font is a blank one column wide.
+// back. Code 32 of every font is a blank (as wide as Type3Begin was told).
 struct Type3Fonts {
   std::vector<uint32_t> cps;                  // the glyphs added, in order
   int32_t llx = 0, lly = 0, urx = 600, ury = 0;  // the box of them all
 };
-// Opens the procedure dictionary for at most n glyphs.
-void Type3Begin(size_t n, std::string* out);
+// Opens the procedure dictionary for at most n glyphs; the blank at code
+// 32 is `space` units wide.
+void Type3Begin(size_t n, std::string* out, int32_t space = 600);
 void Type3AddGlyph(const GlyphOutline& glyph, Type3Fonts* fonts, std::string* out);
 // Closes the procedures and defines the fonts; writes nothing when no
 // glyph was added. The first font's resource, begun before Type3Begin, is
@@ -201,33 +203,61 @@ const char* SystemFontsUnavailable();
 struct SystemFace {
   std::string file;
   int index = 0;         // face in a collection file
-  std::string family;
+  std::string family, style;
   bool embolden = false;  // bold asked for and the face is not: drawn heavier
+  bool slanted = false;   // a slant asked for and the face is upright: drawn slanted
+  bool matched = false;   // the face fontconfig gives for the printing font itself
 };
 
-// The fonts of the system in the order fontconfig prefers them for a
-// monospaced text of the weight asked for (bold or regular), each with the
-// characters it covers. nullptr when there is none.
+// The look of a printer's font as fontconfig is asked for it: the family
+// under a name whose metric aliases find its clones (fonts-urw-base35's
+// Nimbus Mono PS for Courier, Nimbus Roman for Times ...), the weight and
+// the slant, and whether its glyphs all take one cell.
+enum FontWeight : uint8_t { kLightWeight, kBookWeight, kRegularWeight, kMediumWeight, kDemiWeight, kBoldWeight };
+enum FontSlant : uint8_t { kUpright, kItalic, kOblique };
+struct FontStyle {
+  const char* family;
+  FontWeight weight;
+  FontSlant slant;
+  bool monospaced;
+};
+// The style of a document font by its PostScript name; the PC font's is
+// Courier's, whose glyphs it borrows.
+FontStyle StyleOfFont(const char* font);
+
+// The fonts of the system for glyphs in the style of a printer's font
+// (StyleOfFont): first the face fontconfig matches to the style, then the
+// faces in the order fontconfig prefers them for a monospaced text of the
+// style's weight, each with the characters it covers and that the faces
+// before it lack. nullptr when there is none.
 struct FontSearch;
-FontSearch* OpenFontSearch(bool bold);
+FontSearch* OpenFontSearch(const char* font);
 void CloseFontSearch(FontSearch* search);
 // The first face that covers cp, or -1.
 int CoveringFace(FontSearch* search, uint32_t cp);
 const SystemFace& FaceOf(const FontSearch* search, int face);
-// Reads the glyph of cp from the face and fits it into a cell of `columns`
-// columns: scaled to an em of 1000, narrowed when wider than the cell and
-// centred in it; a glyph of no column is centred over the cell before it.
+// The width of the blank among the drawn glyphs, in units of a 1000-unit
+// em: a cell in a monospaced style, the matched face's space otherwise.
+int32_t SpaceAdvance(FontSearch* search);
+// Reads the glyph of cp from the face and fits it to the style. Scaled so
+// that its x-height is the matched face's (which is the printing font's:
+// the faces are its clones), or with its em square as the em for a wide
+// (CJK) character; its strokes as heavy as the matched face's, slanted
+// where the style is and the face is not. In a
+// monospaced style fitted into a cell of `columns` columns: narrowed when
+// wider than the cell and centred in it; a glyph of no column is centred
+// over the cell before it. In a proportional one with its own advance.
 // False when the face has no outline for cp.
 bool ReadGlyphOutline(FontSearch* search, int face, uint32_t cp, int columns, GlyphOutline* out);
 
 // The document's glyphs beyond its 8-bit set -------------------------------
 
-// Where a character prints, packed in 32 bits: for text in the body font's
-// weight and in the head (bold) font's, a font (0 none, 1 the copy of the
-// resident font, 2 + k the drawn font k of that weight) and its code
-// there; and the columns the character takes. 0: the character has no
-// glyph and prints as "?".
-constexpr uint32_t kGlyphFonts = 127;  // fonts of each weight: 2 + 125 drawn ones
+// Where a character prints, packed in 32 bits: for text in the body font
+// and in the head (bold) font, a font (0 none, 1 the copy of the resident
+// font, 2 + k the drawn font k of that font's family) and its code there;
+// and the columns the character takes. 0: the character has no glyph and
+// prints as "?".
+constexpr uint32_t kGlyphFonts = 127;  // fonts of each family: 2 + 125 drawn ones
 constexpr uint32_t PackGlyph(uint32_t font, uint32_t code, uint32_t headfont, uint32_t headcode,
                              int columns) {
   return font | code << 7 | headfont << 15 | headcode << 22 | static_cast<uint32_t>(columns) << 30;
@@ -238,28 +268,36 @@ constexpr uint8_t GlyphCode(uint32_t v, bool head) {
 }
 constexpr int GlyphColumns(uint32_t v) { return static_cast<int>(v >> 30); }
 
-// A character to draw from a system font: the face (of the weight's own
-// search, or of the other weight's when its own has none) and its columns.
+// A character to draw from a system font: the face of its family's search
+// and its columns.
 struct DrawnGlyph {
   uint32_t cp;
   int16_t face;
-  uint8_t search;  // 0 regular, 1 bold
   uint8_t columns;
 };
 
-// One weight's drawn glyphs, in code order, and its fonts' first slots.
+// The glyphs drawn in the style of one printer's font, in code order, and
+// the search that finds them, opened for the first glyph; a search that
+// found no font is not repeated for the next character (each one loads
+// fontconfig's whole configuration).
 struct DrawnFamily {
+  const char* font = "";  // the printer's font (the PC font's is Courier)
+  std::string prefix;     // the fonts' names: prefix0, prefix1 ...
   std::vector<DrawnGlyph> glyphs;
-  const char* prefix = "";  // the fonts' names: prefix0, prefix1 ...
+  FontSearch* search = nullptr;
+  bool tried = false;
 };
+// The families a document can draw in: its body font's, its head font's,
+// the watermark's and the gaudy banner's (fewer when fonts are shared).
+constexpr size_t kFamilies = 4;
 
 // The roles a font slot plays: body text, head text at the body size (mail
 // headers), head text at 10 points (the banner).
 enum GlyphRole { kBodyRole, kHeadRole, kBannerRole, kRoles };
 
 // The texts set in fonts of their own, beside the body and the head: the
-// watermark (Times-Bold, drawn bold), the gaudy banner's comment and its
-// file names (Times-Roman, drawn regular).
+// watermark (Times-Bold), the gaudy banner's comment and its file names
+// (Times-Roman).
 enum OwnFontText { kBackText, kCommentText, kNameText, kOwnTexts };
 
 // A run of one font in a line going out: its slot and its escaped text.
@@ -280,19 +318,17 @@ struct GlyphState {
   // in the document's set, or "?".
   CharCounts* Places = nullptr;
   // Where each character of a text of its own font prints, in PackGlyph's
-  // body half: the font's copy (1) or a drawn font of its weight (2 + k);
+  // body half: the font's copy (1) or a drawn font of its family (2 + k);
   // none when the text fits the set.
   CharCounts* OwnPlaces[kOwnTexts] = {};
   bool OwnResident[kOwnTexts] = {};  // the text prints from its font's copy
   ExtraEncoding Resident;  // the resident fonts' copy, one encoding for both roles
   char ResidentName[2][40] = {"", ""};  // the copies of the body and the head font
-  DrawnFamily Drawn[2];                 // regular and bold weight
-  FontSearch* Search[2] = {nullptr, nullptr};
-  // A weight whose search was opened, or failed: a search that found no
-  // font is not repeated for the next character (each one loads
-  // fontconfig's whole configuration).
-  bool SearchTried[2] = {false, false};
-  uint8_t RoleWeight[kRoles] = {0, 1, 1};
+  DrawnFamily Drawn[kFamilies];
+  size_t Families = 0;
+  // The family of each role and of each text of its own font.
+  uint8_t RoleFamily[kRoles] = {0, 1, 1};
+  uint8_t OwnFamily[kOwnTexts] = {};
   // Font slots: the copy's and the first drawn font's of each role (0 none),
   // and the slot of each font number of a place, by role.
   uint16_t ResidentSlot[kRoles] = {0, 0, 0};
@@ -354,7 +390,7 @@ void WriteSuppliedFontNames(OutputWriter& o);
 void WriteDrawnFonts(OutputWriter& o);
 void WriteExtraFonts(OutputWriter& o);
 // The font number f of a text's places: its font re-encoded as the
-// document's fonts are (0), its copy (1), the drawn font f - 2 of its weight.
+// document's fonts are (0), its copy (1), the drawn font f - 2 of its family.
 std::string OwnFontName(int text, uint32_t f);
 uint16_t WriteExtraSlots(OutputWriter& o);
 void ReleaseGlyphs();

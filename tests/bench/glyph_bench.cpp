@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
   BuildExtraEncoding(resident.data(), resident.size(), &extra);
   std::string extra_text = ExtraFontText(extra, "NewEncode", "ZEBOXCourier", "Courier");
   double t3 = Now();
-  FontSearch* search = OpenFontSearch(false);
+  FontSearch* search = OpenFontSearch("Courier");
   double t4 = Now();
   FILE* font_file = fopen((outdir + "/fonts.ps").c_str(), "wb");
   std::string chunk;
@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
       if (cp >= 0x100 && ExtraCode(extra, cp) < 0) order.push_back(cp);
   std::sort(order.begin(), order.end());
   order.erase(std::unique(order.begin(), order.end()), order.end());
-  search = OpenFontSearch(false);
+  search = OpenFontSearch("Courier");
   std::string doc = DocumentStart() + extra_text;
   Type3Fonts page_fonts;
   Type3Begin(order.size(), &doc);

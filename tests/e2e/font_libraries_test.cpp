@@ -41,12 +41,12 @@ TEST(FontLibraries, LoadedOnlyByARunThatDrawsFromThem) {
     ASSERT_TRUE(Mentions(r.err, "find library=libc.so.6")) << "no loader trace: " << r.err.substr(0, 300);
     EXPECT_FALSE(Mentions(r.err, "libfreetype")) << c.what;
     EXPECT_FALSE(Mentions(r.err, "libfontconfig")) << c.what;
-    EXPECT_EQ(r.out.find("%%BeginResource: font ZEBOU0"), std::string::npos) << c.what;
+    EXPECT_EQ(r.out.find("%%BeginResource: font ZEBOU"), std::string::npos) << c.what;
     EXPECT_TRUE(RunGs(r.out).ok) << c.what;
   }
 
   if (!kHaveSystemFonts) GTEST_SKIP() << SystemFontsVersion();
-  FontSearch* search = OpenFontSearch(false);
+  FontSearch* search = OpenFontSearch("Courier");
   bool cyrillic = search && CoveringFace(search, 0x0416) >= 0;
   CloseFontSearch(search);
   if (!cyrillic) GTEST_SKIP() << "no system font covers Cyrillic (fonts-dejavu-core does)";
@@ -124,7 +124,7 @@ TEST(FontLibraries, ASearchThatFindsNoFontIsMadeOnce) {
   EXPECT_TRUE(Mentions(r.err, "5000 UTF-8 character(s) not in the printer's character set, printed as \"?\""))
       << r.err;
   EXPECT_EQ(Count(r.out, "(" + std::string(25, '?') + ")B\n"), 200);
-  EXPECT_EQ(r.out.find("%%BeginResource: font ZEBOU0"), std::string::npos);
+  EXPECT_EQ(r.out.find("%%BeginResource: font ZEBOU"), std::string::npos);
   GsResult gs = RunGs(r.out);
   EXPECT_TRUE(gs.ok) << gs.output;
   EXPECT_EQ(gs.pages, 3);

@@ -131,7 +131,7 @@ TEST(UnicodeGlyphs, ResidentFontsExtraGlyphs) { CheckPage({}); }
 
 TEST(UnicodeGlyphs, SystemFontGlyphsBesideResidentOnes) {
   if (!kHaveSystemFonts) GTEST_SKIP() << SystemFontsVersion();
-  FontSearch* search = OpenFontSearch(false);
+  FontSearch* search = OpenFontSearch("Courier");
   if (!search) GTEST_SKIP() << "fontconfig finds no font";
   std::vector<GlyphOutline> outlines;
   for (uint32_t cp : SystemCps) {

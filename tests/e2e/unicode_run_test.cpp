@@ -23,7 +23,7 @@ constexpr int kDpi = 150;
 // Whether the system's fonts draw every character named: the tests that
 // need them skip without.
 bool FontsDraw(std::initializer_list<uint32_t> cps) {
-  FontSearch* search = OpenFontSearch(false);
+  FontSearch* search = OpenFontSearch("Courier");
   bool all = search != nullptr;
   for (uint32_t cp : cps) all = all && CoveringFace(search, cp) >= 0;
   CloseFontSearch(search);
@@ -226,13 +226,13 @@ TEST(UnicodeRun, BannerAndMailHeadersInBoldGlyphs) {
   const std::vector<const Glyph*>& header = (it++)->second;
   const std::vector<const Glyph*>& body = it->second;
   ASSERT_GE(banner.size(), 6u);
-  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(banner[i]->font, "ZEBOB0") << "banner " << i;
+  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(banner[i]->font, "ZEBOUCourier-Bold0") << "banner " << i;
   ASSERT_EQ(header.size(), 10u);
   ASSERT_EQ(body.size(), 4u);
   int bold = 0, regular = 0;
   for (size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(header[6 + i]->font, "ZEBOB0");
-    EXPECT_EQ(body[i]->font, "ZEBOU0");
+    EXPECT_EQ(header[6 + i]->font, "ZEBOUCourier-Bold0");
+    EXPECT_EQ(body[i]->font, "ZEBOUCourier0");
     bold += Ink(shown[0].page, header[6 + i]->x, header[6 + i]->y, 1);
     regular += Ink(shown[0].page, body[i]->x, body[i]->y, 1);
   }
@@ -301,6 +301,40 @@ TEST(UnicodeRun, ManPageStrikesOfOtherFontsCharacters) {
   EXPECT_NE(longer.out.find(")W\n("), std::string::npos) << "a second piece";
 }
 
+// groff underlines a wide character with one underscore ("_\b中"): the
+// line runs under both its columns, as far as under two underlined Latin
+// letters, and what follows prints where it does without the underline.
+TEST(UnicodeRun, ManPageUnderlineOfAWideCharacterSpansItsColumns) {
+  SKIP_WITHOUT_FONTS(0x4E2D);
+  const std::vector<std::string> args = {"-enu", "-mo1", "-nb"};
+  RunResult under = RunZebo(args, RunOptions().StdinData("_\b中 x\n_\ba_\bb x\n"));
+  RunResult plain = RunZebo(args, RunOptions().StdinData("中 x\nab x\n"));
+  ASSERT_EQ(under.status, 0) << under.err;
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  std::vector<Shown> shown = ShowAll({under.out, plain.out});
+  std::vector<int> baselines;
+  std::smatch m;
+  for (std::string rest = plain.out; std::regex_search(rest, m, std::regex(R"(\n(\d+) \()"));
+       rest = m.suffix())
+    baselines.push_back(std::stoi(m[1]));
+  ASSERT_EQ(baselines.size(), 2u);
+  const int y0 = baselines[0], y1 = baselines[1];
+  // The band just under the baseline of each column: the underline's ink.
+  auto line = [&](int doc, int y, int column) {
+    return Ink(shown[doc].page, 720 + 120 * column, y, 1, nullptr, 0, 40, -8) -
+           Ink(shown[1 - doc].page, 720 + 120 * column, y, 1, nullptr, 0, 40, -8);
+  };
+  for (int column : {0, 1}) {
+    SCOPED_TRACE(column);
+    EXPECT_GT(line(0, y1, column), 6) << "the Latin letters' underline";
+    EXPECT_GE(line(0, y0, column), line(0, y1, column) * 9 / 10) << "the wide character's";
+  }
+  std::vector<bool> a, b;
+  Ink(shown[0].page, 720 + 240, y0, 3, &a, 2);
+  Ink(shown[1].page, 720 + 240, y0, 3, &b, 2);
+  EXPECT_TRUE(a == b) << "after it";
+}
+
 // The drawn fonts are resources of the prolog that the header names, so a
 // page selected from the document prints as it does in the whole.
 TEST(UnicodeRun, DrawnFontsAreResourcesThatPageToolsKeep) {
@@ -311,7 +345,7 @@ TEST(UnicodeRun, DrawnFontsAreResourcesThatPageToolsKeep) {
   DscDocument dsc = ParseDsc(r.out);
   ASSERT_EQ(DscFaults(dsc), "");
   ASSERT_EQ(dsc.pages.size(), 3u);
-  EXPECT_NE(dsc.header["DocumentSuppliedResources"].find("font ZEBOU0"), std::string::npos)
+  EXPECT_NE(dsc.header["DocumentSuppliedResources"].find("font ZEBOUCourier0"), std::string::npos)
       << dsc.header["DocumentSuppliedResources"];
   WriteFileBytes(dir.path + "/in.ps", r.out);
   RunResult sel = RunProgram(ToolPath("psselect"), {"-q", "-p2", "in.ps", "out.ps"},
@@ -361,13 +395,13 @@ TEST(UnicodeRun, WatermarkInTheGlyphsOfOtherFonts) {
     unsigned size;         // BackSize: 1200 points over the columns, at most 200
   };
   const Case cases[] = {
-      {"ЧЕРНОВИК", "/BackRuns [/ZEBOB0 (+\"*%&!#$)] def\n", "ЧЕРНОВИК", 3000},
-      {"草稿", "/BackRuns [/ZEBOB0 (\"!)] def\n", "草稿", 4000},
+      {"ЧЕРНОВИК", "/BackRuns [/ZEBOUTimes-Bold0 (+\"*%&!#$)] def\n", "ЧЕРНОВИК", 3000},
+      {"草稿", "/BackRuns [/ZEBOUTimes-Bold0 (\"!)] def\n", "草稿", 4000},
       // Wide characters take two columns each: 16 columns, 75 points.
-      {"草稿草稿草稿草稿", "/BackRuns [/ZEBOB0 (\"!\"!\"!\"!)] def\n", "草稿草稿草稿草稿", 1500},
+      {"草稿草稿草稿草稿", "/BackRuns [/ZEBOUTimes-Bold0 (\"!\"!\"!\"!)] def\n", "草稿草稿草稿草稿", 1500},
       {"“Draft” € ", "/BackRuns [/ZEBOXTimes-Bold (!) /ZEBOTimes-Bold (Draft) /ZEBOXTimes-Bold (\") "
                      "/ZEBOTimes-Bold ( ) /ZEBOXTimes-Bold (#)] def\n", "“Draft”€", 2400},
-      {"Ж ##id", "/BackRuns [/ZEBOB0 (!) /ZEBOTimes-Bold ( tester@testhost)] def\n", "Жtester@testhost",
+      {"Ж ##id", "/BackRuns [/ZEBOUTimes-Bold0 (!) /ZEBOTimes-Bold ( tester@testhost)] def\n", "Жtester@testhost",
        1400},
       {"“\xCD\xB8”", "/BackRuns [/ZEBOXTimes-Bold (!) /ZEBOTimes-Bold (?) /ZEBOXTimes-Bold (\")] def\n",
        "“?”", 4000},
@@ -380,7 +414,7 @@ TEST(UnicodeRun, WatermarkInTheGlyphsOfOtherFonts) {
     size_t runs = r.out.find("/BackRuns [");
     if (!c.runs) {
       EXPECT_EQ(runs, std::string::npos);
-      EXPECT_EQ(r.out.find("ZEBOB0"), std::string::npos);
+      EXPECT_EQ(r.out.find("ZEBOUTimes-Bold0"), std::string::npos);
     } else {
       ASSERT_NE(runs, std::string::npos);
       EXPECT_EQ(r.out.substr(runs, r.out.find('\n', runs) + 1 - runs), c.runs);
@@ -410,16 +444,16 @@ TEST(UnicodeRun, GaudyCommentInTheGlyphsOfOtherFonts) {
     int gaudy;         // pages with the gaudy banner
   };
   const Case cases[] = {
-      {"-gaЧерновик", "/GaudyRuns [/ZEBOU0 (!#+&*\"$%)] def\n", "Черновик", 2},
-      {"-ga草稿", "/GaudyRuns [/ZEBOU0 (\"!)] def\n", "草稿", 2},
+      {"-gaЧерновик", "/GaudyRuns [/ZEBOUTimes-Roman0 (!#+&*\"$%)] def\n", "Черновик", 2},
+      {"-ga草稿", "/GaudyRuns [/ZEBOUTimes-Roman0 (\"!)] def\n", "草稿", 2},
       {"-ga“Draft” – 5 €",
        "/GaudyRuns [/ZEBOXTimes-Roman (\") /ZEBOTimes-Roman (Draft) /ZEBOXTimes-Roman (#) "
        "/ZEBOTimes-Roman ( ) /ZEBOXTimes-Roman (!) /ZEBOTimes-Roman ( 5 ) /ZEBOXTimes-Roman ($)] def\n",
        "“Draft” – 5 €", 2},
-      {"-gaЖ ##id", "/GaudyRuns [/ZEBOU0 (!) /ZEBOTimes-Roman ( tester@testhost)] def\n",
+      {"-gaЖ ##id", "/GaudyRuns [/ZEBOUTimes-Roman0 (!) /ZEBOTimes-Roman ( tester@testhost)] def\n",
        "Ж tester@testhost", 2},
       {"-gaDraft", nullptr, "Draft", 2},
-      {"-g1Черновик", "/GaudyRuns [/ZEBOU0 (!#+&*\"$%)] def\n", "Черновик", 1},
+      {"-g1Черновик", "/GaudyRuns [/ZEBOUTimes-Roman0 (!#+&*\"$%)] def\n", "Черновик", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);
@@ -429,7 +463,7 @@ TEST(UnicodeRun, GaudyCommentInTheGlyphsOfOtherFonts) {
     if (!c.runs) {
       EXPECT_EQ(runs, std::string::npos);
       EXPECT_EQ(r.out.find("/GaudyBoxes"), std::string::npos);
-      EXPECT_EQ(r.out.find("ZEBOU0"), std::string::npos);
+      EXPECT_EQ(r.out.find("ZEBOUTimes-Roman0"), std::string::npos);
     } else {
       ASSERT_NE(runs, std::string::npos);
       EXPECT_EQ(r.out.substr(runs, r.out.find('\n', runs) + 1 - runs), c.runs);
@@ -466,7 +500,7 @@ std::vector<std::string> GaudyNames(const std::string& doc) {
 
 TEST(UnicodeRun, GaudyFileNameInTheGlyphsOfOtherFonts) {
   SKIP_WITHOUT_FONTS(0x0442, 0x62a5);
-  const std::string cyrillic = "[/ZEBOU0 (\"!#$!) /ZEBOTimes-Roman (.txt)]";
+  const std::string cyrillic = "[/ZEBOUTimes-Roman0 (\"!#$!) /ZEBOTimes-Roman (.txt)]";
   struct Case {
     std::vector<std::string> args;   // options, then the files
     std::vector<std::string> names;  // each Gaudy call's name operand
@@ -475,7 +509,7 @@ TEST(UnicodeRun, GaudyFileNameInTheGlyphsOfOtherFonts) {
   const Case cases[] = {
       {{"-ga", "Отчёт.txt"}, {cyrillic, cyrillic}, {"Отчёт.txt", "Отчёт.txt"}},
       {{"-ga", "-ro", "报告.txt"},
-       {"[/ZEBOU0 (\"!) /ZEBOTimes-Roman (.txt)]", "[/ZEBOU0 (\"!) /ZEBOTimes-Roman (.txt)]"},
+       {"[/ZEBOUTimes-Roman0 (\"!) /ZEBOTimes-Roman (.txt)]", "[/ZEBOUTimes-Roman0 (\"!) /ZEBOTimes-Roman (.txt)]"},
        {"报告.txt", "报告.txt"}},
       {{"-ga", "Отчёт.txt", "plain.txt"},
        {cyrillic, cyrillic, "(plain.txt)", "(plain.txt)"},
@@ -484,8 +518,8 @@ TEST(UnicodeRun, GaudyFileNameInTheGlyphsOfOtherFonts) {
       // second page.
       {{"-g1", "-inf", "Отчёт.txt", "plain.txt"}, {cyrillic, "(plain.txt)"}, {"Отчёт.txt", "plain.txt"}},
       {{"-ga", "-fnОтчёт ##id", "plain.txt"},
-       {"[/ZEBOU0 (\"!#$!) /ZEBOTimes-Roman ( tester@testhost)]",
-        "[/ZEBOU0 (\"!#$!) /ZEBOTimes-Roman ( tester@testhost)]"},
+       {"[/ZEBOUTimes-Roman0 (\"!#$!) /ZEBOTimes-Roman ( tester@testhost)]",
+        "[/ZEBOUTimes-Roman0 (\"!#$!) /ZEBOTimes-Roman ( tester@testhost)]"},
        {"Отчёт tester@testhost", "Отчёт tester@testhost"}},
       {{"-ga", "plain.txt"}, {"(plain.txt)", "(plain.txt)"}, {"plain.txt", "plain.txt"}},
   };

@@ -36,7 +36,7 @@ TEST(Utf8Run, PrintsTheSameGlyphsAsCodePage437Input) {
   // Beta, which the PC set shows with the sharp s, takes its own glyph
   // where a system font has one, and so does all the Greek of the text, so
   // that its letters are of one typeface: those lines are not the same.
-  FontSearch* search = OpenFontSearch(false);
+  FontSearch* search = OpenFontSearch("Courier");
   bool greek = search && CoveringFace(search, 0x03B2) >= 0;
   CloseFontSearch(search);
   if (greek) {

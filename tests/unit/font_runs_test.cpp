@@ -30,7 +30,7 @@ std::string PlannedLines(Sandbox& sb, std::vector<std::string> options, const st
 // Whether the system's fonts draw the character: the cases that need them
 // skip without.
 bool Drawn(uint32_t cp) {
-  FontSearch* search = OpenFontSearch(false);
+  FontSearch* search = OpenFontSearch("Courier");
   bool covered = search && CoveringFace(search, cp) >= 0;
   CloseFontSearch(search);
   return covered;
@@ -74,6 +74,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "4 F\n15600 (!)B\n0 F (      x)S\n", 0x4E2D},
         RunCase{"combining_mark_takes_no_column", {"-ll2"}, "e\xCC\x81xy\n",
                 "15600 (e)B\n4 F (!)S\n0 F (x)S\n15390 (y)B\n", 0x0301},
+        // Blanks between two characters of one drawn font stay in its run;
+        // those before a character of another font go with the document's,
+        // as do those between two of the resident copy.
+        RunCase{"blanks_between_characters_of_one_drawn_font_stay_in_its_run", {},
+                "\xD0\x96\xD1\x83  \xD0\x96 ab \xD1\x83 \xE2\x80\x9C\xD0\x96 \xE2\x80\x9D \xE2\x80\x9C\n",
+                "5 F\n15600 (!\"  !)B\n0 F ( ab )S\n5 F (\")S\n0 F ( )S\n4 F (!)S\n5 F (!)S\n0 F ( )S\n4 F (\")S\n"
+                "0 F ( )S\n4 F (!)S\n0 F\n",
+                0x0416},
         // Mail headers take the bold copies (slot 5), the body the regular.
         RunCase{"mail_header_in_the_bold_glyphs", {"-mo2"},
                 "From: \xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\n\n\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\n",

@@ -11,7 +11,7 @@ namespace {
 
 struct Search {
   FontSearch* search;
-  explicit Search(bool bold) : search(OpenFontSearch(bold)) {}
+  explicit Search(const char* font) : search(OpenFontSearch(font)) {}
   ~Search() { CloseFontSearch(search); }
 };
 
@@ -56,8 +56,41 @@ double Area(const GlyphOutline& g) {
   return std::fabs(area);
 }
 
+// How each printing font is asked for: the family by the name whose
+// metric aliases find its clone, the weight and the slant from its name.
+TEST(SystemFonts, StyleOfEachPrintingFont) {
+  struct {
+    const char* font;
+    const char* family;
+    FontWeight weight;
+    FontSlant slant;
+    bool monospaced;
+  } cases[] = {
+      {"IBMPCFont", "Courier", kRegularWeight, kUpright, true},
+      {"Courier-BoldOblique", "Courier", kBoldWeight, kOblique, true},
+      {"Times-Roman", "Times", kRegularWeight, kUpright, false},
+      {"Times-BoldItalic", "Times", kBoldWeight, kItalic, false},
+      {"Helvetica-Narrow-Bold", "Helvetica Narrow", kBoldWeight, kUpright, false},
+      {"Helvetica-Oblique", "Helvetica", kRegularWeight, kOblique, false},
+      {"AvantGarde-Demi", "ITC Avant Garde Gothic", kDemiWeight, kUpright, false},
+      {"AvantGarde-Book", "ITC Avant Garde Gothic", kBookWeight, kUpright, false},
+      {"Bookman-LightItalic", "ITC Bookman", kLightWeight, kItalic, false},
+      {"NewCenturySchlbk-Roman", "New Century Schoolbook", kRegularWeight, kUpright, false},
+      {"Palatino-Bold", "Palatino", kBoldWeight, kUpright, false},
+      {"ZapfChancery-MediumItalic", "ITC Zapf Chancery", kMediumWeight, kItalic, false},
+      {"Symbol", "Symbol", kRegularWeight, kUpright, false},
+  };
+  for (const auto& c : cases) {
+    FontStyle s = StyleOfFont(c.font);
+    EXPECT_STREQ(s.family, c.family) << c.font;
+    EXPECT_EQ(s.weight, c.weight) << c.font;
+    EXPECT_EQ(s.slant, c.slant) << c.font;
+    EXPECT_EQ(s.monospaced, c.monospaced) << c.font;
+  }
+}
+
 TEST(SystemFonts, MonospacedFaceFirst) {
-  Search s(false);
+  Search s("Courier");
   for (uint32_t cp : {0x0416u, 0x03A9u, 0x4E2Du}) {
     FACE_OR_SKIP(s, cp, face);
     EXPECT_NE(FaceOf(s.search, face).family.find("Mono"), std::string::npos)
@@ -67,7 +100,7 @@ TEST(SystemFonts, MonospacedFaceFirst) {
 }
 
 TEST(SystemFonts, GlyphsFitTheirCells) {
-  Search s(false);
+  Search s("Courier");
   struct {
     uint32_t cp;
     int columns;
@@ -104,7 +137,7 @@ TEST(SystemFonts, GlyphsFitTheirCells) {
 
 // A bold face, or a face drawn heavier where the system has no bold one.
 TEST(SystemFonts, BoldGlyphsAreHeavier) {
-  Search regular(false), bold(true);
+  Search regular("Courier"), bold("Courier-Bold");
   for (uint32_t cp : {0x0416u, 0x4E2Du}) {
     FACE_OR_SKIP(regular, cp, rface);
     FACE_OR_SKIP(bold, cp, bface);
