@@ -428,6 +428,7 @@ std::string DscWord(const char* text);  // DscText as one field, in parentheses 
 
 // Document header, geometry, pages, banners, fonts
 void DoProlog(const char* title);  // title: the first input's name
+void OpenDocumentOutput(FILE* ppf);  // ppf: closed if the output cannot be opened
 void DoTrailer();
 void CheckOutput();  // a failed write on the document output ends the run
 void CloseOutput();
