@@ -102,6 +102,7 @@ struct Settings {
   std::string OName = "LPT2";  // "stdout" while standard output is redirected
   Flag bQuiet = 0, bNoDisplay = 0;
   Flag bControlD = 0, bExtendErr = 0, bPSTiming = 0;
+  Flag bPdf = 0;  // a PDF document in place of PostScript (-pd, or an output named *.pdf)
   uint16_t PrinterPassword = 6173;
   std::string PPFName = "$";
 

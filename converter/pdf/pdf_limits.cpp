@@ -52,6 +52,7 @@ const char* Unsupported() {
 
 bool PdfOutputAsked() {
   const std::string& name = Cfg.OName;
+  if (Cfg.bPdf) return true;
   return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".pdf") == 0;
 }
 

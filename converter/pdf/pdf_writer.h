@@ -4,7 +4,7 @@
 
 #include "page_writer.h"
 
-// The output's name ends in ".pdf" (any case).
+// -pd, or an output whose name ends in ".pdf" (any case).
 bool PdfOutputAsked();
 
 // Stops the run before any output is opened when it asks for something the
