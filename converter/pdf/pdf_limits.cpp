@@ -32,8 +32,6 @@ const char* Unsupported() {
   if (Cfg.PagesUp != 1) return "2-up and 4-up pages yet (-up)";
   if (Cfg.bBannerOn && Cfg.bGaudyMode) return "the gaudy banner yet (-ga, -g1)";
   if (Cfg.bBackText) return "the watermark yet (-wm)";
-  if (Cfg.bShade) return "shaded lines yet (-sh)";
-  if (Cfg.bBoxPage) return "the box round the text yet (-bx)";
   if (Cfg.bPrintName) return "the identification tag yet (-id)";
   if (Cfg.bManMode) return "man page mode yet (-mo)";
   if (Cfg.bPrintInv) return "reverse order yet (-in)";

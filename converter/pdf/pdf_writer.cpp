@@ -44,7 +44,7 @@ class PdfWriter final : public PageWriter {
   void ShowOn(const char* text, size_t len, bool overstrike) override;
   void TextLine(int32_t y, const char* text, size_t len, bool plain) override;
   void Font(unsigned slot) override;
-  void Decoration(Decor, int32_t, int32_t) override {}  // all refused at the start
+  void Decoration(Decor what, int32_t a, int32_t b) override;
 
  private:
   void Put(const char* text, size_t len) {
@@ -65,6 +65,7 @@ class PdfWriter final : public PageWriter {
   uint64_t pos_ = 0;
   uint32_t pages_ = 0;
   uint16_t left_ = 0;
+  PageFrame frame_ = {};
   unsigned font_ = 0;
   bool font_set_ = false;
   std::string title_;
@@ -158,6 +159,7 @@ void PdfWriter::BeginDocument(const char* title) {
 
 void PdfWriter::BeginPage(const PageFrame& f) {
   left_ = f.Left;
+  frame_ = f;
   content_.clear();
   Add("q 0.05 0 0 0.05 0 0 cm\n");
   if (Cfg.bLandscape) {
@@ -178,6 +180,31 @@ void PdfWriter::Font(unsigned slot) {
   decimal::Text t(buf);
   t << "/F" << uint32_t{slot} << " " << SlotSize(slot) << " Tf\n";
   Add(buf, t.Length());
+}
+
+// The drawings of BoxPage and ShadePage, outside the page's text object.
+// The watermark and the tag are refused at the start of the run.
+void PdfWriter::Decoration(Decor what, int32_t, int32_t) {
+  const PageFrame& f = frame_;
+  char buf[160];
+  if (what == Decor::kBoxPage) {
+    // A frame 2 points outside the text column, 0.2 points wide.
+    snprintf(buf, sizeof buf, "ET q 4 w %d %d %d %d re S Q BT\n", left_ - 40, f.BottomLine - 40,
+             f.Width + 80, f.THeight - f.BottomLine + f.YDecrement + 80);
+    Add(buf, strlen(buf));
+  } else if (what == Decor::kShadePage) {
+    // Bands of NLine lines, every other group, from the top down to a
+    // quarter of a line below the bottom line, as the prolog's for loop.
+    const double band = static_cast<double>(f.YDecrement) * Cfg.ShadeLines;
+    const double last = f.BottomLine - f.YDecrement / 4.0;
+    snprintf(buf, sizeof buf, "ET q 0.%02u g\n", Cfg.Shade);
+    Add(buf, strlen(buf));
+    for (double y = f.THeight + f.YDecrement - 2 * band - f.YDecrement / 4.0; y >= last; y -= 2 * band) {
+      snprintf(buf, sizeof buf, "%u %.2f %u %.2f re f\n", left_, y, f.Width, band);
+      Add(buf, strlen(buf));
+    }
+    Add("Q BT\n");
+  }
 }
 
 // "1 0 0 1 x y Tm (text) Tj": the escapes of a PostScript string are those

@@ -93,6 +93,10 @@ const PdfCase kCases[] = {
     {"-foC -2cr -nb", "matrix/tabs.txt", "595 x 842 pts (A4)"},
     {"-foC -mo2 -apo", "decorations/mail.txt", "595 x 842 pts (A4)"},
     {"-foC12 -mal100 -mat60", "matrix/formfeeds.txt", "595 x 842 pts (A4)"},
+    {"-foC -bx", "pdfout/latin1.txt", "595 x 842 pts (A4)"},
+    {"-foC -shs80l2 -bx", "pdfout/latin1.txt", "595 x 842 pts (A4)"},
+    {"-foC -2c -sh -bx", "matrix/plain.txt", "595 x 842 pts (A4)"},
+    {"-foH -ro -sh -bx -ln", "pdfout/latin1.txt", "595 x 842 pts (A4)"},
 };
 
 class PdfPages : public ::testing::TestWithParam<PdfCase> {};
@@ -215,8 +219,6 @@ TEST(PdfWriter, RefusesWhatItCannotDrawYet) {
       {"-foC -up2", "PDF output does not support 2-up and 4-up pages yet (-up)"},
       {"-foC -ga", "PDF output does not support the gaudy banner yet"},
       {"-foC -wmDRAFT", "PDF output does not support the watermark yet (-wm)"},
-      {"-foC -sh", "PDF output does not support shaded lines yet (-sh)"},
-      {"-foC -bx", "PDF output does not support the box round the text yet (-bx)"},
       {"-foC -id", "PDF output does not support the identification tag yet (-id)"},
       {"-foC -mo1", "PDF output does not support man page mode yet (-mo)"},
       {"-foC -in", "PDF output does not support reverse order yet (-in)"},
