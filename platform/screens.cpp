@@ -6,6 +6,7 @@
 #include <string>
 
 #include "options.h"
+#include "pdf_writer.h"
 #include "platform.h"
 #include "texts.h"
 #include "unicode.h"
@@ -107,7 +108,7 @@ void ShowScreen() {
       Say(" Print page ranges..........\t%s %5u - %-5s\t%s\n", Bar, r.StartPage, end,
           i + 1 < c.Ranges.size() ? "AND" : "");
     }
-  Say(" Output PostScript filename.\t%s %s\n", Bar, c.OName.c_str());
+  Say(" Output PostScript filename.\t%s %s%s\n", Bar, c.OName.c_str(), PdfOutputAsked() ? " (PDF)" : "");
   Say("%s", bottom.c_str());
   fflush(Out.Display);
 }

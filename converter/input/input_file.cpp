@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "pdf_writer.h"
 #include "platform.h"
 #include "unicode.h"
 #include "zebo.h"
@@ -75,6 +76,11 @@ int CopyStream(FILE* in, char* last) {
 // the comment that follows it. A read error is kept in ReadErr for
 // CheckFile to report.
 void StreamFile(FILE* fp, const char* name) {
+  if (Out.Pages == PdfPages()) {  // a PDF cannot hold PostScript as it is
+    Say("%sPDF output cannot copy the PostScript input %s unchanged\n", Out.VerString, name);
+    fclose(fp);
+    MyExit(1, 0);
+  }
   CloseSheets();
   OutputWriter& o = Out.Writer;
   o.Printf("%%%%Page: - %lu\n%%%%BeginDocument: %s\n", static_cast<unsigned long>(++Job.SheetNo),

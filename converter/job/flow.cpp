@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "pdf_writer.h"
 #include "platform.h"
 #include "unicode.h"
 #include "zebo.h"
@@ -143,6 +144,10 @@ int ZeboMain(int argc, char** argv) {
       WarnIgnoredOutput();
     }
     GetReady();
+    if (PdfOutputAsked()) {
+      RefusePdfLimits();
+      Out.Pages = PdfPages();
+    }
     if (!Cfg.bQuiet && !Cfg.bNoDisplay) ShowScreen();
     FileLoop(argc, argv);
     MyExit(Job.bRunFailed ? 1 : 0, 0);

@@ -102,6 +102,7 @@ struct Settings {
   std::string OName = "LPT2";  // "stdout" while standard output is redirected
   Flag bQuiet = 0, bNoDisplay = 0;
   Flag bControlD = 0, bExtendErr = 0, bPSTiming = 0;
+  Flag bPdf = 0;  // a PDF document in place of PostScript (-pd, or an output named *.pdf)
   uint16_t PrinterPassword = 6173;
   std::string PPFName = "$";
 
@@ -428,6 +429,7 @@ std::string DscWord(const char* text);  // DscText as one field, in parentheses 
 
 // Document header, geometry, pages, banners, fonts
 void DoProlog(const char* title);  // title: the first input's name
+void OpenDocumentOutput(FILE* ppf);  // ppf: closed if the output cannot be opened
 void DoTrailer();
 void CheckOutput();  // a failed write on the document output ends the run
 void CloseOutput();

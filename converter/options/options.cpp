@@ -427,6 +427,8 @@ constexpr OptionRow OptionTable[OptionCount] = {
      // An output file, a command or a printer. Even -of- acts: it sends a
      // document meant for redirected standard output to the print spooler.
      Acts::AnyForm},
+    {"pd", Set<&S::bPdf, 1>, Restore<&S::bPdf>, "-pd",
+     "Write PDF in place of PostScript (as an output named *.pdf)."},
     {"pp", Preparation, PreparationMinus, "-pp<filename>",
      "User specified printer preparation file.",
      // A named preparation file, or the search for one, is copied into the

@@ -211,8 +211,9 @@ void WriteHeader(OutputWriter& o, const char* title) {
 
 }  // namespace
 
-void DoProlog(const char* title) {
-  FILE* ppf = OpenPreparationFile();
+// Opens the document's output (a file, the spooler or standard output)
+// and hands its descriptor to the writer; ppf is closed on a failure.
+void OpenDocumentOutput(FILE* ppf) {
   if (Out.OutputFP != stdout) {
     Out.OutputFP = OpenOutput(Cfg.OName.c_str());
     if (!Out.OutputFP) {
@@ -232,6 +233,11 @@ void DoProlog(const char* title) {
   // The stream itself is never written: the writer takes its descriptor.
   fflush(Out.OutputFP);
   Out.Writer.Attach(fileno(Out.OutputFP));
+}
+
+void DoProlog(const char* title) {
+  FILE* ppf = OpenPreparationFile();
+  OpenDocumentOutput(ppf);
   OutputWriter& o = Out.Writer;
   SendPreparationFile(ppf);
   if (Cfg.bExtendErr) o.Write(ErrorHandlerJob(Cfg.PrinterPassword).c_str());

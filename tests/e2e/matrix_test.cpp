@@ -23,8 +23,8 @@ const char* const Fixtures[] = {
 };
 
 // Options left to tests of their own: the help screen and the font list end
-// the run, -dl deletes its input, -of and -pp name files.
-const char* const OwnTests[] = {"he", "ls", "dl", "of", "pp"};
+// the run, -dl deletes its input, -of and -pp name files, -pd writes PDF.
+const char* const OwnTests[] = {"he", "ls", "dl", "of", "pp", "pd"};
 
 // The forms of each option as a user would write them. An option of the
 // table that has none here runs in its bare form; every option runs in its

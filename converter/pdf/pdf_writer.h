@@ -1,0 +1,14 @@
+// PDF output: whether the run asked for it, what it cannot draw yet, and
+// the page writer that makes the PDF file.
+#pragma once
+
+#include "page_writer.h"
+
+// -pd, or an output whose name ends in ".pdf" (any case).
+bool PdfOutputAsked();
+
+// Stops the run before any output is opened when it asks for something the
+// PDF writer does not draw yet, naming it.
+void RefusePdfLimits();
+
+PageWriter* PdfPages();
