@@ -252,6 +252,7 @@ void ProcessFile(const char* name) {
   if (!Out.bPrologDone) DoProlog(!Cfg.Title.empty() ? Cfg.Title.c_str() : name ? name : "stdin");
   ResetFileState();
   if (!OpenInput(name)) return;
+  if (Cfg.bPageOfTotal && Job.bBannerOn) CountFilePages();
   PrepareOutput(name);
   DoPage();
   Job.TrunCount = Job.WrapCount = 0;

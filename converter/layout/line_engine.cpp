@@ -165,7 +165,7 @@ void FlushLine(uint16_t bwrap) {
     Job.LineNoOnPage++;
     *Out.TextPtr = '\0';
     const char* collected = Out.TextPtr;
-    if (Cfg.bMailMode) CheckMailHeader(bwrap);
+    if (Cfg.bMailMode && !Job.bCounting) CheckMailHeader(bwrap);  // fonts only
     if (Cfg.bLineNumbers) InsertLineNumbers();
     // A line with characters of other fonts goes out in runs of one font.
     if (Job.bPrintPage && Glyphs.LineEnd)

@@ -175,16 +175,21 @@ void MakeBanner() {
 
 void InsertBanner() {
   const int32_t y = Lay.GHeight + SwapShift();
-  char tail[48];
+  // The page field: the page's number, or under -pn "n of m".
+  char page[32];
+  if (Cfg.bPageOfTotal)
+    snprintf(page, sizeof page, "%u of %u", Job.PageNo_PS, Job.FilePages);
+  else
+    snprintf(page, sizeof page, "%u", Job.PageNo_PS);
+  char tail[80];
   if (Job.bGaudyMode) {
-    snprintf(tail, sizeof tail, "%u) %s %ld Gaudy\n", Job.PageNo_PS, Job.SwapText,
-             static_cast<long>(y));
+    snprintf(tail, sizeof tail, "%s) %s %ld Gaudy\n", page, Job.SwapText, static_cast<long>(y));
     StringOut(Job.Banner.c_str());
     StringOut(tail);
     return;
   }
   StringOut("2 F\n");
-  snprintf(tail, sizeof tail, "%u", Job.PageNo_PS);
+  snprintf(tail, sizeof tail, "%s", page);
   const int32_t saved = Job.YLine;
   Job.YLine = y;
   // The room is the text width; 1/20 point is 5 thousandths of 10 points.
