@@ -383,8 +383,15 @@ FILE* OpenRegular(const char* path, bool* irregular = nullptr);
 // Line engine and decorations
 void ReadFile();
 void FlushLine(uint16_t bwrap);
-void CheckEndLine();
-void TermLine();
+// Counts the column of the character c about to be stored; cuts the line
+// when it passes the limit.
+void CheckEndLine(int c);
+// Cuts the line; counted: the character that cut it is counted in LinePos
+// (one column), else its caller counts it after the cut.
+void TermLine(bool counted = true);
+// TermLine under -ww: the line is cut at its last blank that fits.
+void WrapAtWord(bool counted);
+void MarkWrappedLine();  // "y WR": the -wwm mark at the line's baseline
 void BorWLine(const char* text);
 void BorWLineN(const char* text, size_t len);
 // "y (" of a line, without printf: its length, and the text of that length.

@@ -172,6 +172,7 @@ void FlushLine(uint16_t bwrap) {
       WriteMixedLine(static_cast<size_t>(Out.TextPtr - collected));
     else if (Job.bPrintPage)
       PlaceLine();
+    if (bwrap && Cfg.bWrapMark && Job.bPrintPage) MarkWrappedLine();
     Job.YLine -= Lay.YDecrement;
   }
   ResetLine();
@@ -179,7 +180,12 @@ void FlushLine(uint16_t bwrap) {
   if (!bwrap) Job.bWasteRest = 0;
 }
 
-void TermLine() {
+void TermLine(bool counted) {
+  if (Cfg.bWordWrap && Cfg.bWrapLine) {
+    WrapAtWord(counted);
+    if (Job.bPrintPage) Job.WrapCount++;
+    return;
+  }
   FlushLine(1);
   Job.bUncounted = 1;  // the character that cut the line starts the next one
   if (!Cfg.bWrapLine) {
@@ -190,8 +196,11 @@ void TermLine() {
   }
 }
 
-void CheckEndLine() {
-  if (++Job.LinePos > Lay.MaxLineLength) TermLine();
+void CheckEndLine(int c) {
+  // Under -ww blanks past the limit hang there: the line ends where the
+  // next character comes.
+  if (++Job.LinePos > Lay.MaxLineLength && !(Cfg.bWordWrap && Cfg.bWrapLine && (c == ' ' || c == 9)))
+    TermLine();
 }
 
 namespace {
@@ -490,7 +499,7 @@ void HandleByte(int c) {
     case 8:
       if (Job.bWasteRest) break;
       if (!Cfg.bManMode) {
-        CheckEndLine();
+        CheckEndLine(c);
       } else if (Job.LinePos > TextStart()) {
         Job.LinePos -= std::min(BackspaceColumns(), Job.LinePos - TextStart());
       } else if (Job.bUncounted) {
@@ -503,7 +512,7 @@ void HandleByte(int c) {
     case 9:
       if (Job.bWasteRest) break;
       if (!Cfg.bSpaceTabs) {
-        CheckEndLine();
+        CheckEndLine(c);
         StoreByte(c);
         break;
       }
@@ -511,7 +520,7 @@ void HandleByte(int c) {
       // restarts the count: a cut ends the expansion, and the blank that
       // overflowed starts the continuation line.
       do {
-        CheckEndLine();
+        CheckEndLine(' ');
         StoreByte(' ');
       } while ((Job.LinePos - TextStart()) % Cfg.TabSpace != 0);
       break;
@@ -536,7 +545,7 @@ void HandleByte(int c) {
     default:
       if (Job.bWasteRest) break;
       if (c >= 0x80 && Cfg.bUtf8Input && (c = DecodeInput(c)) < 0) break;
-      CheckEndLine();
+      CheckEndLine(c);
       StoreByte(c);
   }
 }

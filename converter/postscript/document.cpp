@@ -131,6 +131,8 @@ void WriteSetup() {
     if (Cfg.bUtf8Input) WriteMixedGaudy(o);
   }
   fprintf(o, "/Flush %s def\n", TF(Cfg.bFlushPage));
+  // The mark of a wrapped line, at four fifths of the body size.
+  if (Cfg.bWrapMark) fprintf(o, "%s%u WrapMarkInit\n", WrapMarkProcs, 8u * Cfg.FontSizeBy10 / 5u);
   // With the Danish fix the PC font's cent and yen show o-slash and
   // O-slash, and give those back as text.
   if (Cfg.bDanishFix && Cfg.bIBMPCFont)
@@ -180,6 +182,7 @@ void WriteNeededFonts(FILE* o) {
     need("Helvetica-Bold");
   }
   if (Cfg.bBackText) need("Times-Bold");
+  if (Cfg.bWrapMark) need("Symbol");
   for (size_t i = 0; i < n; ++i)
     fprintf(o, "%s font %s\n", i ? "%%+" : "%%DocumentNeededResources:", fonts[i]);
 }
