@@ -196,6 +196,8 @@ void HoldStdin(CharCounts* counts) {
     Say("%sNot enough free memory available!\n", Out.VerString);
     MyExit(1, 0);
   }
+  // The temporary file is read back in blocks as large as it was written in.
+  setvbuf(Glyphs.HeldStdin, nullptr, _IOFBF, kBlock);
 }
 
 }  // namespace
