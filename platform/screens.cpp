@@ -71,9 +71,10 @@ void ShowScreen() {
   if (!c.bBannerOn)
     Say("No banner.\n");
   else if (c.bGaudyMode)
-    Say("!!GAUDY!!%s\n", c.bGaudy1 ? " on the first page only." : "");
+    Say("!!GAUDY!!%s%s\n", c.bPageOfTotal ? ", page n of m" : "",
+        c.bGaudy1 ? " on the first page only." : "");
   else
-    Say("Normal text.\n");
+    Say("Normal text%s.\n", c.bPageOfTotal ? ", page n of m" : "");
   Say(" Font details...............\t%s %s, %u.%u point%s.\n", Bar, c.Font[1], c.FontSizeBy10 / 10u,
       c.FontSizeBy10 % 10u, c.bManMode ? ", man page mode" : c.bMailMode ? ", mail mode" : "");
   if (c.bUtf8Input) Say(" Input character set........\t%s UTF-8.\n", Bar);
@@ -81,7 +82,11 @@ void ShowScreen() {
   // no limit shows as 65535.
   uint16_t chars = static_cast<uint16_t>(c.bLineNumbers ? Lay.MaxLineLength - c.LineNumberWidth - 1u
                                                         : Lay.MaxLineLength);
-  Say(" Line print mode >%u chars..\t%s %s%s.\n", chars, Bar, c.bWrapLine ? "Wrapped" : "Truncated",
+  const char* wrap = !c.bWrapLine   ? "Truncated"
+                     : !c.bWordWrap ? "Wrapped"
+                     : c.bWrapMark  ? "Wrapped at words, marked"
+                                    : "Wrapped at words";
+  Say(" Line print mode >%u chars..\t%s %s%s.\n", chars, Bar, wrap,
       c.bShade ? ", with background shading" : "");
   if (c.Copies > 1) Say(" Number of copies...........\t%s %d.\n", Bar, c.Copies);
   if (c.bSpaceTabs) Say(" Tabstops every.............\t%s %u columns.\n", Bar, c.TabSpace);

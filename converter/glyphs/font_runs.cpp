@@ -120,7 +120,8 @@ bool StoreGlyph(uint32_t cp) {
     default:
       // A wide character that would pass the end of the line begins the
       // next one, where it is counted: the columns stay in pairs.
-      if (Out.TextPtr != Out.TextBuf && uint64_t{Job.LinePos} + 2 > Lay.MaxLineLength) TermLine();
+      if (Out.TextPtr != Out.TextBuf && uint64_t{Job.LinePos} + 2 > Lay.MaxLineLength)
+        TermLine(false);
       Job.LinePos += 2;
       Job.bUncounted = 0;
       if (Cfg.bManMode) UnderlineBothColumns();

@@ -49,6 +49,14 @@ int CountStream(FILE* fp, CharCounts& counts, Keep keep) {
   return ferror(fp) ? (errno ? errno : EIO) : 0;
 }
 
+// A whole stream block by block, each block handed to `keep`.
+template <class Keep>
+int ReadStream(FILE* fp, Keep keep) {
+  size_t n;
+  while ((n = fread(ScanBuf, 1, kBlock, fp)) != 0) keep(ScanBuf, n);
+  return ferror(fp) ? (errno ? errno : EIO) : 0;
+}
+
 void CountText(CharCounts& counts, const char* text) {
   CountUtf8(counts, reinterpret_cast<const unsigned char*>(text), strlen(text), true);
 }
@@ -108,6 +116,28 @@ ssize_t HeldRead(void* cookie, char* buf, size_t size) {
   return -1;
 }
 
+// The conversion reads the held input again from its start after the
+// count of its pages.
+int HeldSeek(void* cookie, off64_t* offset, int whence) {
+  Held* h = static_cast<Held*>(cookie);
+  if (h->fd >= 0) {
+    off64_t at = lseek64(h->fd, *offset, whence);
+    if (at < 0) return -1;
+    *offset = at;
+    return 0;
+  }
+  off64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<off64_t>(h->pos)
+                                                             : static_cast<off64_t>(h->len);
+  off64_t at = base + *offset;
+  if (at < 0 || static_cast<uint64_t>(at) > h->len) {
+    errno = EINVAL;
+    return -1;
+  }
+  h->pos = static_cast<size_t>(at);
+  *offset = at;
+  return 0;
+}
+
 int HeldClose(void* cookie) {
   Held* h = static_cast<Held*>(cookie);
   if (h->fd >= 0) close(h->fd);
@@ -132,12 +162,13 @@ void WriteAll(int fd, const unsigned char* p, size_t n, const char* name) {
   }
 }
 
-void HoldStdin() {
+// Standard input held, its characters counted into `counts` when there are any.
+void HoldStdin(CharCounts* counts) {
   if (Glyphs.HeldStdin || Out.bStdinClosed) return;  // read once; a closed one is reported later
   Held* h = new Held;
   size_t cap = 0;
   std::string name;
-  h->err = CountStream(stdin, *Glyphs.Body, [&](const unsigned char* p, size_t n) {
+  auto keep = [&](const unsigned char* p, size_t n) {
     if (n == 0) return;
     if (h->fd < 0 && h->len + n > kHeldInMemory) {
       h->fd = MakeTempFile("zebo-stdin", &name);
@@ -156,14 +187,17 @@ void HoldStdin() {
     }
     memcpy(h->mem + h->len, p, n);
     h->len += n;
-  });
+  };
+  h->err = counts ? CountStream(stdin, *counts, keep) : ReadStream(stdin, keep);
   if (h->fd >= 0 && lseek(h->fd, 0, SEEK_SET) != 0) HoldFailed(name.c_str(), errno);
-  Glyphs.HeldStdin = fopencookie(h, "r", {HeldRead, nullptr, nullptr, HeldClose});
+  Glyphs.HeldStdin = fopencookie(h, "r", {HeldRead, nullptr, HeldSeek, HeldClose});
   if (!Glyphs.HeldStdin) {
     HeldClose(h);
     Say("%sNot enough free memory available!\n", Out.VerString);
     MyExit(1, 0);
   }
+  // The temporary file is read back in blocks as large as it was written in.
+  setvbuf(Glyphs.HeldStdin, nullptr, _IOFBF, kBlock);
 }
 
 }  // namespace
@@ -245,10 +279,10 @@ void ScanInputs(int argc, char** argv) {
     if (names) CountText(*Glyphs.Head, n);
     if (gaudy) CountText(*gaudy, n);
   };
-  if (Job.ArgNum == argc) HoldStdin();
+  if (Job.ArgNum == argc) HoldStdin(Glyphs.Body);
   for (int i = Job.ArgNum; i < argc; ++i) {
     if (strcmp(argv[i], "-") == 0) {
-      HoldStdin();
+      HoldStdin(Glyphs.Body);
       continue;
     }
     if (!MyFindFirst(argv[i])) continue;  // the conversion reports it
@@ -261,6 +295,12 @@ void ScanInputs(int argc, char** argv) {
 }
 
 FILE* StdinForReading() {
+  // The count of "page n of m" reads the input twice: a regular file can
+  // be, any other standard input is held.
+  struct stat st;
+  if (Cfg.bPageOfTotal && Job.bBannerOn &&
+      (fstat(STDIN_FILENO, &st) != 0 || !S_ISREG(st.st_mode) || ftello(stdin) < 0))
+    HoldStdin(nullptr);
   FILE* held = Glyphs.HeldStdin;
   if (!held) return stdin;
   Glyphs.HeldStdin = nullptr;  // standard input is read once, as without the scan

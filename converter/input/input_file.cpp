@@ -256,6 +256,7 @@ void ProcessFile(const char* name) {
     Out.Pages->BeginDocument(!Cfg.Title.empty() ? Cfg.Title.c_str() : name ? name : "stdin");
   ResetFileState();
   if (!OpenInput(name)) return;
+  if (Cfg.bPageOfTotal && Job.bBannerOn) CountFilePages();
   PrepareOutput(name);
   DoPage();
   Job.TrunCount = Job.WrapCount = 0;

@@ -13,6 +13,7 @@ extern const char ReEncEuro[];         // reencode_euro.ps: ReEncodeSmall and Eu
 extern const char Gaudy[];             // gaudy.ps: GaudyInit, BOX, FitName, Gaudy
 extern const char GaudyCommentRuns[];  // gaudy_runs.ps: Gaudy showing GaudyRuns
 extern const char WatermarkRuns[];     // watermark_runs.ps: WM showing BackRuns
+extern const char WrapMarkProcs[];     // wrap_mark.ps: WrapMarkInit and WR, the mark of -wwm
 extern const char IBMPCFont[];         // ibm_pc_font.ps: the IBM PC character font
 extern const char Type3FontHead[];     // type3_font.ps: a drawn font's fixed entries
 // error_handler.ps: the extended error handler job, with "@password@" where

@@ -148,6 +148,9 @@ struct Settings {
   Flag bSpaceTabs = 1;
   uint32_t MaxLineLength = 0;  // -ll's; NoLineLimit: no limit
   Flag bLineLimitSpecified = 0, bWrapLine = 1;
+  // Wrapped lines are cut at the last blank that fits (-ww), and marked
+  // with an arrow in the margin (-wwm).
+  Flag bWordWrap = 0, bWrapMark = 0;
   uint16_t LinesPerPage = 65535;  // as many as fit
   uint16_t LineSpace = 105;  // per cent of the font size
   Flag bLineNumbers = 0;
@@ -164,6 +167,7 @@ struct Settings {
   std::string Title;  // the document's title (a CUPS job's); when empty, the first input's name
   Flag bPrintName = 0;
   uint8_t DateFormat = 1;
+  Flag bPageOfTotal = 0;  // the banner's page number is "n of m", m the file's pages (-pn)
 
   // Page selection and ordering
   Flag bRanging = 0;
@@ -225,6 +229,10 @@ struct JobState {
   std::string FNamePS;   // escaped input name
   std::string FNameRaw;  // the input's name as given ("stdin" for standard input)
   uint32_t PageNo_Doc = 0, PageNo_PS = 0, PagesPrinted = 0;
+  // Under -pn: the file's pages, counted before its first page is written,
+  // and set while they are counted (every page laid out, none written).
+  uint32_t FilePages = 0;
+  Flag bCounting = 0;
   uint16_t Column = 1, XLine = 0, BottomLine = 0;
   int32_t YLine = 0;
   // The banner in force, the settings' until the gaudy first-page mode
@@ -387,8 +395,15 @@ FILE* OpenRegular(const char* path, bool* irregular = nullptr);
 // Line engine and decorations
 void ReadFile();
 void FlushLine(uint16_t bwrap);
-void CheckEndLine();
-void TermLine();
+// Counts the column of the character c about to be stored; cuts the line
+// when it passes the limit.
+void CheckEndLine(int c);
+// Cuts the line; counted: the character that cut it is counted in LinePos
+// (one column), else its caller counts it after the cut.
+void TermLine(bool counted = true);
+// TermLine under -ww: the line is cut at its last blank that fits.
+void WrapAtWord(bool counted);
+void MarkWrappedLine();  // "y WR": the -wwm mark at the line's baseline
 void BorWLine(const char* text);
 void BorWLineN(const char* text, size_t len);
 // "y (" of a line, without printf: its length, and the text of that length.
@@ -435,6 +450,7 @@ void CheckOutput();  // a failed write on the document output ends the run
 void CloseOutput();
 void GetReady();
 void DoPage();
+void CountFilePages();  // Job.FilePages of the open input, which is then read from its start
 void StartPage();
 void EndPage();
 // On a swapped landscape page the text block moves by the difference of the

@@ -55,6 +55,7 @@ void InsertLineNumbers() {
   char field[16];
   size_t flen;
   if (Job.bWrapping) {
+    if (Job.bCounting) return;
     flen = Job.LineNumberWidth + 1u;
     memset(field, ' ', flen);
   } else {
@@ -62,6 +63,7 @@ void InsertLineNumbers() {
     uint32_t v = static_cast<uint32_t>(Job.CurrentLineNumber);
     size_t n = decimal::Digits(v);
     if (n > Job.LineNumberWidth) Job.LineNumberWidth = static_cast<uint16_t>(n);
+    if (Job.bCounting) return;  // the count of pages needs the width, not the text
     size_t pad = Job.LineNumberWidth - n;
     memset(field, '0', pad);
     decimal::Write(v, n, field + pad);

@@ -123,13 +123,14 @@ void FlushLine(uint16_t bwrap) {
     Job.LineNoOnPage++;
     *Out.TextPtr = '\0';
     const char* collected = Out.TextPtr;
-    if (Cfg.bMailMode) CheckMailHeader(bwrap);
+    if (Cfg.bMailMode && !Job.bCounting) CheckMailHeader(bwrap);  // fonts only
     if (Cfg.bLineNumbers) InsertLineNumbers();
     // A line with characters of other fonts goes out in runs of one font.
     if (Job.bPrintPage && Glyphs.LineEnd)
       WriteMixedLine(static_cast<size_t>(Out.TextPtr - collected));
     else if (Job.bPrintPage)
       PlaceLine();
+    if (bwrap && Cfg.bWrapMark && Job.bPrintPage) MarkWrappedLine();
     Job.YLine -= Lay.YDecrement;
   }
   ResetLine();
@@ -137,7 +138,12 @@ void FlushLine(uint16_t bwrap) {
   if (!bwrap) Job.bWasteRest = 0;
 }
 
-void TermLine() {
+void TermLine(bool counted) {
+  if (Cfg.bWordWrap && Cfg.bWrapLine) {
+    WrapAtWord(counted);
+    if (Job.bPrintPage) Job.WrapCount++;
+    return;
+  }
   FlushLine(1);
   Job.bUncounted = 1;  // the character that cut the line starts the next one
   if (!Cfg.bWrapLine) {
@@ -148,8 +154,11 @@ void TermLine() {
   }
 }
 
-void CheckEndLine() {
-  if (++Job.LinePos > Lay.MaxLineLength) TermLine();
+void CheckEndLine(int c) {
+  // Under -ww blanks past the limit hang there: the line ends where the
+  // next character comes.
+  if (++Job.LinePos > Lay.MaxLineLength && !(Cfg.bWordWrap && Cfg.bWrapLine && (c == ' ' || c == 9)))
+    TermLine();
 }
 
 namespace {
@@ -448,7 +457,7 @@ void HandleByte(int c) {
     case 8:
       if (Job.bWasteRest) break;
       if (!Cfg.bManMode) {
-        CheckEndLine();
+        CheckEndLine(c);
       } else if (Job.LinePos > TextStart()) {
         Job.LinePos -= std::min(BackspaceColumns(), Job.LinePos - TextStart());
       } else if (Job.bUncounted) {
@@ -461,7 +470,7 @@ void HandleByte(int c) {
     case 9:
       if (Job.bWasteRest) break;
       if (!Cfg.bSpaceTabs) {
-        CheckEndLine();
+        CheckEndLine(c);
         StoreByte(c);
         break;
       }
@@ -469,7 +478,7 @@ void HandleByte(int c) {
       // restarts the count: a cut ends the expansion, and the blank that
       // overflowed starts the continuation line.
       do {
-        CheckEndLine();
+        CheckEndLine(' ');
         StoreByte(' ');
       } while ((Job.LinePos - TextStart()) % Cfg.TabSpace != 0);
       break;
@@ -494,7 +503,7 @@ void HandleByte(int c) {
     default:
       if (Job.bWasteRest) break;
       if (c >= 0x80 && Cfg.bUtf8Input && (c = DecodeInput(c)) < 0) break;
-      CheckEndLine();
+      CheckEndLine(c);
       StoreByte(c);
   }
 }

@@ -58,7 +58,7 @@ void EndPage() {
 
 void DoPage() {
   Job.PageNo_Doc++;
-  if (Cfg.bRanging && Job.PageNo_PS > Cfg.HighPage) {
+  if (Cfg.bRanging && Job.PageNo_PS > Cfg.HighPage && !Job.bCounting) {
     Job.bSkipToEnd = 1;
     return;
   }
@@ -97,7 +97,9 @@ void DoPage() {
       Job.XLine = p.Left;
       Job.BottomLine = p.Top;
     }
-    if (Cfg.bRanging || Cfg.bPrint2nd) {
+    if (Job.bCounting) {
+      // Every page counts; none is written (bPrintPage stays 0).
+    } else if (Cfg.bRanging || Cfg.bPrint2nd) {
       if (Job.bPrintPage && Job.bStartPageIssued) EndPage();
       Job.bPrintPage = PageSelected(Job.PageNo_PS);
       if (Job.bPrintPage)

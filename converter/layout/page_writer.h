@@ -33,6 +33,7 @@ enum class Decor : uint8_t {
   kWatermark,    // the watermark text across the page
   kTag,          // the identification tag of -id
   kGaudyBanner,  // the gaudy banner: a = the page number, b = its baseline
+  kWrapMark,     // the mark of a line that goes on on the next (-wwm): a = its baseline
 };
 
 class PageWriter {

@@ -344,6 +344,14 @@ void PagesUp(const OptionArg& a) {
   Cfg.PagesUp = static_cast<uint16_t>(a.first - '0');
 }
 
+// Wrapping at the last blank, with m or M the wrapped lines marked. Under
+// -tr lines are cut, not wrapped, whichever comes first.
+void WordWrap(const OptionArg& a) {
+  if (a.first && a.folded != 'm') BadArg(a.argum);
+  Cfg.bWordWrap = 1;
+  Cfg.bWrapMark = a.first != 0;
+}
+
 void Watermark(const OptionArg& a) {
   if (!a.first) BadArg(a.argum);
   Cfg.bBackText = 1;
@@ -429,6 +437,8 @@ constexpr OptionRow OptionTable[OptionCount] = {
      Acts::AnyForm},
     {"pd", Set<&S::bPdf, 1>, Restore<&S::bPdf>, "-pd",
      "Write PDF in place of PostScript (as an output named *.pdf)."},
+    {"pn", Set<&S::bPageOfTotal, 1>, Restore<&S::bPageOfTotal>, "-pn",
+     "Page Numbers in the banner as \"n of m\" (m = file's pages)."},
     {"pp", Preparation, PreparationMinus, "-pp<filename>",
      "User specified printer preparation file.",
      // A named preparation file, or the search for one, is copied into the
@@ -463,6 +473,8 @@ constexpr OptionRow OptionTable[OptionCount] = {
     {"up", PagesUp, Restore<&S::PagesUp>, "-up<n>", "N-up pages, where n can be 2 or 4."},
     {"wm", Watermark, Restore<&S::bBackText>, "-wm<text>",
      "Print \"text\" grey watermark in background. See note (3)."},
+    {"ww", WordWrap, Restore<&S::bWordWrap, &S::bWrapMark>, "-ww[m]",
+     "Wrap long lines at Words, optional \"m\" = Mark them."},
 };
 
 namespace {

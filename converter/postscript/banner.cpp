@@ -176,13 +176,17 @@ void MakeBanner() {
 
 void InsertBanner() {
   const int32_t y = Lay.GHeight + SwapShift();
-  char tail[48];
   if (Job.bGaudyMode) {
     Out.Pages->Decoration(Decor::kGaudyBanner, static_cast<int32_t>(Job.PageNo_PS), y);
     return;
   }
   Out.Pages->Font(2);
-  tail[decimal::Put(Job.PageNo_PS, tail)] = '\0';
+  // The page field: the page's number, or under -pn "n of m".
+  char tail[48];
+  decimal::Text page(tail);
+  page << Job.PageNo_PS;
+  if (Cfg.bPageOfTotal) page << " of " << Job.FilePages;
+  tail[page.Length()] = '\0';
   const int32_t saved = Job.YLine;
   Job.YLine = y;
   // The room is the text width; 1/20 point is 5 thousandths of 10 points.

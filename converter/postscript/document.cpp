@@ -129,6 +129,8 @@ void WriteSetup() {
     if (Cfg.bUtf8Input) WriteMixedGaudy(o);
   }
   o.Printf("/Flush %s def\n", TF(Cfg.bFlushPage));
+  // The mark of a wrapped line, at four fifths of the body size.
+  if (Cfg.bWrapMark) o.Printf("%s%u WrapMarkInit\n", WrapMarkProcs, 8u * Cfg.FontSizeBy10 / 5u);
   // With the Danish fix the PC font's cent and yen show o-slash and
   // O-slash, and give those back as text.
   if (Cfg.bDanishFix && Cfg.bIBMPCFont)
@@ -178,6 +180,7 @@ void WriteNeededFonts(OutputWriter& o) {
     need("Helvetica-Bold");
   }
   if (Cfg.bBackText) need("Times-Bold");
+  if (Cfg.bWrapMark) need("Symbol");
   for (size_t i = 0; i < n; ++i)
     o.Printf("%s font %s\n", i ? "%%+" : "%%DocumentNeededResources:", fonts[i]);
 }

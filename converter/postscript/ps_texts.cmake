@@ -10,6 +10,7 @@ set(ZEBO_PS_TEXTS
   gaudy.ps=Gaudy
   gaudy_runs.ps=GaudyCommentRuns
   watermark_runs.ps=WatermarkRuns
+  wrap_mark.ps=WrapMarkProcs
   ibm_pc_font.ps=IBMPCFont
   error_handler.ps=Error_Handler
   type3_font.ps=Type3FontHead)

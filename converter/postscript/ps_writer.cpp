@@ -218,11 +218,20 @@ void PostScriptWriter::Decoration(Decor what, int32_t a, int32_t b) {
     case Decor::kTag:
       StringOut("TM\n");
       break;
+    case Decor::kWrapMark: {
+      char mark[20];
+      decimal::Text t(mark);
+      t << a << " WR\n";
+      StringOutN(mark, t.Length());
+      break;
+    }
     case Decor::kGaudyBanner: {
       // The banner's first operands are made once a file (MakeBanner).
       char tail[48];
       decimal::Text t(tail);
-      t << static_cast<uint32_t>(a) << ") ";
+      t << static_cast<uint32_t>(a);
+      if (Cfg.bPageOfTotal) t << " of " << Job.FilePages;  // -pn
+      t << ") ";
       t.Add(Job.SwapText, strlen(Job.SwapText)) << " " << b << " Gaudy\n";
       StringOutN(Job.Banner.data(), Job.Banner.size());
       StringOutN(tail, t.Length());

@@ -51,7 +51,8 @@ TEST(PsTexts, EmbeddedTextsAreTheFilesWithoutTheirNotes) {
       {"timing.ps", PSTiming},          {"prolog.ps", Prolog},
       {"reencode_iso.ps", ReEncISO},    {"reencode_euro.ps", ReEncEuro},
       {"gaudy.ps", Gaudy},              {"gaudy_runs.ps", GaudyCommentRuns},
-      {"watermark_runs.ps", WatermarkRuns}, {"ibm_pc_font.ps", IBMPCFont},
+      {"watermark_runs.ps", WatermarkRuns}, {"wrap_mark.ps", WrapMarkProcs},
+      {"ibm_pc_font.ps", IBMPCFont},
       {"error_handler.ps", Error_Handler},  {"type3_font.ps", Type3FontHead},
   };
   for (const auto& c : cases) {
@@ -115,6 +116,13 @@ TEST(PsTexts, EachFileRunsOnItsOwn) {
            "(Comment) (name.txt) [(2027/01/03)(23:22:30)] (7) false 16000 Gaudy showpage\n"
            "(done\\n) print\n",
        {"done\n"}, 1},
+      // The arrow in Symbol, right of the column, leaving the graphics state as it was.
+      {"wrap_mark",
+       PsFile("wrap_mark.ps") +
+           "/LeftMarg 1000 def /TWidth 9000 def 0.05 0.05 scale 160 WrapMarkInit\n"
+           "/Courier findfont 200 scalefont setfont 5000 WR\n"
+           "WRFont /FontName get == currentfont /FontName get == showpage\n",
+       {"/Symbol\n/Courier\n"}, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

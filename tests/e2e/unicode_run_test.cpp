@@ -208,6 +208,24 @@ TEST(UnicodeRun, WideCharactersKeepTheirColumnsUnderLineNumbersAndAWrap) {
   EXPECT_EQ(columns, expected);
 }
 
+// Under -ww a wide character counts its two columns: the line breaks at
+// its last blank before the one that does not fit, and the characters
+// after the blank move with it.
+TEST(UnicodeRun, WideCharactersWrapAtWords) {
+  SKIP_WITHOUT_FONTS(0x4E2D);
+  RunResult r = RunZebo({"-enu", "-nb", "-ww", "-ll10"},
+                        RunOptions().StdinData("中文 abc中文中x 一二三 x\n"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<Shown> shown = ShowAll({r.out});
+  std::map<int, std::vector<int>, std::greater<int>> lines;  // by baseline, top first
+  for (const Glyph& g : shown[0].glyphs)
+    if (g.code != ' ') lines[g.y].push_back((g.x - 720) / 120);
+  std::vector<std::vector<int>> columns;
+  for (const auto& line : lines) columns.push_back(line.second);
+  const std::vector<std::vector<int>> expected = {{0, 2}, {0, 1, 2, 3, 5, 7, 9}, {0, 2, 4, 7}};
+  EXPECT_EQ(columns, expected);
+}
+
 // The banner's name and the mail headers print in the bold fonts' glyphs,
 // the body in the regular ones: the header's word has more ink than the
 // same word in the body.

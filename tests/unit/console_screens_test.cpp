@@ -188,6 +188,15 @@ TEST(SettingsSummary, LineVariants) {
        " Print page ranges..........\t" + B + "     5 - 5    \t\n", "AND"},
       {"a range to the end shows its $", [] { Cfg.bRanging = 1; InsertRange(3, LastPage); },
        " Print page ranges..........\t" + B + "     3 - $    \t\n", "4294967295"},
+      {"page n of m", [] { Cfg.bPageOfTotal = 1; },
+       " Banner style...............\t" + B + " Normal text, page n of m.\n", ""},
+      {"gaudy page n of m on page 1", [] { Cfg.bPageOfTotal = Cfg.bGaudyMode = Cfg.bGaudy1 = 1; },
+       "\t" + B + " !!GAUDY!!, page n of m on the first page only.\n", ""},
+      {"wrapped at words", [] { Cfg.bWordWrap = 1; }, " chars..\t" + B + " Wrapped at words.\n", ""},
+      {"wrapped at words, marked", [] { Cfg.bWordWrap = Cfg.bWrapMark = 1; },
+       " chars..\t" + B + " Wrapped at words, marked.\n", ""},
+      {"truncation wins", [] { Cfg.bWordWrap = 1; Cfg.bWrapLine = 0; },
+       " chars..\t" + B + " Truncated.\n", "words"},
       // The usable length is a 16-bit difference, as the counters are.
       {"line numbers wider than the line", [] {
          Cfg.bLineNumbers = 1; Cfg.LineNumberWidth = 6; Lay.MaxLineLength = 3; },
