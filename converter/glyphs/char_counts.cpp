@@ -1,6 +1,7 @@
 // How often a text uses each character beyond ASCII: the scan that tells,
 // before the setup is written, which glyphs a document needs.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "bytescan.h"
@@ -107,6 +108,61 @@ size_t CountUtf8(CharCounts& counts, const unsigned char* p, size_t n, bool last
     if (page[c & 0xFF]++ == 0) counts.used++;
   }
   return i;
+}
+
+size_t CheckUtf8(CharCounts& counts, const unsigned char* p, size_t leads, size_t n, bool* beyond) {
+  using namespace bytescan;
+  const Bytes16 high = Splat(0x80);
+  const unsigned char from = counts.first_lead;
+  size_t i = 0;
+  uint32_t last_page = 0;
+  uint32_t* page = nullptr;
+  while (i < leads) {
+    if (p[i] < 0x80) {
+      // ASCII is passed over 64 bytes at a time, then to the next byte
+      // beyond it in the 16 at hand.
+      while (leads - i >= 64 && !Bits(Max16(Max16(Load16(p + i), Load16(p + i + 16)),
+                                            Max16(Load16(p + i + 32), Load16(p + i + 48))) >= high))
+        i += 64;
+      uint32_t at = 0;
+      while (leads - i >= 16 && !(at = Bits(Load16(p + i) >= high))) i += 16;
+      if (at) {
+        i += static_cast<size_t>(__builtin_ctz(at));
+      } else {
+        while (i < leads && p[i] < 0x80) ++i;
+        if (i == leads) break;
+      }
+    }
+    size_t used;
+    int cp = Utf8DecodeFast(p + i, n - i, &used);
+    if (cp < 0) return SIZE_MAX;
+    *beyond = true;
+    i += used;
+    if (p[i - used] < from) continue;
+    uint32_t c = static_cast<uint32_t>(cp);
+    if (c >> 8 != last_page || !page) {
+      last_page = c >> 8;
+      page = &Entry(counts, c) - (c & 0xFF);
+    }
+    if (page[c & 0xFF]++ == 0) counts.used++;
+  }
+  return i;
+}
+
+void AddCounts(CharCounts& into, const CharCounts& from) {
+  for (size_t pl = 0; pl < CharCounts::kPlanes; ++pl) {
+    if (!from.plane[pl]) continue;
+    for (size_t pg = 0; pg < 256; ++pg) {
+      const uint32_t* p = (*from.plane[pl])[pg];
+      if (!p) continue;
+      for (uint32_t k = 0; k < 256; ++k) {
+        if (!p[k]) continue;
+        uint32_t& e = Entry(into, static_cast<uint32_t>(pl << 16 | pg << 8 | k));
+        if (!e) into.used++;
+        e += p[k];
+      }
+    }
+  }
 }
 
 std::vector<uint32_t> CharsByCount(const CharCounts& counts) {
