@@ -81,14 +81,15 @@ int ScanStream(FILE* fp, CharCounts& counts, bool find, InputEncoding* enc, Keep
   return ferror(fp) ? (errno ? errno : EIO) : 0;
 }
 
-// A UTF-16 stream counted as the conversion will read it: made UTF-8.
+// A UTF-16 stream counted as the conversion will read it: made UTF-8,
+// its byte order mark the UTF-8 one, which is no text.
 int CountUtf16(FILE* fp, bool big_endian, CharCounts& counts) {
   ResetUtf16(big_endian);
   size_t carry = 0;
-  for (;;) {
+  for (bool first = true;; first = false) {
     size_t n = ReadUtf16(fp, ScanBuf + carry, kBlock);
-    size_t len = carry + n;
-    size_t used = CountUtf8(counts, ScanBuf, len, n == 0);
+    size_t len = carry + n, from = first && MarkedEncoding(ScanBuf, len) == kUtf8 ? 3 : 0;
+    size_t used = from + CountUtf8(counts, ScanBuf + from, len - from, n == 0);
     carry = len - used;
     memmove(ScanBuf, ScanBuf + used, carry);
     if (n == 0) break;

@@ -56,7 +56,7 @@ std::string Sandbox::Lines(const std::string& input) {
   Job.InputFP = fp;
   // The input's encoding as the conversion takes it: -enu's, or one a test
   // set (UTF-16 is made UTF-8 as it is read).
-  if (Cfg.bUtf8Input) Job.Encoding = kUtf8;
+  if (Job.Encoding != kUtf16LE && Job.Encoding != kUtf16BE) Job.Encoding = Cfg.bUtf8Input ? kUtf8 : kBytes;
   Job.bUtf8File = Job.Encoding != kBytes;
   if (Job.Encoding == kUtf16LE || Job.Encoding == kUtf16BE) ResetUtf16(Job.Encoding == kUtf16BE);
   ReadFile();
