@@ -114,37 +114,55 @@ size_t CheckUtf8(CharCounts& counts, const unsigned char* p, size_t leads, size_
   using namespace bytescan;
   const Bytes16 high = Splat(0x80);
   const unsigned char from = counts.first_lead;
-  size_t i = 0;
   uint32_t last_page = 0;
   uint32_t* page = nullptr;
-  while (i < leads) {
-    if (p[i] < 0x80) {
-      // ASCII is passed over 64 bytes at a time, then to the next byte
-      // beyond it in the 16 at hand.
-      while (leads - i >= 64 && !Bits(Max16(Max16(Load16(p + i), Load16(p + i + 16)),
-                                            Max16(Load16(p + i + 32), Load16(p + i + 48))) >= high))
-        i += 64;
-      uint32_t at = 0;
-      while (leads - i >= 16 && !(at = Bits(Load16(p + i) >= high))) i += 16;
-      if (at) {
-        i += static_cast<size_t>(__builtin_ctz(at));
-      } else {
-        while (i < leads && p[i] < 0x80) ++i;
-        if (i == leads) break;
-      }
-    }
+  // One sequence from p + i: its length, 0 when it is none.
+  auto take = [&](size_t i) -> size_t {
     size_t used;
     int cp = Utf8DecodeFast(p + i, n - i, &used);
-    if (cp < 0) return SIZE_MAX;
-    *beyond = true;
-    i += used;
-    if (p[i - used] < from) continue;
+    if (cp < 0) return 0;
+    if (p[i] < from) return used;
     uint32_t c = static_cast<uint32_t>(cp);
     if (c >> 8 != last_page || !page) {
       last_page = c >> 8;
       page = &Entry(counts, c) - (c & 0xFF);
     }
     if (page[c & 0xFF]++ == 0) counts.used++;
+    return used;
+  };
+  size_t i = 0;
+  // 64 bytes at a time, one bit for each byte from 0x80 up: ASCII passes
+  // at once, and each sequence is checked at its lead, its continuation
+  // bytes passed over with it; a bit left is a byte that starts none.
+  while (i + 64 <= leads) {
+    uint64_t bits = static_cast<uint64_t>(Bits(Load16(p + i) >= high)) |
+                    static_cast<uint64_t>(Bits(Load16(p + i + 16) >= high)) << 16 |
+                    static_cast<uint64_t>(Bits(Load16(p + i + 32) >= high)) << 32 |
+                    static_cast<uint64_t>(Bits(Load16(p + i + 48) >= high)) << 48;
+    size_t next = i + 64;
+    while (bits) {
+      size_t at = i + static_cast<size_t>(__builtin_ctzll(bits));
+      size_t used = take(at);
+      if (!used) return SIZE_MAX;
+      *beyond = true;
+      size_t past = at + used - i;  // the bytes of the window the sequence ends
+      if (past >= 64) {
+        next = at + used;
+        break;
+      }
+      bits &= ~0ull << past;
+    }
+    i = next;
+  }
+  while (i < leads) {
+    if (p[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t used = take(i);
+    if (!used) return SIZE_MAX;
+    *beyond = true;
+    i += used;
   }
   return i;
 }

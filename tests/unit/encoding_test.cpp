@@ -74,6 +74,23 @@ TEST(CheckWindows, CountsLikeTheScan) {
   fclose(fp);
 }
 
+// A sequence that begins among the bytes to check and ends past them is
+// taken whole, and nothing past its end is looked at (the bytes there
+// here would not check).
+TEST(CheckUtf8, SequenceEndingPastTheLeads) {
+  for (size_t at : {0, 1, 62, 63, 127}) {
+    std::string text = std::string(at, 'a') + "\xE2\x82\xAC";
+    const size_t leads = at + 1, n = text.size();
+    text += std::string(128, '\xFF');
+    CharCounts counts;
+    bool beyond = false;
+    EXPECT_EQ(CheckUtf8(counts, reinterpret_cast<const unsigned char*>(text.data()), leads, n, &beyond), n)
+        << "at " << at;
+    EXPECT_TRUE(beyond);
+    EXPECT_EQ(CharCount(counts, 0x20AC), 1u);
+  }
+}
+
 TEST(Utf8Text, ValidWithACharacterBeyondAscii) {
   struct Case {
     std::string text;
