@@ -131,14 +131,42 @@ size_t CheckUtf8(CharCounts& counts, const unsigned char* p, size_t leads, size_
     return used;
   };
   size_t i = 0;
-  // 64 bytes at a time, one bit for each byte from 0x80 up: ASCII passes
-  // at once, and each sequence is checked at its lead, its continuation
-  // bytes passed over with it; a bit left is a byte that starts none.
+  // 64 bytes at a time, one bit a byte. A window whose bytes from 0x80 up
+  // are all two-byte sequences of letters the set shows (not counted) is
+  // checked at once: each continuation byte follows a lead, and each lead
+  // is followed by one, the last one's in the next window (`carry`).
+  // Another window is checked sequence by sequence, at each lead, its
+  // continuation bytes passed over with it; a bit left is a byte that
+  // starts none.
+  const Bytes16 cont_end = Splat(0xC0), lead_first = Splat(0xC2), lead_end = Splat(0xE0);
+  const Bytes16 counted_first = Splat(from);
+  uint64_t carry = 0;
+  auto mask = [p](size_t at, auto test) {
+    return static_cast<uint64_t>(Bits(test(Load16(p + at)))) |
+           static_cast<uint64_t>(Bits(test(Load16(p + at + 16)))) << 16 |
+           static_cast<uint64_t>(Bits(test(Load16(p + at + 32)))) << 32 |
+           static_cast<uint64_t>(Bits(test(Load16(p + at + 48)))) << 48;
+  };
   while (i + 64 <= leads) {
-    uint64_t bits = static_cast<uint64_t>(Bits(Load16(p + i) >= high)) |
-                    static_cast<uint64_t>(Bits(Load16(p + i + 16) >= high)) << 16 |
-                    static_cast<uint64_t>(Bits(Load16(p + i + 32) >= high)) << 32 |
-                    static_cast<uint64_t>(Bits(Load16(p + i + 48) >= high)) << 48;
+    uint64_t bits = mask(i, [&](Bytes16 v) { return v >= high; });
+    if (!bits && !carry) {
+      i += 64;
+      continue;
+    }
+    uint64_t cont = mask(i, [&](Bytes16 v) { return v >= high && v < cont_end; });
+    uint64_t leads2 = mask(i, [&](Bytes16 v) { return v >= lead_first && v < lead_end; });
+    uint64_t counted = mask(i, [&](Bytes16 v) { return v >= counted_first; });
+    if ((bits & ~(cont | leads2)) == 0 && (counted & leads2) == 0 && cont == (leads2 << 1 | carry)) {
+      *beyond = true;
+      carry = leads2 >> 63;
+      i += 64;
+      continue;
+    }
+    if (carry) {
+      if (!(cont & 1)) return SIZE_MAX;  // the last window's lead has no continuation
+      bits &= ~1ull;
+      carry = 0;
+    }
     size_t next = i + 64;
     while (bits) {
       size_t at = i + static_cast<size_t>(__builtin_ctzll(bits));
@@ -153,6 +181,11 @@ size_t CheckUtf8(CharCounts& counts, const unsigned char* p, size_t leads, size_
       bits &= ~0ull << past;
     }
     i = next;
+  }
+  if (carry) {
+    // The last window's lead: its continuation is the next byte.
+    if (i >= n || (p[i] & 0xC0) != 0x80) return SIZE_MAX;
+    ++i;
   }
   while (i < leads) {
     if (p[i] < 0x80) {

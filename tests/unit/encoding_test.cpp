@@ -91,6 +91,35 @@ TEST(CheckUtf8, SequenceEndingPastTheLeads) {
   }
 }
 
+// Valid or not, at every offset around the windows of 64 bytes the check
+// takes at once, whether the two-byte letters are counted (checked one by
+// one) or not: the same answer as the careful decoder's, and the counts
+// of the letters and signs counted.
+TEST(CheckUtf8, AgreesWithTheDecoderAtEveryOffset) {
+  const char* pieces[] = {"\xC3\xA9", "\xC3", "\xA9", "\xC3\xA9\xA9", "\xE2\x82\xAC", "\xC3\xA9\xC3\xA9", "\xE2\x82"};
+  for (uint8_t first : {0xC2, 0xE0}) {
+    for (const char* piece : pieces) {
+      for (size_t at = 0; at < 200; ++at) {
+        std::string text = std::string(at, 'a') + piece + std::string(200 - at, 'b') + "\xC3\xA9" + std::string(at % 70, 'c');
+        bool valid = true;
+        for (size_t i = 0, used; i < text.size(); i += used)
+          valid = valid && Utf8Decode(reinterpret_cast<const unsigned char*>(text.data()) + i, text.size() - i, &used) >= 0;
+        CharCounts counts;
+        counts.first_lead = first;
+        bool beyond = false;
+        size_t end = CheckUtf8(counts, reinterpret_cast<const unsigned char*>(text.data()), text.size(), text.size(), &beyond);
+        ASSERT_EQ(end == SIZE_MAX, !valid) << "piece " << piece << " at " << at << ", first lead " << int(first);
+        if (!valid) continue;
+        EXPECT_EQ(end, text.size());
+        uint32_t letters = 0;
+        for (size_t k = text.find("\xC3\xA9"); k != std::string::npos; k = text.find("\xC3\xA9", k + 1)) ++letters;
+        EXPECT_EQ(CharCount(counts, 0xE9), first == 0xC2 ? letters : 0u) << "piece " << piece << " at " << at;
+        EXPECT_EQ(CharCount(counts, 0x20AC), std::string(piece) == "\xE2\x82\xAC" ? 1u : 0u);
+      }
+    }
+  }
+}
+
 TEST(Utf8Text, ValidWithACharacterBeyondAscii) {
   struct Case {
     std::string text;
