@@ -2,6 +2,7 @@
 // before the setup is written, which glyphs a document needs.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <cstdlib>
 
 #include "bytescan.h"
@@ -34,6 +35,10 @@ uint32_t& Entry(CharCounts& counts, uint32_t cp) {
   uint32_t*& p = (*pl)[cp >> 8 & 0xFF];
   if (!p) p = static_cast<uint32_t*>(Zeroed(256 * sizeof(uint32_t)));
   return p[cp & 0xFF];
+}
+
+inline bytescan::Signed16 SplatSigned(signed char c) {
+  return bytescan::Signed16{c, c, c, c, c, c, c, c, c, c, c, c, c, c, c, c};
 }
 
 }  // namespace
@@ -112,7 +117,6 @@ size_t CountUtf8(CharCounts& counts, const unsigned char* p, size_t n, bool last
 
 size_t CheckUtf8(CharCounts& counts, const unsigned char* p, size_t leads, size_t n, bool* beyond) {
   using namespace bytescan;
-  const Bytes16 high = Splat(0x80);
   const unsigned char from = counts.first_lead;
   uint32_t last_page = 0;
   uint32_t* page = nullptr;
@@ -138,25 +142,45 @@ size_t CheckUtf8(CharCounts& counts, const unsigned char* p, size_t leads, size_
   // Another window is checked sequence by sequence, at each lead, its
   // continuation bytes passed over with it; a bit left is a byte that
   // starts none.
-  const Bytes16 cont_end = Splat(0xC0), lead_first = Splat(0xC2), lead_end = Splat(0xE0);
-  const Bytes16 counted_first = Splat(from);
+  // As signed bytes: from 0x80 up below 0, continuation bytes below -64,
+  // the uncounted two-byte leads from 0xC2 up to the first counted one.
+  const int lead_end = std::min<int>(from, 0xE0) - 256;
+  const Signed16 cont_top = SplatSigned(-64), lead_low = SplatSigned(-63),
+                 lead_top = SplatSigned(static_cast<signed char>(lead_end));
   uint64_t carry = 0;
-  auto mask = [p](size_t at, auto test) {
-    return static_cast<uint64_t>(Bits(test(Load16(p + at)))) |
-           static_cast<uint64_t>(Bits(test(Load16(p + at + 16)))) << 16 |
-           static_cast<uint64_t>(Bits(test(Load16(p + at + 32)))) << 32 |
-           static_cast<uint64_t>(Bits(test(Load16(p + at + 48)))) << 48;
+  auto load = [p](size_t at) {
+    Signed16 sv;
+    memcpy(&sv, p + at, 16);
+    return sv;
   };
+  // The greatest byte of 64 tells whether any of them is beyond ASCII.
+  auto top64 = [p](size_t at) {
+    return Max16(Max16(Load16(p + at), Load16(p + at + 16)), Max16(Load16(p + at + 32), Load16(p + at + 48)));
+  };
+  const Bytes16 high = Splat(0x80);
+  bool plain = true;  // the window before was ASCII
   while (i + 64 <= leads) {
-    uint64_t bits = mask(i, [&](Bytes16 v) { return v >= high; });
-    if (!bits && !carry) {
+    if (plain) {
+      // Within ASCII, 128 bytes at a time.
+      while (i + 128 <= leads && !Bits(Max16(top64(i), top64(i + 64)) >= high)) i += 128;
+      if (i + 64 > leads) break;
+    }
+    // The top bit of each byte is its sign: Bits of the bytes themselves.
+    uint64_t bits = static_cast<uint64_t>(Bits(load(i))) | static_cast<uint64_t>(Bits(load(i + 16))) << 16 |
+                    static_cast<uint64_t>(Bits(load(i + 32))) << 32 |
+                    static_cast<uint64_t>(Bits(load(i + 48))) << 48;
+    plain = !bits && !carry;
+    if (plain) {
       i += 64;
       continue;
     }
-    uint64_t cont = mask(i, [&](Bytes16 v) { return v >= high && v < cont_end; });
-    uint64_t leads2 = mask(i, [&](Bytes16 v) { return v >= lead_first && v < lead_end; });
-    uint64_t counted = mask(i, [&](Bytes16 v) { return v >= counted_first; });
-    if ((bits & ~(cont | leads2)) == 0 && (counted & leads2) == 0 && cont == (leads2 << 1 | carry)) {
+    uint64_t cont = 0, leads2 = 0;
+    for (unsigned k = 0; k < 64; k += 16) {
+      Signed16 sv = load(i + k);
+      cont |= static_cast<uint64_t>(Bits(sv < cont_top)) << k;
+      leads2 |= static_cast<uint64_t>(Bits((sv > lead_low) & (sv < lead_top))) << k;
+    }
+    if ((bits & ~(cont | leads2)) == 0 && cont == (leads2 << 1 | carry)) {
       *beyond = true;
       carry = leads2 >> 63;
       i += 64;
