@@ -494,7 +494,7 @@ static_assert(RowsAgree(), "an option row whose code and usage do not agree");
 const OptionRow* FindOption(const char* argum) {
   // Bit 0x20 folds capitals to small letters and leaves digits alone. A
   // code cut short by the terminator can match nothing: no code holds 0x20.
-  if (!argum[1]) return nullptr;
+  if (!argum[0] || !argum[1]) return nullptr;
   const char a = static_cast<char>(argum[1] | 0x20), b = static_cast<char>(argum[2] | 0x20);
   for (const OptionRow& row : OptionTable)
     if (row.code[0] == a && row.code[1] == b) return &row;
