@@ -146,7 +146,8 @@ size_t ReadUtf16(FILE* fp, unsigned char* buf, size_t n) {
     size_t got = fread(U16.raw + U16.rawlen, 1, want, fp);
     size_t len = U16.rawlen + got, i = 0;
     for (; i + 2 <= len && out < n; i += 2) {
-      uint32_t u = U16.big ? (U16.raw[i] << 8u | U16.raw[i + 1]) : (U16.raw[i + 1] << 8u | U16.raw[i]);
+      const uint32_t first = U16.raw[i], second = U16.raw[i + 1];
+      uint32_t u = U16.big ? (first << 8 | second) : (second << 8 | first);
       unsigned char made[8];
       size_t k = PutUnit(u, made), fit = std::min(k, n - out);
       memcpy(buf + out, made, fit);
