@@ -27,24 +27,72 @@ constexpr size_t kHeldInMemory = 4 << 20;
 
 unsigned char ScanBuf[kBlock + 4];
 
-// Counts a whole stream of UTF-8 text block by block; a sequence cut by a
-// block's end is completed by the next block. A byte order mark at the
-// start is no text. Each block read is handed to `keep` as well.
+// Reads a whole stream block by block, each block handed to `keep`, and
+// counts its characters: as UTF-8 into `counts` when `find` is false,
+// else as the encoding its start shows. A UTF-16 stream is only read here
+// (the caller counts it once made UTF-8); any other is checked as it is
+// counted, into counts of its own that join `counts` when it proves UTF-8
+// text. A sequence cut by a block's end is completed by the next block. A
+// byte order mark at the start is no text. *enc: what the stream is.
 template <class Keep>
-int CountStream(FILE* fp, CharCounts& counts, Keep keep) {
+int ScanStream(FILE* fp, CharCounts& counts, bool find, InputEncoding* enc, Keep keep) {
   size_t carry = 0;
-  bool first = true;
+  bool first = true, checking = false, bad = false, beyond = false;
+  CharCounts own;
+  own.first_lead = counts.first_lead;
+  *enc = kUtf8;
   for (;;) {
     size_t n = fread(ScanBuf + carry, 1, kBlock, fp);
     keep(ScanBuf + carry, n);
     size_t len = carry + n, from = 0;
-    if (first && len >= 3 && memcmp(ScanBuf, "\xEF\xBB\xBF", 3) == 0) from = 3;
-    if (len >= 3) first = false;
     bool last = n == 0;
-    size_t used = from + CountUtf8(counts, ScanBuf + from, len - from, last);
+    if (first && (len >= 3 || last)) {
+      first = false;
+      InputEncoding marked = MarkedEncoding(ScanBuf, len);
+      if (find) {
+        *enc = marked;
+        checking = marked == kBytes;
+      }
+      if (marked == kUtf8) from = 3;
+    }
+    if (first || *enc == kUtf16LE || *enc == kUtf16BE || bad) {
+      carry = first ? len : 0;
+    } else if (checking) {
+      size_t leads = last ? len : len > 3 ? len - 3 : 0;
+      size_t used = CheckUtf8(own, ScanBuf, leads, len, &beyond);
+      if (used == SIZE_MAX) {
+        bad = true;
+        carry = 0;
+      } else {
+        carry = len - used;
+        memmove(ScanBuf, ScanBuf + used, carry);
+      }
+    } else {
+      size_t used = from + CountUtf8(counts, ScanBuf + from, len - from, last);
+      carry = len - used;
+      memmove(ScanBuf, ScanBuf + used, carry);
+    }
+    if (last) break;
+  }
+  if (checking) {
+    *enc = !bad && beyond ? kUtf8 : kBytes;
+    if (*enc == kUtf8) AddCounts(counts, own);
+  }
+  return ferror(fp) ? (errno ? errno : EIO) : 0;
+}
+
+// A UTF-16 stream counted as the conversion will read it: made UTF-8,
+// its byte order mark the UTF-8 one, which is no text.
+int CountUtf16(FILE* fp, bool big_endian, CharCounts& counts) {
+  ResetUtf16(big_endian);
+  size_t carry = 0;
+  for (bool first = true;; first = false) {
+    size_t n = ReadUtf16(fp, ScanBuf + carry, kBlock);
+    size_t len = carry + n, from = first && MarkedEncoding(ScanBuf, len) == kUtf8 ? 3 : 0;
+    size_t used = from + CountUtf8(counts, ScanBuf + from, len - from, n == 0);
     carry = len - used;
     memmove(ScanBuf, ScanBuf + used, carry);
-    if (last) break;
+    if (n == 0) break;
   }
   return ferror(fp) ? (errno ? errno : EIO) : 0;
 }
@@ -61,6 +109,30 @@ void CountText(CharCounts& counts, const char* text) {
   CountUtf8(counts, reinterpret_cast<const unsigned char*>(text), strlen(text), true);
 }
 
+// Without an encoding option: the encoding of an input whose start has
+// been read (head), and its characters counted when it is UTF-8 or UTF-16.
+// The counts of a file that is no UTF-8 text are not kept.
+InputEncoding FindAndCount(FILE* fp, const char* head, size_t n, bool whole, uint64_t size, int* err) {
+  InputEncoding enc = MarkedEncoding(reinterpret_cast<const unsigned char*>(head), n);
+  if (enc == kUtf16LE || enc == kUtf16BE) {
+    *err = CountUtf16(fp, enc == kUtf16BE, *Glyphs.Body);
+  } else if (!whole) {
+    *err = ScanStream(fp, *Glyphs.Body, true, &enc, [](const unsigned char*, size_t) {});
+  } else if (enc == kUtf8) {
+    *err = CountWindows(fileno(fp), size, *Glyphs.Body);
+  } else {
+    CharCounts own;
+    own.first_lead = Glyphs.Body->first_lead;
+    bool utf8 = false, beyond = false;
+    *err = CheckWindows(fileno(fp), size, own, &utf8, &beyond);
+    if (utf8 && beyond) {
+      enc = kUtf8;
+      AddCounts(*Glyphs.Body, own);
+    }
+  }
+  return enc;
+}
+
 // What the conversion will read of a file: nothing of a PostScript file
 // that will be skipped or copied unchanged (asked about, it may be
 // converted and is counted).
@@ -75,10 +147,17 @@ void CountFile(const char* name) {
     fclose(fp);
     return;
   }
+  const bool find = !Cfg.bUtf8Input;
   // A file whose size does not tell how much it holds is read as a stream.
   struct stat st;
   if (fstat(fileno(fp), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
-    CountStream(fp, *Glyphs.Body, [](const unsigned char*, size_t) {});
+    InputEncoding enc = kUtf8;
+    int err = 0;
+    if (find)
+      enc = FindAndCount(fp, head, n, false, 0, &err);
+    else
+      ScanStream(fp, *Glyphs.Body, false, &enc, [](const unsigned char*, size_t) {});
+    if (find && fstat(fileno(fp), &st) == 0) RememberEncoding(st.st_dev, st.st_ino, false, enc);
     fclose(fp);
     return;
   }
@@ -86,7 +165,12 @@ void CountFile(const char* name) {
   // smaller than that, changed under the program: what the setup defines
   // and what the conversion reads need not be the same text.
   const uint64_t size = static_cast<uint64_t>(st.st_size);
-  int err = CountWindows(fileno(fp), size, *Glyphs.Body);
+  int err = 0;
+  if (find) {
+    RememberEncoding(st.st_dev, st.st_ino, false, FindAndCount(fp, head, n, true, size, &err));
+  } else {
+    err = CountWindows(fileno(fp), size, *Glyphs.Body);
+  }
   if (!err && (fstat(fileno(fp), &st) != 0 || static_cast<uint64_t>(st.st_size) < size)) err = ENODATA;
   if (err) ReadFailed(name, err);
   fclose(fp);
@@ -162,12 +246,17 @@ void WriteAll(int fd, const unsigned char* p, size_t n, const char* name) {
   }
 }
 
-// Standard input held, its characters counted into `counts` when there are any.
-void HoldStdin(CharCounts* counts) {
+int HeldKeep(void*) { return 0; }
+
+// Standard input held; with `scan` its characters counted (and, when no
+// option names the encoding, its encoding found) as the scan counts a file.
+void HoldStdin(bool scan = true) {
   if (Glyphs.HeldStdin || Out.bStdinClosed) return;  // read once; a closed one is reported later
   Held* h = new Held;
   size_t cap = 0;
   std::string name;
+  const bool find = !Cfg.bUtf8Input;
+  InputEncoding enc = kUtf8;
   auto keep = [&](const unsigned char* p, size_t n) {
     if (n == 0) return;
     if (h->fd < 0 && h->len + n > kHeldInMemory) {
@@ -188,8 +277,19 @@ void HoldStdin(CharCounts* counts) {
     memcpy(h->mem + h->len, p, n);
     h->len += n;
   };
-  h->err = counts ? CountStream(stdin, *counts, keep) : ReadStream(stdin, keep);
+  h->err = scan ? ScanStream(stdin, *Glyphs.Body, find, &enc, keep) : ReadStream(stdin, keep);
   if (h->fd >= 0 && lseek(h->fd, 0, SEEK_SET) != 0) HoldFailed(name.c_str(), errno);
+  if (scan && (enc == kUtf16LE || enc == kUtf16BE)) {
+    // Counted from the held copy, read once more as the conversion will.
+    FILE* again = fopencookie(h, "r", {HeldRead, nullptr, nullptr, HeldKeep});
+    if (again) {
+      CountUtf16(again, enc == kUtf16BE, *Glyphs.Body);
+      fclose(again);
+    }
+    h->pos = 0;
+    if (h->fd >= 0 && lseek(h->fd, 0, SEEK_SET) != 0) HoldFailed(name.c_str(), errno);
+  }
+  if (scan && find) RememberEncoding(0, 0, true, enc);
   Glyphs.HeldStdin = fopencookie(h, "r", {HeldRead, nullptr, HeldSeek, HeldClose});
   if (!Glyphs.HeldStdin) {
     HeldClose(h);
@@ -252,19 +352,51 @@ int CountWindows(int fd, uint64_t size, CharCounts& counts) {
   return err;
 }
 
+// CountWindows that checks the text: each window checks the sequences
+// whose first byte it holds, after the continuation bytes it begins with,
+// which must be those that the last sequence of the window before it
+// takes. The first byte that is no part of a valid sequence ends it.
+int CheckWindows(int fd, uint64_t size, CharCounts& counts, bool* utf8, bool* beyond) {
+  constexpr size_t kWindow = kScanWindow;
+  *utf8 = true;
+  if (size == 0) return 0;
+  unsigned char* buf = static_cast<unsigned char*>(GrowBuffer(nullptr, kWindow + 3));
+  int err = 0;
+  size_t taken = 0;  // the continuation bytes the window after this one began with
+  for (uint64_t k = (size - 1) / kWindow + 1; k-- > 0;) {
+    const uint64_t off = k * kWindow;
+    size_t leads = static_cast<size_t>(std::min<uint64_t>(kWindow, size - off));
+    size_t len = static_cast<size_t>(std::min<uint64_t>(kWindow + 3, size - off));
+    if ((err = ReadWindow(fd, buf, len, off)) != 0) break;
+    size_t from = 0;
+    if (off > 0)
+      while (from < 3 && from < leads && (buf[from] & 0xC0) == 0x80) ++from;
+    size_t end = CheckUtf8(counts, buf + from, leads - from, len - from, beyond);
+    if (end == SIZE_MAX || from + end - leads != taken) {
+      *utf8 = false;
+      break;
+    }
+    taken = from;
+  }
+  free(buf);
+  return err;
+}
+
 void ScanInputs(int argc, char** argv) {
   Glyphs.Body = new CharCounts;
   Glyphs.Body->first_lead = FirstCountedLead();
   Glyphs.Head = new CharCounts;
   // The normal banner shows the file's name (or the -fn text) in the head
-  // font; the gaudy one has fonts of its own.
+  // font; the gaudy one has fonts of its own. The texts of the options
+  // count when they are read as UTF-8, a file's name when it is.
+  const bool texts = Lay.bUtf8Texts;
   bool names = Cfg.bBannerOn && !Cfg.bGaudyMode && !Cfg.bGaudy1;
-  if (names && Cfg.bFNSpecified) CountText(*Glyphs.Head, Cfg.AltFileNameRaw.c_str());
-  if (Cfg.bBackText) {
+  if (texts && names && Cfg.bFNSpecified) CountText(*Glyphs.Head, Cfg.AltFileNameRaw.c_str());
+  if (texts && Cfg.bBackText) {
     Glyphs.Own[kBackText] = new CharCounts;
     CountText(*Glyphs.Own[kBackText], Lay.BackTextRaw.c_str());
   }
-  if (Cfg.bBannerOn && Cfg.bGaudyMode && !Cfg.FileCommentRaw.empty()) {
+  if (texts && Cfg.bBannerOn && Cfg.bGaudyMode && !Cfg.FileCommentRaw.empty()) {
     Glyphs.Own[kCommentText] = new CharCounts;
     CountText(*Glyphs.Own[kCommentText], RawWithId(Cfg.FileCommentRaw).c_str());
   }
@@ -272,17 +404,17 @@ void ScanInputs(int argc, char** argv) {
   CharCounts* gaudy = nullptr;
   if (Cfg.bBannerOn && Cfg.bGaudyMode) {
     gaudy = Glyphs.Own[kNameText] = new CharCounts;
-    if (Cfg.bFNSpecified) CountText(*gaudy, RawWithId(Cfg.AltFileNameRaw).c_str());
+    if (texts && Cfg.bFNSpecified) CountText(*gaudy, RawWithId(Cfg.AltFileNameRaw).c_str());
   }
   auto name = [names, gaudy](const char* n) {
-    if (Cfg.bFNSpecified) return;
+    if (Cfg.bFNSpecified || !Utf8Name(n)) return;
     if (names) CountText(*Glyphs.Head, n);
     if (gaudy) CountText(*gaudy, n);
   };
-  if (Job.ArgNum == argc) HoldStdin(Glyphs.Body);
+  if (Job.ArgNum == argc) HoldStdin();
   for (int i = Job.ArgNum; i < argc; ++i) {
     if (strcmp(argv[i], "-") == 0) {
-      HoldStdin(Glyphs.Body);
+      HoldStdin();
       continue;
     }
     if (!MyFindFirst(argv[i])) continue;  // the conversion reports it
@@ -300,7 +432,7 @@ FILE* StdinForReading() {
   struct stat st;
   if (Cfg.bPageOfTotal && Job.bBannerOn &&
       (fstat(STDIN_FILENO, &st) != 0 || !S_ISREG(st.st_mode) || ftello(stdin) < 0))
-    HoldStdin(nullptr);
+    HoldStdin(false);
   FILE* held = Glyphs.HeldStdin;
   if (!held) return stdin;
   Glyphs.HeldStdin = nullptr;  // standard input is read once, as without the scan

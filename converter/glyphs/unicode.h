@@ -80,6 +80,14 @@ uint32_t CharCount(const CharCounts& counts, uint32_t cp);
 // sequence cut short at the end is left for the next call. Returns the
 // bytes consumed.
 size_t CountUtf8(CharCounts& counts, const unsigned char* p, size_t n, bool last);
+// CountUtf8 that checks the text as well: counts the sequences that begin
+// in the first `leads` of the n bytes at p (the bytes after them may end
+// the last one), the first of them at p. Returns where the last sequence
+// ends, or SIZE_MAX at the first byte that starts no valid sequence;
+// *beyond is set when it has seen a character beyond ASCII.
+size_t CheckUtf8(CharCounts& counts, const unsigned char* p, size_t leads, size_t n, bool* beyond);
+// Adds the counts of one text to those of another.
+void AddCounts(CharCounts& into, const CharCounts& from);
 // The characters counted, most frequent first (equal counts by code point).
 std::vector<uint32_t> CharsByCount(const CharCounts& counts);
 
@@ -367,7 +375,8 @@ void SetCharValue(CharCounts& counts, uint32_t cp, uint32_t value);
 
 // The scan before the setup: reads every input of the run (standard input
 // into a held copy) and the banner texts, and decides where each character
-// beyond the document's set prints. Only with UTF-8 input.
+// beyond the document's set prints. Without an encoding option it also
+// finds each input's encoding (Job.Encodings); under -enb it is not made.
 void ScanInputs(int argc, char** argv);
 // The scan reads a named file this much at a time: the window counts in
 // the run's memory, and a smaller one costs more reads than it saves.
@@ -375,6 +384,10 @@ constexpr size_t kScanWindow = 1 << 19;
 // Counts the characters of a regular file of `size` bytes in such windows:
 // 0, or the error of a read (ENODATA when the file ends before `size`).
 int CountWindows(int fd, uint64_t size, CharCounts& counts);
+// The same for a file whose encoding is to be found: counts into `counts`
+// only while the file is valid UTF-8, and stops at the first byte that is
+// not (*utf8 false). *beyond: it has a character beyond ASCII.
+int CheckWindows(int fd, uint64_t size, CharCounts& counts, bool* utf8, bool* beyond);
 // Standard input for the conversion: the copy the scan held, once, else
 // standard input itself.
 FILE* StdinForReading();

@@ -149,6 +149,19 @@ namespace {
 // The input as messages name it: the name given, or "stdin".
 const char* Shown(const char* name) { return name ? name : Job.FNamePS.c_str(); }
 
+const char* EncodingName(InputEncoding enc) {
+  switch (enc) {
+    case kUtf8:
+      return "UTF-8";
+    case kUtf16LE:
+      return "UTF-16LE";
+    case kUtf16BE:
+      return "UTF-16BE";
+    default:
+      return "bytes";
+  }
+}
+
 // Opens the input and decides whether it is to be converted: false when it
 // cannot be opened, is the output, or was skipped or copied as PostScript.
 bool OpenInput(const char* name) {
@@ -160,13 +173,14 @@ bool OpenInput(const char* name) {
       return false;
     }
     if (!IdentifyInput(stdin, "stdin")) return false;
+    TakeEncoding(true);
     Job.InputFP = StdinForReading();
     return true;
   }
   Job.FNamePS = name;
   Job.FNameRaw = name;
   // The banner shows a UTF-8 name with the document's own characters.
-  if (Cfg.bUtf8Input) Utf8DecodeText(Job.FNamePS);
+  if (Utf8Name(name)) Utf8DecodeText(Job.FNamePS);
   ConvertText(Job.FNamePS);
   bool irregular = false;
   Job.InputFP = OpenRegular(name, &irregular);
@@ -181,6 +195,7 @@ bool OpenInput(const char* name) {
     Job.InputFP = nullptr;
     return false;
   }
+  TakeEncoding(false);
   if (!CheckFile(Job.InputFP, name)) {
     Job.InputFP = nullptr;  // closed by CheckFile
     if (!Cfg.bQuiet) SayInfo("%s", SLine);
@@ -196,6 +211,7 @@ void PrepareOutput(const char* name) {
   if (Job.bBannerOn) MakeBanner();
   if (!Cfg.bQuiet) {
     SayInfo("Input filename %s %s ", ArrowR, Shown(name));
+    if (Job.bEncodingDetected) SayInfo("(%s, detected) ", EncodingName(Job.Encoding));
     if (!Cfg.bPrintInv)
       SayInfo("\n");
     else if (Job.bMemSort)
@@ -238,10 +254,11 @@ void ReportAndDelete(const char* name) {
       SayInfo("%u Line(s) wrapped that were >%u characters...\n", Job.WrapCount, Lay.MaxLineLength);
     else if (Job.TrunCount)
       SayInfo("%u Line(s) truncated after %u characters...\n", Job.TrunCount, Lay.MaxLineLength);
-    if (Job.Unprintable)
-      SayInfo("%lu UTF-8 character(s) not in the printer's character set, printed as \"?\"\n",
-              static_cast<unsigned long>(Job.Unprintable));
   }
+  // A warning, which a log gets too.
+  if (Job.Unprintable)
+    Say("%lu UTF-8 character(s) not in the printer's character set, printed as \"?\"\n",
+        static_cast<unsigned long>(Job.Unprintable));
   if (Cfg.bDeleteInput && name) DeleteWhenPrinted(name);
   if (Cfg.bQuiet)
     SayInfo("%s - %u pages\n", Shown(name), Job.PageNo_PS);

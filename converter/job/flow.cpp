@@ -95,8 +95,10 @@ void DoStartup(int argc) {
 void FileLoop(int argc, char** argv) {
   RefuseOutputAmongInputs(argc, argv);
   // The setup defines the glyphs the text needs beyond the document's set:
-  // they are found before the first input is converted.
-  if (Cfg.bUtf8Input) ScanInputs(argc, argv);
+  // they, and each input's encoding unless an option gives it, are found
+  // before the first input is converted.
+  if (!Cfg.bByteInput) ScanInputs(argc, argv);
+  if (PdfOutputAsked()) RefusePdfGlyphs();
   if (Job.ArgNum == argc) {
     GetCurrentDate();
     ProcessFile(nullptr);

@@ -141,7 +141,10 @@ struct Settings {
   uint16_t IDFontSizeBy10 = 40;
   Flag bIBMPCFont = 1, bISO8859 = 1;
   Flag bDanishFix = 0, bPrintCZ = 1;
-  Flag bUtf8Input = 0;  // the input is UTF-8, decoded to the document's set
+  // How the inputs are read: UTF-8 decoded to the document's set (-enu),
+  // byte by byte (-enb), or, when neither is given, as each input shows
+  // itself (InputEncoding).
+  Flag bUtf8Input = 0, bByteInput = 0;
 
   // Text handling
   uint16_t TabSpace = 8;
@@ -217,6 +220,21 @@ struct Layout {
   // body): "ZEBO" for a re-encoded font, none for the PC font.
   char ReEncArray[20] = "", ReEncFunc[20] = "";
   char FontPrefix[2][5] = {"", ""};
+  // The texts above (and the -id tag) are read as UTF-8: under -enu, and
+  // without an encoding option when they are UTF-8 text (Utf8Text).
+  Flag bUtf8Texts = 0;
+};
+
+// How an input is read: byte by byte, as UTF-8, or as UTF-16 (made UTF-8
+// as it is read) with the byte order its mark gives.
+enum InputEncoding : uint8_t { kBytes, kUtf8, kUtf16LE, kUtf16BE };
+
+// The encoding the scan before the setup found for an input: the file's
+// device and inode, or standard input (`stdin_`).
+struct EncodingFound {
+  uint64_t dev, ino;
+  bool stdin_;
+  InputEncoding enc;
 };
 
 // Job state: written by the routines that own each piece (file processing,
@@ -295,6 +313,13 @@ struct JobState {
   // An input was missing, unreadable or refused: the run goes on with the
   // others and ends with status 1.
   Flag bRunFailed = 0;
+
+  // The encodings the scan found, without an encoding option; the current
+  // input's, and whether it was found rather than given by an option. A
+  // UTF-16 input is decoded as UTF-8 (bUtf8File) once it is made UTF-8.
+  std::vector<EncodingFound> Encodings;
+  InputEncoding Encoding = kBytes;
+  Flag bUtf8File = 0, bEncodingDetected = 0;
 };
 
 // Output streams, console state and the work buffers (set at start-up).
@@ -526,6 +551,26 @@ int Utf8Target(uint32_t cp);  // the byte that shows cp, or -1
 // PC set's sharp s for beta): a font that has cp's own glyph is better.
 bool Utf8LookAlike(uint32_t cp);
 size_t Utf8DecodeText(std::string& text);  // in place; the count of "?"
+// Valid UTF-8 with at least one character beyond ASCII (or a byte order
+// mark): what, without an encoding option, is read as UTF-8.
+bool Utf8Text(const char* p, size_t n);
+inline bool Utf8Text(const std::string& s) { return Utf8Text(s.data(), s.size()); }
+// A name of the system (a file's) read as UTF-8: under -enu, or when it
+// is UTF-8 text and no option says bytes.
+bool Utf8Name(const char* name);
+
+// Input encodings found before the setup. The byte order mark at the
+// start of a file, if any: its encoding, else kBytes.
+InputEncoding MarkedEncoding(const unsigned char* p, size_t n);
+void RememberEncoding(uint64_t dev, uint64_t ino, bool is_stdin, InputEncoding enc);
+// The current input's (Job.InputDev, Job.InputIno): sets Job.Encoding,
+// bUtf8File and bEncodingDetected.
+void TakeEncoding(bool is_stdin);
+// Reads UTF-16 from fp as UTF-8 into buf, up to n bytes (n >= 4); the
+// bytes given, 0 at the end. ResetUtf16 begins a new input. A surrogate
+// without its partner, and a last odd byte, become U+FFFD.
+void ResetUtf16(bool big_endian);
+size_t ReadUtf16(FILE* fp, unsigned char* buf, size_t n);
 
 // Page ranges and reverse order
 uint16_t PageSelected(uint32_t page);  // the range and odd/even tests for one page

@@ -21,6 +21,26 @@ uint16_t Pick(uint16_t given, uint16_t landscape, uint16_t portrait) {
   return given ? given : Cfg.bLandscape ? landscape : portrait;
 }
 
+// Without an encoding option the option texts and the -id tag are read as
+// UTF-8 when one of them is UTF-8 text and none holds a byte beyond ASCII
+// that is not: one decision for them all, since "##id" copies the tag into
+// the others.
+bool TextsAreUtf8() {
+  bool any = false;
+  auto look = [&any](const std::string& text) {
+    bool ascii = true;
+    for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) return true;
+    any = true;
+    return Utf8Text(text);
+  };
+  bool id = Cfg.bPrintName;
+  for (const std::string* t : {&Cfg.FileCommentRaw, &Cfg.AltFileNameRaw, &Cfg.BackText})
+    id = id || t->find("##id") != std::string::npos;
+  return look(Cfg.FileCommentRaw) && (!Cfg.bFNSpecified || look(Cfg.AltFileNameRaw)) &&
+         (!Cfg.bBackText || look(Cfg.BackText)) && (!id || look(Lay.IDString)) && any;
+}
+
 }  // namespace
 
 void GetReady() {
@@ -87,10 +107,12 @@ void GetReady() {
   Lay.AltFileName = Cfg.AltFileName;
   Lay.BackText = Cfg.BackText;
   Lay.BackTextRaw.clear();
-  if (Cfg.bUtf8Input) {
+  Lay.bUtf8Texts = Cfg.bUtf8Input || (!Cfg.bByteInput && TextsAreUtf8());
+  // Without -enb the inputs may be decoded: the map is ready for them.
+  if (!Cfg.bByteInput) Utf8Prepare();
+  if (Lay.bUtf8Texts) {
     // The user's texts are UTF-8 too: decoded to the document's set, then
     // escaped with the encoding that prints them.
-    Utf8Prepare();
     Lay.FileComment = Cfg.FileCommentRaw;
     Utf8DecodeText(Lay.FileComment);
     ConvertText(Lay.FileComment);
@@ -104,7 +126,7 @@ void GetReady() {
   if (!Lay.FileComment.empty()) CopyID(Lay.FileComment, kIdEscaped);
   if (Cfg.bFNSpecified) CopyID(Lay.AltFileName, kIdEscaped);
   if (Cfg.bBackText) CopyID(Lay.BackText, kIdShown);
-  if (Cfg.bBackText && Cfg.bUtf8Input) CopyID(Lay.BackTextRaw, kIdRaw);
+  if (Cfg.bBackText && Lay.bUtf8Texts) CopyID(Lay.BackTextRaw, kIdRaw);
 
   snprintf(Lay.LineStr, sizeof Lay.LineStr, ")%c\n", Cfg.bManMode ? 'W' : 'B');
   bool iso = Cfg.bISO8859 && !Cfg.bIBMPCFont;

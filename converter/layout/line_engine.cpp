@@ -175,7 +175,9 @@ size_t InPos = 0, InLen = 0;
 // kept for the file's report.
 size_t ReadInput(unsigned char* buf, size_t n) {
   if (Job.ReadErr) return 0;
-  size_t got = fread(buf, 1, n, Job.InputFP);
+  // UTF-16 input is made UTF-8 as it is read.
+  bool utf16 = Job.Encoding == kUtf16LE || Job.Encoding == kUtf16BE;
+  size_t got = utf16 ? ReadUtf16(Job.InputFP, buf, n) : fread(buf, 1, n, Job.InputFP);
   if (got < n && ferror(Job.InputFP)) Job.ReadErr = errno ? errno : EIO;
   return got;
 }
@@ -502,7 +504,7 @@ void HandleByte(int c) {
     }
     default:
       if (Job.bWasteRest) break;
-      if (c >= 0x80 && Cfg.bUtf8Input && (c = DecodeInput(c)) < 0) break;
+      if (c >= 0x80 && Job.bUtf8File && (c = DecodeInput(c)) < 0) break;
       CheckEndLine(c);
       StoreByte(c);
   }
@@ -517,7 +519,7 @@ void ReadFile() {
   Job.bPageHeld = 0;
   Job.HeldLines = 0;
   bool letters = false;
-  if (Cfg.bUtf8Input) {
+  if (Job.bUtf8File) {
     PreparePairTargets();
     Lookahead(3);  // a byte order mark at the start is no text
     if (InLen >= 3 && memcmp(InBuf, "\xEF\xBB\xBF", 3) == 0) InPos = 3;
@@ -541,7 +543,7 @@ void ReadFile() {
       }
     } else {
       size_t n;
-      if (!Cfg.bUtf8Input) {
+      if (!Job.bUtf8File) {
         n = TakeRun(p, end, false);
       } else {
         // UTF-8 text whose last run held letters of the set goes on in the

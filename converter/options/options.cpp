@@ -94,19 +94,22 @@ void DateFormat(const OptionArg& a) {
   Cfg.DateFormat = static_cast<uint8_t>(a.first - '0');
 }
 
-// u declares the input UTF-8; the printer encoding stays as chosen.
+// u declares the input UTF-8, b bytes as they are; without either each
+// input's encoding is found. The printer encoding stays as chosen.
 void Encoding(const OptionArg& a) {
-  if (a.folded == 'i' || a.folded == 'e')
+  if (a.folded == 'i' || a.folded == 'e') {
     Cfg.bISO8859 = a.folded == 'i';
-  else if (a.folded == 'u')
-    Cfg.bUtf8Input = 1;
-  else
+  } else if (a.folded == 'u' || a.folded == 'b') {
+    Cfg.bUtf8Input = a.folded == 'u';
+    Cfg.bByteInput = a.folded == 'b';
+  } else {
     BadArg(a.argum);
+  }
 }
 
 void EncodingMinus(const OptionArg& a) {
   Cfg.bISO8859 = 0;  // the European encoding, not the default
-  Restore<&S::bUtf8Input>(a);
+  Restore<&S::bUtf8Input, &S::bByteInput>(a);
 }
 
 void FileName(const OptionArg& a) {
@@ -394,8 +397,9 @@ constexpr OptionRow OptionTable[OptionCount] = {
      // It leaves the printer's server loop with the system password and
      // stays in the printer after the job.
      Acts::ValueForm},
-    {"en", Encoding, EncodingMinus, "-en<i|e|u>",
-     "Encoding i=ISO-8859-1, e=ZEBO Euro, u=UTF-8 input.(Def=ISO)"},
+    {"en", Encoding, EncodingMinus, "-en<i|e|u|b>",
+     "Encoding i=ISO-8859-1, e=ZEBO Euro.(Def=ISO)  Input u=UTF-8,\n"
+     "b=bytes as they are.  (Default = UTF-8 or UTF-16 if detected)"},
     {"fn", FileName, Restore<&S::bFNSpecified>, "-fn<text>",
      "Replace filename with \"text\" in banner.  See note (3)."},
     {"fo", Font, FontMinus, "-fo[code][size]",

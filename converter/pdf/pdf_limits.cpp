@@ -7,6 +7,7 @@
 
 #include "pdf_writer.h"
 #include "platform.h"
+#include "unicode.h"
 #include "zebo.h"
 
 namespace {
@@ -53,6 +54,14 @@ bool PdfOutputAsked() {
   const std::string& name = Cfg.OName;
   if (Cfg.bPdf) return true;
   return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".pdf") == 0;
+}
+
+void RefusePdfGlyphs() {
+  if (Glyphs.Slots <= 4) return;
+  Say("%sPDF output does not support characters beyond ISO 8859-1 yet: this text has some "
+      "(-enb reads it byte by byte)\n",
+      Out.VerString);
+  MyExit(1, 0);
 }
 
 void RefusePdfLimits() {

@@ -10,5 +10,8 @@ bool PdfOutputAsked();
 // Stops the run before any output is opened when it asks for something the
 // PDF writer does not draw yet, naming it.
 void RefusePdfLimits();
+// Once the inputs are scanned: characters that need fonts beyond the
+// document's set (drawn or resident copies) are refused too.
+void RefusePdfGlyphs();
 
 PageWriter* PdfPages();

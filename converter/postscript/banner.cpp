@@ -110,7 +110,8 @@ void InsertMixedBanner(const FontWidths* f, const char* page, uint32_t room) {
 // runs (Glyphs.Banner), else as it always was.
 void MakeMixedBanner(const std::string& shown_name) {
   Glyphs.Banner.clear();
-  if (!Cfg.bUtf8Input || Job.bGaudyMode ||
+  const bool utf8 = Cfg.bFNSpecified ? Lay.bUtf8Texts : Utf8Name(Job.FNameRaw.c_str());
+  if (!utf8 || Job.bGaudyMode ||
       !(Glyphs.ResidentSlot[kBannerRole] || Glyphs.DrawnSlot[kBannerRole]))
     return;
   std::string bytes;
@@ -213,7 +214,7 @@ void CopyID(std::string& text, IdForm form) {
   if (at == std::string::npos) return;
   // The user and host names are the system's, in UTF-8 where the input is.
   std::string id = Lay.IDString;
-  if (form != kIdRaw && Cfg.bUtf8Input) Utf8DecodeText(id);
+  if (form != kIdRaw && Lay.bUtf8Texts) Utf8DecodeText(id);
   if (form == kIdEscaped) {
     // Escaping drops trailing blanks, which here would sit inside the text;
     // a stand-in last character keeps them.

@@ -86,7 +86,7 @@ void WriteSetup() {
   // decode to letters beyond ASCII gets it re-encoded, as the document's
   // fonts are, so that they print.
   const bool tag_letters =
-      Cfg.bUtf8Input && std::any_of(Lay.TMString.begin(), Lay.TMString.end(),
+      Lay.bUtf8Texts && std::any_of(Lay.TMString.begin(), Lay.TMString.end(),
                                     [](char c) { return static_cast<unsigned char>(c) > 127; });
   if (tag_letters) o.Printf("%s /ZEBOHelvetica /Helvetica %s\n", Lay.ReEncArray, Lay.ReEncFunc);
   std::string tag = Lay.TMString;
@@ -98,7 +98,7 @@ void WriteSetup() {
     // The size fits the text's columns on the page, a wide character two.
     // Under -enu the columns come from the glyph plan, which is made from
     // the inputs after GetReady: so the size is worked out here.
-    size_t len = Cfg.bUtf8Input ? WatermarkColumns() : Lay.BackText.size();
+    size_t len = Lay.bUtf8Texts ? WatermarkColumns() : Lay.BackText.size();
     size_t size = len ? 1200 / len : 200;
     if (size > 200) size = 200;
     std::string back = Lay.BackText;  // escaped for the string
@@ -107,7 +107,7 @@ void WriteSetup() {
     // operands go new name first, as for the document fonts above.
     o.Printf("/BackText (%s) def /BackSize %u def\n%s /ZEBOTimes-Bold /Times-Bold %s\n",
             back.c_str(), static_cast<unsigned>(size * 20), Lay.ReEncArray, Lay.ReEncFunc);
-    if (Cfg.bUtf8Input) WriteMixedWatermark(o);
+    if (Lay.bUtf8Texts) WriteMixedWatermark(o);
   }
   o.Write("/LandMode ");
   if (Cfg.bLandscape && Cfg.bTurnedLater)
@@ -126,7 +126,7 @@ void WriteSetup() {
   o.Printf("%u SetUpFonts\n", 4u + WriteExtraSlots(o));
   if (Cfg.bBannerOn && Cfg.bGaudyMode) {
     o.Printf("%s %s GaudyInit\n", TF(Cfg.bTwoCol), TF(Cfg.bBoxPage));
-    if (Cfg.bUtf8Input) WriteMixedGaudy(o);
+    if (Lay.bUtf8Texts) WriteMixedGaudy(o);
   }
   o.Printf("/Flush %s def\n", TF(Cfg.bFlushPage));
   // The mark of a wrapped line, at four fifths of the body size.

@@ -143,10 +143,11 @@ TEST(Faults, ReadErrorKeepsTheFileAndFailsTheRun) {
   std::string text;
   for (int i = 1; i <= 4000; ++i) text += "line " + std::to_string(i) + " of a file that is read in blocks\n";
   WriteFileBytes(dir.path + "/big.txt", text);
-  // Read 1 looks for "%!" at the start, read 2 takes the first 32 KiB.
+  // Read 1 is the scan's look at the start (the rest it reads with pread),
+  // read 2 looks for "%!" at the start, read 3 takes the first 32 KiB.
   RunResult r = RunProgram("/usr/bin/strace",
                            {"-f", "-qq", "-o", "/dev/null", "-P", dir.path + "/big.txt", "-e",
-                            "trace=read", "-e", "inject=read:error=EIO:when=3", ZEBO_BIN, "-dl",
+                            "trace=read", "-e", "inject=read:error=EIO:when=4", ZEBO_BIN, "-dl",
                             "big.txt"},
                            RunOptions().Cwd(dir.path));
   EXPECT_EQ(r.status, 1);

@@ -51,7 +51,11 @@ TEST(Interrupt, NoDocumentThatLooksComplete) {
     WorkDir dir;
     WriteFileBytes(dir.path + "/out.ps", "the earlier document\n");
     ASSERT_EQ(symlink("missing.ps", (dir.path + "/dangling.ps").c_str()), 0);
-    RunResult r = RunZebo(c.args, RunOptions().Cwd(dir.path).Feed([&](pid_t pid, int fd) {
+    // Standard input read byte by byte (-enb) is converted as it comes, so
+    // the document has begun when the signal arrives.
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "-enb");
+    RunResult r = RunZebo(args, RunOptions().Cwd(dir.path).Feed([&](pid_t pid, int fd) {
       FeedThenSignal(pid, fd, c.sig);
     }));
     EXPECT_EQ(r.status, 128 + c.sig) << r.err;

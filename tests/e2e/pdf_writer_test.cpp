@@ -237,6 +237,16 @@ TEST(PdfWriter, RefusesWhatItCannotDrawYet) {
     EXPECT_FALSE(FileExists(file)) << c.options;
     EXPECT_EQ(r.out, "") << c.options;
   }
+  // A UTF-8 input found as such whose letters need fonts beyond the set.
+  {
+    WorkDir dir;
+    RunResult r = RunZebo({"-foC", "-of-", "-of" + dir.path + "/out.pdf", FixturePath("unicode/russian.txt")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("ZEBO V8.10:PDF output does not support characters beyond ISO 8859-1 yet"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(FileExists(dir.path + "/out.pdf"));
+  }
   // A PostScript input to copy unchanged ends the run when it is met.
   WorkDir dir;
   WriteFileBytes(dir.path + "/in.ps", "%!PS\nshowpage\n");

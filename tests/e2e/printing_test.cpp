@@ -274,7 +274,10 @@ TEST(Printing, InterruptedJobIsNeverQueued) {
   };
   for (const Case& c : {Case{{"-of-"}, SIGTERM}, Case{{"-of-", "-of|lp -d q"}, SIGHUP}}) {
     SCOPED_TRACE(c.args.back());
-    RunResult r = RunZebo(c.args, RunOptions().Env({cups.Env()}).Cwd(dir.path).Feed([&](pid_t pid, int fd) {
+    // Read byte by byte (-enb), standard input is converted as it comes.
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "-enb");
+    RunResult r = RunZebo(args, RunOptions().Env({cups.Env()}).Cwd(dir.path).Feed([&](pid_t pid, int fd) {
       FeedThenSignal(pid, fd, c.sig);
     }));
     EXPECT_EQ(r.status, 128 + c.sig) << r.err;

@@ -164,8 +164,10 @@ TEST(PageSelection, EndlessPipeEndsAfterTheLastRange) {
   for (const char* order : {"", "-in", "-ino"}) {
     SCOPED_TRACE(order);
     WorkDir dir;
+    // Read byte by byte (-enb), standard input is converted as it comes;
+    // the scan that finds its encoding would wait for its end.
     std::string script = std::string("yes 'an endless line of text' | timeout 60 ") + ZEBO_BIN +
-                         " " + order + " -pr2-3";
+                         " -enb " + order + " -pr2-3";
     RunResult r =
         RunProgram("/bin/sh", {"-c", script}, RunOptions().Cwd(dir.path).MessagesTerminal());
     ASSERT_EQ(r.status, 0) << r.err.substr(0, 500);

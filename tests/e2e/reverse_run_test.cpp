@@ -346,7 +346,7 @@ TEST(ReverseOrder, TwoRunsAtOnceInOneDirectory) {
   ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
   // Each zebo has made its file once it holds a descriptor on it; only then
   // do the feeds end.
-  std::string script = std::string("mkfifo f1 f2; for i in 1 2; do \"$0\" -inf <f$i >out$i 2>err$i & "
+  std::string script = std::string("mkfifo f1 f2; for i in 1 2; do \"$0\" -enb -inf <f$i >out$i 2>err$i & "
                                    "eval pid$i=$!; done; exec 3>f1 4>f2; "
                                    "printf 'one\\n\\ftwo\\n' >&3; printf 'uno\\n\\fdos\\n' >&4; "
                                    "n=0; until ls -l /proc/$pid1/fd /proc/$pid2/fd 2>/dev/null | "
@@ -411,7 +411,7 @@ TEST(ReverseOrder, NoEndLeavesTheTemporaryFileBehind) {
     const std::string tmp = dir.path + "/tmp";
     ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
     std::string script = std::string("mkfifo feed; ") + ZEBO_BIN +
-                         " -inf <feed >out 2>err & zebo=$!; exec 3>feed; printf 'text\\n\\f' >&3; "
+                         " -enb -inf <feed >out 2>err & zebo=$!; exec 3>feed; printf 'text\\n\\f' >&3; "
                          "n=0; until ls -l /proc/$zebo/fd | grep -q \"$TMPDIR/TEMP_PS.* (deleted)\" || "
                          "[ $n -ge 200 ]; do sleep 0.05; n=$((n+1)); done; "
                          "ls -l /proc/$zebo/fd | grep -q TEMP_PS || echo never-created; kill -" +

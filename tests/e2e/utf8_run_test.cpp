@@ -143,11 +143,4 @@ TEST(Utf8Run, NamesAndUserTextsDecodedToo) {
   EXPECT_TRUE(RunGs(r.out).ok);
 }
 
-TEST(Utf8Run, WithoutTheOptionBytesStayAsTheyAre) {
-  RunResult r = RunZebo({}, RunOptions().StdinData("\xC3\xA9\n"));
-  EXPECT_NE(r.out.find("(\\303\\251)B"), std::string::npos);
-  RunResult off = RunZebo({"-enu", "-en-"}, RunOptions().StdinData("\xC3\xA9\n"));
-  EXPECT_NE(off.out.find("(\\303\\251)B"), std::string::npos);
-}
-
 }  // namespace

@@ -1,6 +1,8 @@
 // Counting the characters of any bytes cut into blocks anywhere, and glyph
 // procedures written from any outline: the same counts as in one block, and
-// no write beyond the room the writer sized for itself.
+// no write beyond the room the writer sized for itself. The check of UTF-8
+// text finds any bytes valid exactly when the careful decoder decodes them
+// all, and then counts as the scan does.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -20,6 +22,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (whole.used != parts.used) abort();
   for (uint32_t cp : CharsByCount(whole))
     if (CharCount(whole, cp) != CharCount(parts, cp) || CharColumns(cp) > 2) abort();
+
+  bool valid = true;
+  for (size_t i = 0, step; i < n && valid; i += step) valid = Utf8Decode(text + i, n - i, &step) >= 0;
+  CharCounts checked, counted;
+  checked.first_lead = counted.first_lead = static_cast<uint8_t>(0xC2 + data[0] % 31);
+  bool beyond = false;
+  size_t end = CheckUtf8(checked, text, n, n, &beyond);
+  if ((end == SIZE_MAX) == valid) abort();
+  if (valid) {
+    CountUtf8(counted, text, n, true);
+    if (end != n || checked.used != counted.used) abort();
+    for (uint32_t cp : CharsByCount(counted))
+      if (CharCount(checked, cp) != CharCount(counted, cp)) abort();
+  }
 
   // The bytes as an outline: each byte an operation, its points from the
   // bytes that follow, coordinates of any size.

@@ -65,6 +65,11 @@ std::string Sandbox::Lines(const std::string& input) {
   FILE* fp = fmemopen(in.empty() ? nullptr : &in[0], in.size(), "rb");
   if (in.empty()) fp = fopen("/dev/null", "rb");
   Job.InputFP = fp;
+  // The input's encoding as the conversion takes it: -enu's, or one a test
+  // set (UTF-16 is made UTF-8 as it is read).
+  if (Job.Encoding != kUtf16LE && Job.Encoding != kUtf16BE) Job.Encoding = Cfg.bUtf8Input ? kUtf8 : kBytes;
+  Job.bUtf8File = Job.Encoding != kBytes;
+  if (Job.Encoding == kUtf16LE || Job.Encoding == kUtf16BE) ResetUtf16(Job.Encoding == kUtf16BE);
   ReadFile();
   fclose(fp);
   Job.InputFP = nullptr;

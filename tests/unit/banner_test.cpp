@@ -223,6 +223,7 @@ TEST(CopyID, ReplacesTheFirstMarker) {
     Sandbox sb;
     Lay.IDString = c.id;
     Cfg.bUtf8Input = c.utf8;
+    Lay.bUtf8Texts = c.utf8;
     if (c.utf8) Utf8Prepare();
     std::string text = c.text;
     CopyID(text, c.form);
