@@ -41,9 +41,8 @@ bool TextsAreUtf8() {
          (!Cfg.bBackText || look(Cfg.BackText)) && (!id || look(Lay.IDString)) && any;
 }
 
-}  // namespace
-
-void GetReady() {
+// The paper in the page's orientation and the margins in effect.
+void DerivePaper() {
   // The system's paper that was not taken is told of once the options are
   // read: -sz may have named another.
   if (!Cfg.PaperWarning.empty()) Say("%s%s", Out.VerString, Cfg.PaperWarning.c_str());
@@ -56,8 +55,12 @@ void GetReady() {
   Lay.Right = Pick(Cfg.NewRight, RightLM, RightPM);
   Lay.Top = Pick(Cfg.NewTop, TopLM, TopPM);
   Lay.Bot = Pick(Cfg.NewBot, BotLM, BotPM);
-  const Layout& p = Lay;
+}
 
+// The text block, the line pitch and the line length; a layout that leaves
+// no room ends the run.
+void DeriveGeometry() {
+  const Layout& p = Lay;
   // Worked out wide, so that settings leaving no room are seen as such
   // instead of wrapping round to huge 16-bit values.
   const int32_t size = Cfg.FontSizeBy10;
@@ -93,11 +96,11 @@ void GetReady() {
   Lay.BannerWidths = BannerFontWidths();
   Lay.MaxLineLength =
       Cfg.bLineLimitSpecified ? Cfg.MaxLineLength : static_cast<uint16_t>(width / charwidth);
-  // The run starts with the settings' banner and line number width.
-  Job.bGaudyMode = Cfg.bGaudyMode;
-  Job.bBannerOn = Cfg.bBannerOn;
-  Job.LineNumberWidth = Cfg.LineNumberWidth;
+}
 
+// The identity, the user's texts as the document shows them, and the names
+// the setup writes.
+void DeriveTexts() {
   GetName();
   Lay.IDString = std::string(Lay.UserID) + "@" + Lay.Host;
   Lay.TMString.clear();
@@ -134,4 +137,17 @@ void GetReady() {
   strcpy(Lay.ReEncFunc, iso ? "NewEncode" : "ReEncodeSmall");
   for (int i = 0; i < 2; ++i)
     strcpy(Lay.FontPrefix[i], strcmp(Cfg.Font[i], "IBMPCFont") == 0 ? "" : "ZEBO");
+}
+
+}  // namespace
+
+void GetReady() {
+  DerivePaper();
+  DeriveGeometry();
+  // The run starts with the settings' banner and line number width.
+  Job.bGaudyMode = Cfg.bGaudyMode;
+  Job.bBannerOn = Cfg.bBannerOn;
+  Job.LineNumberWidth = Cfg.LineNumberWidth;
+
+  DeriveTexts();
 }

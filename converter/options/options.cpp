@@ -305,31 +305,6 @@ void ShadeLines(const OptionArg& a) {
   if (a.first && ParseShade(a.value)) BadArg(a.argum);
 }
 
-// A name that is not a paper's is refused, saying so: the system's paper
-// is never put in its place.
-void Paper(const OptionArg& a) {
-  PaperSize paper;
-  switch (LookUpPaper(a.value, &paper)) {
-    case PaperFound::kFound:
-      SetPaper(paper);
-      return;
-    case PaperFound::kUnknown:
-      if (PaperLibraryMissing())
-        Say("%sNo paper is called \"%s\" (only zebo's own sizes: built without libpaper)\n",
-            Out.VerString, a.value);
-      else
-        Say("%sNo paper is called \"%s\" (\"paperconf -a\" lists the names)\n", Out.VerString, a.value);
-      break;
-    case PaperFound::kTooLarge:
-      Say("%sThe paper \"%s\" is too large for zebo: %d points a side at most\n", Out.VerString, a.value,
-          65535 / 20);
-      break;
-  }
-  BadArg(a.argum);
-}
-
-void PaperSizeMinus(const OptionArg&) { SetDefaultPaper(); }
-
 // The minus form passes tabs on as characters, which is not the default;
 // TabSpace is kept.
 void Tabs(const OptionArg& a) {
@@ -465,7 +440,7 @@ constexpr OptionRow OptionTable[OptionCount] = {
     {"sm", OddEven<&S::bSwap, &S::SwapEO>, Restore<&S::bSwap>, "-sm<o|e>",
      "Swap margins on Odd or Even pages for double sided printing.\n"
      "L/R margins will be swapped in Portrait, T/B in Landscape."},
-    {"sz", Paper, PaperSizeMinus, "-sz<xx>",
+    {"sz", PaperForm, PaperSizeMinus, "-sz<xx>",
      "Paper size. See note (2).   (Default = the system's or A4)"},
     {"tb", Tabs, Set<&S::bSpaceTabs, 0>, "-tb[n]",
      "Set tabstops to every n columns.     (Default = 8 columns)"},

@@ -62,6 +62,9 @@ void SetPaper(const PaperSize& paper);  // the paper setting; the system's paper
 // knows (sides up to 65535/20 points), in any case.
 enum class PaperFound { kFound, kUnknown, kTooLarge };
 PaperFound LookUpPaper(const char* name, PaperSize* paper);
+// -sz and its minus form: the paper named, or the system's.
+void PaperForm(const OptionArg& a);
+void PaperSizeMinus(const OptionArg& a);
 // The 2-up scale of the paper (sizes in 1/20 point), in hundredths.
 unsigned TwoUpScale(uint16_t height, uint16_t width);
 

@@ -130,3 +130,28 @@ void SetDefaultPaper() {
            PaperStats[0].keyword);
   Cfg.PaperWarning = why;
 }
+
+// A name that is not a paper's is refused, saying so: the system's paper
+// is never put in its place.
+void PaperForm(const OptionArg& a) {
+  PaperSize paper;
+  switch (LookUpPaper(a.value, &paper)) {
+    case PaperFound::kFound:
+      SetPaper(paper);
+      return;
+    case PaperFound::kUnknown:
+      if (PaperLibraryMissing())
+        Say("%sNo paper is called \"%s\" (only zebo's own sizes: built without libpaper)\n",
+            Out.VerString, a.value);
+      else
+        Say("%sNo paper is called \"%s\" (\"paperconf -a\" lists the names)\n", Out.VerString, a.value);
+      break;
+    case PaperFound::kTooLarge:
+      Say("%sThe paper \"%s\" is too large for zebo: %d points a side at most\n", Out.VerString, a.value,
+          65535 / 20);
+      break;
+  }
+  BadArg(a.argum);
+}
+
+void PaperSizeMinus(const OptionArg&) { SetDefaultPaper(); }
