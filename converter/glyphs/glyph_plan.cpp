@@ -140,6 +140,45 @@ uint8_t FirstCountedLead() {
   return 0xE0;
 }
 
+namespace {
+
+// The font slots after the document's four: the roles' resident copies
+// and drawn fonts that are used, in role order.
+void AssignSlots(const bool used[kRoles][2]) {
+  GlyphState& g = Glyphs;
+  uint16_t next = 4;
+  for (int role = 0; role < kRoles; ++role) {
+    if (used[role][0]) g.ResidentSlot[role] = next++;
+    if (used[role][1]) {
+      g.DrawnSlot[role] = next;
+      next = static_cast<uint16_t>(next + FontsOf(role));
+    }
+  }
+  g.Slots = next;
+  for (int role = 0; role < kRoles; ++role) {
+    g.SlotOf[role][1] = g.ResidentSlot[role];
+    for (uint32_t k = 0; k < kGlyphFonts - 2; ++k)
+      g.SlotOf[role][2 + k] = static_cast<uint16_t>(g.DrawnSlot[role] + k);
+  }
+  for (int role : {kBodyRole, kHeadRole})
+    if (const char* base = ResidentBase(role))
+      snprintf(g.ResidentName[role == kHeadRole], sizeof g.ResidentName[0], "ZEBOX%s", base);
+}
+
+// The scan's counts, which the plan no longer needs.
+void ReleaseCounts() {
+  GlyphState& g = Glyphs;
+  delete g.Body;
+  delete g.Head;
+  g.Body = g.Head = nullptr;
+  for (CharCounts*& counts : g.Own) {
+    delete counts;
+    counts = nullptr;
+  }
+}
+
+}  // namespace
+
 void PlanGlyphs() {
   GlyphState& g = Glyphs;
   g.RoleFamily[kBodyRole] = FamilyOf(Cfg.Font[1]);
@@ -203,30 +242,8 @@ void PlanGlyphs() {
   used[kBannerRole][1] = banner && used[kHeadRole][1];
   if (!Cfg.bMailMode) used[kHeadRole][0] = used[kHeadRole][1] = false;
 
-  uint16_t next = 4;
-  for (int role = 0; role < kRoles; ++role) {
-    if (used[role][0]) g.ResidentSlot[role] = next++;
-    if (used[role][1]) {
-      g.DrawnSlot[role] = next;
-      next = static_cast<uint16_t>(next + FontsOf(role));
-    }
-  }
-  g.Slots = next;
-  for (int role = 0; role < kRoles; ++role) {
-    g.SlotOf[role][1] = g.ResidentSlot[role];
-    for (uint32_t k = 0; k < kGlyphFonts - 2; ++k)
-      g.SlotOf[role][2 + k] = static_cast<uint16_t>(g.DrawnSlot[role] + k);
-  }
-  for (int role : {kBodyRole, kHeadRole})
-    if (const char* base = ResidentBase(role))
-      snprintf(g.ResidentName[role == kHeadRole], sizeof g.ResidentName[0], "ZEBOX%s", base);
-  delete g.Body;
-  delete g.Head;
-  g.Body = g.Head = nullptr;
-  for (CharCounts*& counts : g.Own) {
-    delete counts;
-    counts = nullptr;
-  }
+  AssignSlots(used);
+  ReleaseCounts();
 }
 
 void WriteSuppliedFontNames(OutputWriter& o) {
