@@ -106,6 +106,8 @@ bool CommitOutputFile();
 // The file that holds the unfinished document under its temporary name,
 // or nullptr (tests read it).
 const char* PendingOutputPath();
+// The unfinished document will take the place of an earlier file.
+bool OutputReplacesFile();
 // A run that fails: fp (the document output, or nullptr) is closed and what
 // it wrote is undone: the temporary file removed, a file written in place
 // emptied, the print job dropped.

@@ -20,6 +20,7 @@ namespace {
 
 // The name the document takes when complete (a link's target, resolved).
 std::string FinalPath;
+bool Replaces = false;  // an earlier file of the name is replaced
 
 // Writes the named file itself: a device, a FIFO, or a file where no
 // temporary file can be made beside it. A regular file is emptied if the
@@ -91,6 +92,7 @@ FILE* OpenOutputFile(const char* name) {
   memcpy(Pending.TempPath, path, sizeof path);
   Pending.bTemp = 1;
   FinalPath = target;
+  Replaces = exists;
   SetInterruptNote(exists ? ": the output file was left as it was" : ": the output file was not written");
   return fp;
 }
@@ -105,6 +107,8 @@ bool CommitOutputFile() {
 }
 
 const char* PendingOutputPath() { return Pending.bTemp ? Pending.TempPath : nullptr; }
+
+bool OutputReplacesFile() { return Pending.bTemp && Replaces; }
 
 void AbandonOutput(FILE* fp) {
   EndSignalsBlocked blocked;

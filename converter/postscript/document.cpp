@@ -295,10 +295,10 @@ void CloseOutput() {
   bool failed = !Out.Writer.Flush();
   int err = Out.Writer.Error();
   // Inputs to delete and an earlier file to replace must not go before the
-  // document is on the disk. Pipes and terminals cannot be synchronised
-  // (EINVAL) and need not be; nor does a print job, which the spooler's
-  // status answers for.
-  if (!failed && (!Job.Deletions.empty() || PendingOutputPath()) && !OutputIsSpooled() &&
+  // document is on the disk; a new name loses nothing if the system stops
+  // first. Pipes and terminals cannot be synchronised (EINVAL) and need not
+  // be; nor does a print job, which the spooler's status answers for.
+  if (!failed && (!Job.Deletions.empty() || OutputReplacesFile()) && !OutputIsSpooled() &&
       fsync(fileno(o)) != 0 && errno != EINVAL && errno != EROFS) {
     failed = true;
     err = errno;
