@@ -1,0 +1,47 @@
+// The layout stage: the line engine, page breaking, page ranges and reverse order.
+#pragma once
+
+#include "zebo.h"
+
+// Line engine and decorations
+void ReadFile();
+void FlushLine(uint16_t bwrap);
+// Counts the column of the character c about to be stored; cuts the line
+// when it passes the limit.
+void CheckEndLine(int c);
+// Cuts the line; counted: the character that cut it is counted in LinePos
+// (one column), else its caller counts it after the cut.
+void TermLine(bool counted = true);
+// TermLine under -ww: the line is cut at its last blank that fits.
+void WrapAtWord(bool counted);
+void MarkWrappedLine();  // "y WR": the -wwm mark at the line's baseline
+void BorWLine(const char* text);
+void BorWLineN(const char* text, size_t len);
+// "y (" of a line, without printf: its length, and the text of that length.
+size_t BaselineLength(int32_t y);
+size_t FormatBaseline(int32_t y, char* buf, size_t len);
+// Escaped text shown on from the current point, after the line's text
+// before it: S, or WS to go on with man page overstrike.
+void ShowOnN(const char* text, size_t len, bool overstrike);
+void InsertLineNumbers();
+void CheckMailHeader(uint16_t bwrap);
+char* NewTextBuf(size_t cap);  // the line buffer, with room before it for the baseline
+void FreeTextBuf();
+void GrowTextBuf();
+void ResetLine();
+
+// Page ranges and reverse order
+uint16_t PageSelected(uint32_t page);  // the range and odd/even tests for one page
+void InsertRange(uint32_t start, uint32_t end);  // merged with the ranges it overlaps or touches
+void ClearRange();
+void GetSortMemory(int64_t SourceSize);
+void AddPage();
+void AddPageOffset();
+bool GrowSortBlock(size_t len);  // room for len more bytes in the page block, if it can be had
+void MoveSortToFile();  // the block's pages go on in the fast method's temporary file
+void MemReverse();
+void ReversePages();
+void RevPagesN();
+void RevPagesO();
+void OpenSortFile();      // the temporary file becomes FileOut, or the run ends
+void ReleaseSortState();  // frees the block, the page lists and the temporary file

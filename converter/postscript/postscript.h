@@ -1,0 +1,60 @@
+// Writing the document: escaping, the page output path, header, setup, pages and banners.
+#pragma once
+
+#include "zebo.h"
+
+// PostScript string output
+size_t ConvertChar(char* text);
+size_t EscapeText(char* text, size_t len);  // ConvertChar of len bytes; the escaped length
+// The escaped form of len bytes (trailing blanks kept) at out, which has
+// room for 4 * len + 16 bytes; its length.
+size_t EscapeInto(const char* text, size_t len, char* out);
+void ConvertText(std::string& text);  // ConvertChar on a text of any length
+void StringOut(const char* text);
+void StringOutN(const char* text, size_t len);
+// StringOutN of len bytes that the caller composes where they go, at the
+// pointer returned, before any other output; len is at most
+// OutputWriter::kCapacity.
+char* PageBytes(size_t len);
+// Room for up to `most` bytes of page output where they go, of which
+// PageDone takes those composed there (as StringOutN of them); nullptr
+// when there is not that much room, and StringOutN is the way.
+char* PageRoom(size_t most);
+void PageDone(size_t len);
+// A text from outside (user, host, file name, option text) as it may stand
+// in a DSC comment: one line, control characters replaced.
+std::string DscText(const char* text);
+std::string DscWord(const char* text);  // DscText as one field, in parentheses when it must be
+
+// Document header, geometry, pages, banners, fonts
+void DoProlog(const char* title);  // title: the first input's name
+void OpenDocumentOutput(FILE* ppf);  // ppf: closed if the output cannot be opened
+void DoTrailer();
+void CheckOutput();  // a failed write on the document output ends the run
+void CloseOutput();
+void GetReady();
+void DoPage();
+void CountFilePages();  // Job.FilePages of the open input, which is then read from its start
+void StartPage();
+void EndPage();
+// On a swapped landscape page the text block moves by the difference of the
+// top and bottom margins: this much, else 0.
+int32_t SwapShift();
+
+// Page sections, one per sheet
+size_t SheetComment(uint32_t label, char* buf, size_t size);
+void SheetPageEnds();
+void EndFileSheets();
+void CloseSheets();
+void GetCurrentDate();
+void MakeBanner();
+const FontWidths* BannerFontWidths();  // found by the banner font's name
+void InsertBanner();
+// The texts that "##id" is copied into: raw UTF-8 (for the scan and for
+// runs of other fonts), decoded to the document's set, or decoded and
+// escaped for a PostScript string.
+enum IdForm { kIdRaw, kIdShown, kIdEscaped };
+void CopyID(std::string& text, IdForm form);
+std::string RawWithId(std::string text);  // CopyID into a copy, raw
+uint16_t LoadFonts();
+uint16_t LoadFontCode(const char* code);  // LoadFonts on a code of any length, kept in FontCode when it fits
