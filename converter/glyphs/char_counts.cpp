@@ -115,17 +115,25 @@ size_t CountUtf8(CharCounts& counts, const unsigned char* p, size_t n, bool last
   return i;
 }
 
-size_t CheckUtf8(CharCounts& counts, const unsigned char* p, size_t leads, size_t n, bool* beyond) {
-  using namespace bytescan;
-  const unsigned char from = counts.first_lead;
+namespace {
+
+// One check of UTF-8 text: the text, and the counts of its characters from
+// the first counted lead up, with the page of the last one counted.
+struct Utf8Check {
+  CharCounts& counts;
+  const unsigned char* p;
+  size_t n;
+  unsigned char from;
   uint32_t last_page = 0;
   uint32_t* page = nullptr;
+
   // One sequence from p + i: its length, 0 when it is none.
-  auto take = [&](size_t i) -> size_t {
+  size_t Take(size_t i) {
     size_t used;
     int cp = Utf8DecodeFast(p + i, n - i, &used);
     if (cp < 0) return 0;
     if (p[i] < from) return used;
+    // The page of the character before is most often this one's.
     uint32_t c = static_cast<uint32_t>(cp);
     if (c >> 8 != last_page || !page) {
       last_page = c >> 8;
@@ -133,56 +141,118 @@ size_t CheckUtf8(CharCounts& counts, const unsigned char* p, size_t leads, size_
     }
     if (page[c & 0xFF]++ == 0) counts.used++;
     return used;
-  };
+  }
+
+  // The window at i sequence by sequence, at each lead that `bits` marks,
+  // its continuation bytes passed over with it; a bit left is a byte that
+  // starts none. Where the next window starts, SIZE_MAX at a byte that
+  // starts no sequence.
+  size_t Sequences(size_t i, uint64_t bits, bool* beyond) {
+    size_t next = i + 64;
+    while (bits) {
+      size_t at = i + static_cast<size_t>(__builtin_ctzll(bits));
+      size_t used = Take(at);
+      if (!used) return SIZE_MAX;
+      *beyond = true;
+      size_t past = at + used - i;  // the bytes of the window the sequence ends
+      if (past >= 64) return at + used;
+      bits &= ~0ull << past;
+    }
+    return next;
+  }
+
+  // The bytes from i up to leads one at a time: where they end, SIZE_MAX at
+  // a byte that starts no sequence.
+  size_t Tail(size_t i, size_t leads, bool* beyond) {
+    while (i < leads) {
+      if (p[i] < 0x80) {
+        ++i;
+        continue;
+      }
+      size_t used = Take(i);
+      if (!used) return SIZE_MAX;
+      *beyond = true;
+      i += used;
+    }
+    return i;
+  }
+};
+
+inline bytescan::Signed16 LoadSigned(const unsigned char* p) {
+  bytescan::Signed16 sv;
+  memcpy(&sv, p, 16);
+  return sv;
+}
+
+// The greatest byte of 64 tells whether any of them is beyond ASCII.
+inline bytescan::Bytes16 Top64(const unsigned char* p) {
+  using namespace bytescan;
+  return Max16(Max16(Load16(p), Load16(p + 16)), Max16(Load16(p + 32), Load16(p + 48)));
+}
+
+// The bounds of the byte classes that the windows test, as signed bytes:
+// from 0x80 up below 0, continuation bytes below -64, the uncounted
+// two-byte leads from 0xC2 up to the first counted one.
+struct PairBounds {
+  bytescan::Signed16 cont_top, lead_low, lead_top;
+
+  explicit PairBounds(unsigned char from)
+      : cont_top(SplatSigned(-64)),
+        lead_low(SplatSigned(-63)),
+        lead_top(SplatSigned(static_cast<signed char>(std::min<int>(from, 0xE0) - 256))) {}
+};
+
+// Whether the bytes from 0x80 up of the window at w (`bits`) are all
+// two-byte sequences of letters the set shows (not counted): each
+// continuation byte follows a lead, and each lead is followed by one, the
+// last one's in the next window (`carry`, the last window's on the way in).
+// The continuation bytes are marked in `cont`.
+inline bool OnlyPairs(const unsigned char* w, uint64_t bits, uint64_t& carry, uint64_t& cont,
+                      const PairBounds& b) {
+  using namespace bytescan;
+  uint64_t leads2 = 0;
+  cont = 0;
+  for (unsigned k = 0; k < 64; k += 16) {
+    Signed16 sv = LoadSigned(w + k);
+    cont |= static_cast<uint64_t>(Bits(sv < b.cont_top)) << k;
+    leads2 |= static_cast<uint64_t>(Bits((sv > b.lead_low) & (sv < b.lead_top))) << k;
+  }
+  if ((bits & ~(cont | leads2)) != 0 || cont != (leads2 << 1 | carry)) return false;
+  carry = leads2 >> 63;
+  return true;
+}
+
+}  // namespace
+
+size_t CheckUtf8(CharCounts& counts, const unsigned char* p, size_t leads, size_t n, bool* beyond) {
+  using namespace bytescan;
+  Utf8Check check{counts, p, n, counts.first_lead};
+  const PairBounds bounds(counts.first_lead);
   size_t i = 0;
-  // 64 bytes at a time, one bit a byte. A window whose bytes from 0x80 up
-  // are all two-byte sequences of letters the set shows (not counted) is
-  // checked at once: each continuation byte follows a lead, and each lead
-  // is followed by one, the last one's in the next window (`carry`).
-  // Another window is checked sequence by sequence, at each lead, its
-  // continuation bytes passed over with it; a bit left is a byte that
-  // starts none.
-  // As signed bytes: from 0x80 up below 0, continuation bytes below -64,
-  // the uncounted two-byte leads from 0xC2 up to the first counted one.
-  const int lead_end = std::min<int>(from, 0xE0) - 256;
-  const Signed16 cont_top = SplatSigned(-64), lead_low = SplatSigned(-63),
-                 lead_top = SplatSigned(static_cast<signed char>(lead_end));
+  // 64 bytes at a time, one bit a byte. A window of only uncounted pairs is
+  // checked at once, another one sequence by sequence.
   uint64_t carry = 0;
-  auto load = [p](size_t at) {
-    Signed16 sv;
-    memcpy(&sv, p + at, 16);
-    return sv;
-  };
-  // The greatest byte of 64 tells whether any of them is beyond ASCII.
-  auto top64 = [p](size_t at) {
-    return Max16(Max16(Load16(p + at), Load16(p + at + 16)), Max16(Load16(p + at + 32), Load16(p + at + 48)));
-  };
   const Bytes16 high = Splat(0x80);
   bool plain = true;  // the window before was ASCII
   while (i + 64 <= leads) {
     if (plain) {
       // Within ASCII, 128 bytes at a time.
-      while (i + 128 <= leads && !Bits(Max16(top64(i), top64(i + 64)) >= high)) i += 128;
+      while (i + 128 <= leads && !Bits(Max16(Top64(p + i), Top64(p + i + 64)) >= high)) i += 128;
       if (i + 64 > leads) break;
     }
     // The top bit of each byte is its sign: Bits of the bytes themselves.
-    uint64_t bits = static_cast<uint64_t>(Bits(load(i))) | static_cast<uint64_t>(Bits(load(i + 16))) << 16 |
-                    static_cast<uint64_t>(Bits(load(i + 32))) << 32 |
-                    static_cast<uint64_t>(Bits(load(i + 48))) << 48;
+    uint64_t bits = static_cast<uint64_t>(Bits(LoadSigned(p + i))) |
+                    static_cast<uint64_t>(Bits(LoadSigned(p + i + 16))) << 16 |
+                    static_cast<uint64_t>(Bits(LoadSigned(p + i + 32))) << 32 |
+                    static_cast<uint64_t>(Bits(LoadSigned(p + i + 48))) << 48;
     plain = !bits && !carry;
     if (plain) {
       i += 64;
       continue;
     }
-    uint64_t cont = 0, leads2 = 0;
-    for (unsigned k = 0; k < 64; k += 16) {
-      Signed16 sv = load(i + k);
-      cont |= static_cast<uint64_t>(Bits(sv < cont_top)) << k;
-      leads2 |= static_cast<uint64_t>(Bits((sv > lead_low) & (sv < lead_top))) << k;
-    }
-    if ((bits & ~(cont | leads2)) == 0 && cont == (leads2 << 1 | carry)) {
+    uint64_t cont;
+    if (OnlyPairs(p + i, bits, carry, cont, bounds)) {
       *beyond = true;
-      carry = leads2 >> 63;
       i += 64;
       continue;
     }
@@ -191,37 +261,15 @@ size_t CheckUtf8(CharCounts& counts, const unsigned char* p, size_t leads, size_
       bits &= ~1ull;
       carry = 0;
     }
-    size_t next = i + 64;
-    while (bits) {
-      size_t at = i + static_cast<size_t>(__builtin_ctzll(bits));
-      size_t used = take(at);
-      if (!used) return SIZE_MAX;
-      *beyond = true;
-      size_t past = at + used - i;  // the bytes of the window the sequence ends
-      if (past >= 64) {
-        next = at + used;
-        break;
-      }
-      bits &= ~0ull << past;
-    }
-    i = next;
+    i = check.Sequences(i, bits, beyond);
+    if (i == SIZE_MAX) return SIZE_MAX;
   }
   if (carry) {
     // The last window's lead: its continuation is the next byte.
     if (i >= n || (p[i] & 0xC0) != 0x80) return SIZE_MAX;
     ++i;
   }
-  while (i < leads) {
-    if (p[i] < 0x80) {
-      ++i;
-      continue;
-    }
-    size_t used = take(i);
-    if (!used) return SIZE_MAX;
-    *beyond = true;
-    i += used;
-  }
-  return i;
+  return check.Tail(i, leads, beyond);
 }
 
 void AddCounts(CharCounts& into, const CharCounts& from) {
