@@ -402,6 +402,7 @@ void RevPagesN() {
   AddPageOffset();  // marks and measures the end of the last page
   const pf* block = Job.PPtrF_curr;
   uint32_t k = block->count - 1;
+  uint64_t window_lo = 0, window_hi = 0;  // the file's bytes in SortBuf
   for (uint64_t end = PageStart(block, k);;) {
     if (k == 0) {
       block = block->prevpageptr;
@@ -413,16 +414,28 @@ void RevPagesN() {
     ShowReversing(display--);
     SpinProp();
     BeginPageOut(block->pageno[k]);
-    for (uint64_t at = start; at < end;) {
-      size_t n = static_cast<size_t>(std::min<uint64_t>(end - at, sizeof SortBuf));
-      // Read straight into the output's buffer where it has the room.
-      char* room = Out.Writer.Reserve(n);
-      ReadAt(room ? room : SortBuf, n, at);
-      if (room)
-        Out.Writer.Commit(n);
-      else
-        Out.Writer.Write(SortBuf, n);
-      at += n;
+    if (end - start <= sizeof SortBuf) {
+      // Pages are read back a window at a time, the window ending where
+      // the page ends: the pages before it follow from the same read.
+      if (start < window_lo || end > window_hi) {
+        window_lo = end > sizeof SortBuf ? end - sizeof SortBuf : 0;
+        window_hi = end;
+        ReadAt(SortBuf, static_cast<size_t>(window_hi - window_lo), window_lo);
+      }
+      Out.Writer.Write(SortBuf + (start - window_lo), static_cast<size_t>(end - start));
+    } else {
+      for (uint64_t at = start; at < end;) {
+        size_t n = static_cast<size_t>(std::min<uint64_t>(end - at, sizeof SortBuf));
+        // Read straight into the output's buffer where it has the room.
+        char* room = Out.Writer.Reserve(n);
+        ReadAt(room ? room : SortBuf, n, at);
+        if (room)
+          Out.Writer.Commit(n);
+        else
+          Out.Writer.Write(SortBuf, n);
+        at += n;
+      }
+      window_lo = window_hi = 0;  // the window's bytes may have been read over
     }
     SheetPageEnds();
     end = start;
