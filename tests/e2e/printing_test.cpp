@@ -334,6 +334,17 @@ TEST(Printing, DuplexReachesTheRasterHeader) {
     long duplex, tumble;
   } cases[] = {{"-dp-", 0, 0}, {"-dp", 1, 0}, {"-dpt", 1, 1}};
   int job = 0;
+  // The raster of the next job once the queue is empty again (ten seconds
+  // at most), its Duplex and Tumble fields as the case wants them.
+  auto expect_raster = [&](const Case& c) {
+    const std::string kept = root + "/jobs/job-" + std::to_string(++job);
+    for (int i = 0; i < 200 && !(FileExists(kept) && cups.Admin("lpstat -o raster").out.empty()); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::string raster = ReadFileBytes(kept);
+    ASSERT_NE(RasterField(raster, 272), -1) << "no raster: " << raster.size() << " bytes\n" << cups.Log();
+    EXPECT_EQ(RasterField(raster, 272), c.duplex);
+    EXPECT_EQ(RasterField(raster, 368), c.tumble);
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);
     RunResult doc = RunZebo({c.option, "a.txt"}, RunOptions().Cwd(dir.path));
@@ -342,14 +353,7 @@ TEST(Printing, DuplexReachesTheRasterHeader) {
     RunResult lp = cups.Admin("lp -d raster -o document-format=application/vnd.cups-postscript '" + dir.path +
                               "/doc.ps'");
     ASSERT_EQ(lp.status, 0) << lp.err;
-    // Done when the raster queue is empty again (ten seconds at most).
-    const std::string kept = root + "/jobs/job-" + std::to_string(++job);
-    for (int i = 0; i < 200 && !(FileExists(kept) && cups.Admin("lpstat -o raster").out.empty()); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::string raster = ReadFileBytes(kept);
-    ASSERT_NE(RasterField(raster, 272), -1) << "no raster: " << raster.size() << " bytes\n" << cups.Log();
-    EXPECT_EQ(RasterField(raster, 272), c.duplex);
-    EXPECT_EQ(RasterField(raster, 368), c.tumble);
+    expect_raster(c);
   }
   // Printed by zebo itself, through lp and CUPS's own chain for PostScript
   // (gstopdf, pdftopdf, gstoraster): the job's sides keep the duplex.
@@ -358,13 +362,7 @@ TEST(Printing, DuplexReachesTheRasterHeader) {
     RunResult r = RunZebo({"-of-", c.option, "a.txt"},
                           RunOptions().Env({cups.Env(), "LPDEST=raster"}).Cwd(dir.path));
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string kept = root + "/jobs/job-" + std::to_string(++job);
-    for (int i = 0; i < 200 && !(FileExists(kept) && cups.Admin("lpstat -o raster").out.empty()); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::string raster = ReadFileBytes(kept);
-    ASSERT_NE(RasterField(raster, 272), -1) << "no raster: " << raster.size() << " bytes\n" << cups.Log();
-    EXPECT_EQ(RasterField(raster, 272), c.duplex);
-    EXPECT_EQ(RasterField(raster, 368), c.tumble);
+    expect_raster(c);
   }
 }
 
