@@ -189,6 +189,18 @@ TEST(UnicodeRun, EveryCharacterOfEachScriptPrintsAndExtracts) {
   }
 }
 
+// The columns, from the margin, of the glyphs (blanks left out) that
+// Ghostscript shows on each line of the document's first page, top first.
+std::vector<std::vector<int>> GlyphColumns(const std::string& doc) {
+  std::vector<Shown> shown = ShowAll({doc});
+  std::map<int, std::vector<int>, std::greater<int>> lines;  // by baseline
+  for (const Glyph& g : shown[0].glyphs)
+    if (g.code != ' ') lines[g.y].push_back((g.x - 720) / 120);
+  std::vector<std::vector<int>> columns;
+  for (const auto& line : lines) columns.push_back(line.second);
+  return columns;
+}
+
 // With line numbers and a limit that cuts inside a pair of columns, each
 // wide character keeps both its columns and moves to the next line whole:
 // the places Ghostscript shows the glyphs at, in columns from the margin.
@@ -197,12 +209,7 @@ TEST(UnicodeRun, WideCharactersKeepTheirColumnsUnderLineNumbersAndAWrap) {
   RunResult r = RunZebo({"-enu", "-nb", "-ln", "-ll14"},
                         RunOptions().StdinData("中文abc中文\n一二三四五六七八\n"));
   ASSERT_EQ(r.status, 0) << r.err;
-  std::vector<Shown> shown = ShowAll({r.out});
-  std::map<int, std::vector<int>, std::greater<int>> lines;  // by baseline, top first
-  for (const Glyph& g : shown[0].glyphs)
-    if (g.code != ' ') lines[g.y].push_back((g.x - 720) / 120);
-  std::vector<std::vector<int>> columns;
-  for (const auto& line : lines) columns.push_back(line.second);
+  const std::vector<std::vector<int>> columns = GlyphColumns(r.out);
   const std::vector<std::vector<int>> expected = {
       {0, 1, 2, 3, 5, 7, 9, 10, 11}, {5, 7}, {0, 1, 2, 3, 5, 7, 9, 11}, {5, 7, 9, 11}};
   EXPECT_EQ(columns, expected);
@@ -216,12 +223,7 @@ TEST(UnicodeRun, WideCharactersWrapAtWords) {
   RunResult r = RunZebo({"-enu", "-nb", "-ww", "-ll10"},
                         RunOptions().StdinData("中文 abc中文中x 一二三 x\n"));
   ASSERT_EQ(r.status, 0) << r.err;
-  std::vector<Shown> shown = ShowAll({r.out});
-  std::map<int, std::vector<int>, std::greater<int>> lines;  // by baseline, top first
-  for (const Glyph& g : shown[0].glyphs)
-    if (g.code != ' ') lines[g.y].push_back((g.x - 720) / 120);
-  std::vector<std::vector<int>> columns;
-  for (const auto& line : lines) columns.push_back(line.second);
+  const std::vector<std::vector<int>> columns = GlyphColumns(r.out);
   const std::vector<std::vector<int>> expected = {{0, 2}, {0, 1, 2, 3, 5, 7, 9}, {0, 2, 4, 7}};
   EXPECT_EQ(columns, expected);
 }
