@@ -211,6 +211,45 @@ bool MayOverwrite(const char* out) {
   return false;
 }
 
+// Opens the input for reading; a directory is refused as such. Says why
+// when it cannot, and gives null.
+FILE* OpenInput(const char* inName) {
+  FILE* in = fopen(inName, "r");
+  struct stat st;
+  if (in != nullptr && fstat(fileno(in), &st) == 0 && S_ISDIR(st.st_mode)) {
+    fclose(in);
+    in = nullptr;
+    errno = EISDIR;
+  }
+  if (in == nullptr)
+    Fail(" %sCannot open %s for read: %s\n", VerString, inName, std::strerror(errno));
+  return in;
+}
+
+// Converts every line of the input into the output. Lines of any length
+// come through whole; each is converted as one line. Gives the cause of a
+// failed write (0 when none) and leaves that of a failed read in readErr.
+int ConvertAll(FILE* in, FILE* out, bool dumb, int& readErr) {
+  char* buf = nullptr;
+  size_t cap = 0;
+  int writeErr = 0;
+  for (;;) {
+    errno = 0;
+    ssize_t n = getline(&buf, &cap, in);
+    if (n < 0) {
+      if (ferror(in)) readErr = errno != 0 ? errno : EIO;
+      break;
+    }
+    std::string line = ConvertLine(std::string(buf, static_cast<size_t>(n)), dumb);
+    if (fwrite(line.data(), 1, line.size(), out) != line.size()) {
+      writeErr = errno != 0 ? errno : EIO;
+      break;
+    }
+  }
+  free(buf);
+  return writeErr;
+}
+
 }  // namespace
 
 int OptfixMain(int argc, char** argv) {
@@ -241,17 +280,8 @@ int OptfixMain(int argc, char** argv) {
     return 1;
   }
 
-  FILE* in = fopen(inName, "r");
-  struct stat st;
-  if (in != nullptr && fstat(fileno(in), &st) == 0 && S_ISDIR(st.st_mode)) {
-    fclose(in);
-    in = nullptr;
-    errno = EISDIR;
-  }
-  if (in == nullptr) {
-    Fail(" %sCannot open %s for read: %s\n", VerString, inName, std::strerror(errno));
-    return 1;
-  }
+  FILE* in = OpenInput(inName);
+  if (in == nullptr) return 1;
 
   if (!MayOverwrite(out)) {
     fclose(in);
@@ -263,26 +293,8 @@ int OptfixMain(int argc, char** argv) {
     return 1;
   }
 
-  // Lines of any length come through whole; each is converted as one line.
-  char* buf = nullptr;
-  size_t cap = 0;
-  ssize_t n;
-  int writeErr = 0;
   int readErr = 0;
-  for (;;) {
-    errno = 0;
-    n = getline(&buf, &cap, in);
-    if (n < 0) {
-      if (ferror(in)) readErr = errno != 0 ? errno : EIO;
-      break;
-    }
-    std::string line = ConvertLine(std::string(buf, static_cast<size_t>(n)), dumb);
-    if (fwrite(line.data(), 1, line.size(), o.fp) != line.size()) {
-      writeErr = errno != 0 ? errno : EIO;
-      break;
-    }
-  }
-  free(buf);
+  int writeErr = ConvertAll(in, o.fp, dumb, readErr);
   // A read error keeps the old output too: the new one would be cut short.
   int err = CloseOutput(o, readErr != 0 ? readErr : writeErr, in, out);
   fclose(in);
