@@ -44,6 +44,9 @@ class PdfWriter final : public PageWriter {
   void ShowOn(const char* text, size_t len, bool overstrike) override;
   void TextLine(int32_t y, const char* text, size_t len, bool plain) override;
   void Font(unsigned slot) override;
+  // Lines of other fonts' characters are refused at the start of the run
+  // (RefusePdfGlyphs), so none comes here.
+  void RunLine(int32_t, const FontRun*, size_t, unsigned) override {}
   void Decoration(Decor what, int32_t a, int32_t b) override;
 
  private:
