@@ -258,6 +258,16 @@ int32_t SpaceAdvance(FontSearch* search);
 // over the cell before it. In a proportional one with its own advance.
 // False when the face has no outline for cp.
 bool ReadGlyphOutline(FontSearch* search, int face, uint32_t cp, int columns, GlyphOutline* out);
+// The same glyph as a font that embeds the face shows it: its glyph id in
+// the face, the scales of its em (sx across, sy up, shear: x added per y,
+// each 1 for the face's em as the printing font's), the move across (dx),
+// the width and how much wider its strokes are drawn (negative: thinner),
+// all three in thousandths of the printing font's size.
+struct GlyphPlace {
+  uint32_t gid = 0;
+  double sx = 1, sy = 1, shear = 0, dx = 0, advance = 0, stroke = 0;
+};
+bool PlaceGlyph(FontSearch* search, int face, uint32_t cp, int columns, GlyphPlace* out);
 
 // The document's glyphs beyond its 8-bit set -------------------------------
 
