@@ -1,13 +1,12 @@
 // Lines that hold characters of other fonts: each such character is
 // stored with its place (font and code) and counted by its columns, and
-// the line is written as runs of one font each, shown one after the other.
-// Every cell is as wide as the body font's, so the runs keep the columns.
+// the line goes to the page writer as runs of one font each, shown one
+// after the other. Every cell is as wide as the body font's, so the runs
+// keep the columns.
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <cstring>
 
-#include "decimal.h"
 #include "platform.h"
 #include "unicode.h"
 #include "zebo.h"
@@ -32,54 +31,6 @@ inline Shown ShownAt(uint32_t v, int role, uint16_t base) {
   bool head = role != kBodyRole;
   return {Glyphs.SlotOf[role][GlyphFont(v, head)], GlyphCode(v, head)};
 }
-
-// "n F " without printf: this runs for every run of a line. In man page
-// mode "n FW ", which also tells the strikes that the character before is
-// of another font, so that none after a backspace counts as struck over
-// itself.
-size_t FormatSlot(uint16_t slot, char* buf) {
-  size_t n = decimal::Digits(slot);
-  decimal::Write(slot, n, buf);
-  if (Cfg.bManMode) {
-    memcpy(buf + n, " FW ", 4);
-    return n + 4;
-  }
-  memcpy(buf + n, " F ", 3);
-  return n + 3;
-}
-
-// "n F" and a line end: the font of what follows on further lines.
-void SwitchLine(uint16_t slot) {
-  char sw[12];
-  size_t k = FormatSlot(slot, sw);
-  sw[k - 1] = '\n';
-  StringOutN(sw, k);
-}
-
-// Each code of a font as it stands in a PostScript string: never a
-// look-alike, since the code names a glyph of that font.
-struct CodeText {
-  uint8_t len;
-  char text[4];
-};
-
-constexpr std::array<CodeText, 256> MakeCodeTexts() {
-  std::array<CodeText, 256> t{};
-  for (int c = 0; c < 256; ++c) {
-    CodeText& e = t[static_cast<size_t>(c)];
-    if (c == '(' || c == ')' || c == '\\') {
-      e = {2, {'\\', static_cast<char>(c), 0, 0}};
-    } else if (c >= 32 && c <= 127) {
-      e = {1, {static_cast<char>(c), 0, 0, 0}};
-    } else {
-      e = {4, {'\\', static_cast<char>('0' + (c >> 6)), static_cast<char>('0' + ((c >> 3) & 7)),
-               static_cast<char>('0' + (c & 7))}};
-    }
-  }
-  return t;
-}
-
-constexpr std::array<CodeText, 256> CodeTexts = MakeCodeTexts();
 
 }  // namespace
 
@@ -164,104 +115,60 @@ void WriteRuns(const unsigned char* text, size_t n, const uint32_t* places, size
     return i >= field && i - field < nplaces ? places[i - field] : 0;
   };
   while (n > 0 && text[n - 1] == ' ' && !place(n - 1)) --n;  // trailing blanks go
-  // The whole line is composed here and written at once: each byte at most
-  // four escaped, each run at most 16 bytes of its own around it.
-  if (20 * n + 64 > g.OutCap) {
-    g.OutCap = 20 * n + 64;
-    g.OutBuf = static_cast<char*>(GrowBuffer(g.OutBuf, g.OutCap));
+  // The codes of the other fonts' runs, at most two a byte (a backspace
+  // after a wide character steps back twice).
+  if (2 * n > g.CodeCap) {
+    g.CodeCap = 2 * n + 64;
+    g.Codes = static_cast<char*>(GrowBuffer(g.Codes, g.CodeCap));
   }
-  char* out = g.OutBuf;
-  size_t pos = 0, longest = 0;
+  char* codes = g.Codes;
+  size_t pos = 0;
   g.Runs.clear();
-  uint16_t current = base;
   size_t i = 0;
   while (i < n) {
     const Shown first = ShownAt(place(i), role, base);
-    const bool own = first.slot == base;
-    // The run's head: the font when it changes, the baseline or a "(".
-    if (i == 0) {
-      if (!own) {
-        pos += FormatSlot(first.slot, out + pos);
-        out[pos - 1] = '\n';
-      }
-      pos += FormatBaseline(Job.YLine, out + pos, BaselineLength(Job.YLine));
-    } else {
-      if (first.slot != current) pos += FormatSlot(first.slot, out + pos);
-      out[pos++] = '(';
-    }
-    size_t at = pos, j = i;
-    if (own) {
-      // The font's own bytes, escaped as every line is; a stand-in last
-      // character keeps the blanks before the next run.
+    size_t j = i;
+    if (first.slot == base) {
+      // The font's own bytes, escaped by the writer as every line is.
       while (j < n && ShownAt(place(j), role, base).slot == base) ++j;
-      bool last = j == n;
-      memcpy(out + pos, text + i, j - i);
-      if (!last) out[pos + j - i] = '.';
-      pos += EscapeText(out + pos, j - i + !last) - !last;
-    } else {
-      // In man page mode a backspace after one of the run's characters is
-      // shown in its font, a step back for each of the character's columns,
-      // so that a character struck over itself prints bold as the font's
-      // own do.
-      const bool drawn = first.slot != g.ResidentSlot[kBodyRole] && first.slot != g.ResidentSlot[role];
-      for (int cols = 1; j < n; ++j) {
-        uint32_t v = place(j);
-        if (!v && text[j] == 8 && Cfg.bManMode) {
-          for (; cols > 0; --cols) memcpy(out + pos, "\\010", 4), pos += 4;
-          cols = 1;
-          continue;
-        }
-        if (!v && text[j] == ' ' && drawn) {
-          // Blanks between two characters of a drawn font's run stay in it:
-          // its code 32 is its blank, as wide as the printing font's.
-          size_t k = j + 1;
-          while (k < n && text[k] == ' ' && !place(k)) ++k;
-          if (k == n || ShownAt(place(k), role, base).slot != first.slot) break;
-          memset(out + pos, ' ', k - j);
-          pos += k - j;
-          j = k - 1;
-          cols = 1;
-          continue;
-        }
-        Shown s = ShownAt(v, role, base);
-        if (s.slot != first.slot) break;
-        memcpy(out + pos, CodeTexts[s.code].text, 4);
-        pos += CodeTexts[s.code].len;
-        cols = GlyphColumns(v) == 2 ? 2 : 1;
-      }
+      g.Runs.push_back({base, true, reinterpret_cast<const char*>(text + i), j - i});
+      i = j;
+      continue;
     }
-    g.Runs.push_back({first.slot, at, pos - at});
-    longest = std::max(longest, pos - at);
-    const char* end = i == 0 ? Lay.LineStr : Cfg.bManMode ? ")WS\n" : ")S\n";
-    size_t elen = strlen(end);
-    memcpy(out + pos, end, elen);
-    pos += elen;
-    current = first.slot;
+    const size_t at = pos;
+    // In man page mode a backspace after one of the run's characters is
+    // shown in its font, a step back for each of the character's columns,
+    // so that a character struck over itself prints bold as the font's
+    // own do.
+    const bool drawn = first.slot != g.ResidentSlot[kBodyRole] && first.slot != g.ResidentSlot[role];
+    for (int cols = 1; j < n; ++j) {
+      uint32_t v = place(j);
+      if (!v && text[j] == 8 && Cfg.bManMode) {
+        for (; cols > 0; --cols) codes[pos++] = 8;
+        cols = 1;
+        continue;
+      }
+      if (!v && text[j] == ' ' && drawn) {
+        // Blanks between two characters of a drawn font's run stay in it:
+        // its code 32 is its blank, as wide as the printing font's.
+        size_t k = j + 1;
+        while (k < n && text[k] == ' ' && !place(k)) ++k;
+        if (k == n || ShownAt(place(k), role, base).slot != first.slot) break;
+        memset(codes + pos, ' ', k - j);
+        pos += k - j;
+        j = k - 1;
+        cols = 1;
+        continue;
+      }
+      Shown s = ShownAt(v, role, base);
+      if (s.slot != first.slot) break;
+      codes[pos++] = static_cast<char>(s.code);
+      cols = GlyphColumns(v) == 2 ? 2 : 1;
+    }
+    g.Runs.push_back({first.slot, false, codes + at, pos - at});
     i = j;
   }
-  if (current != base) {
-    pos += FormatSlot(base, out + pos);
-    out[pos - 1] = '\n';
-  }
-  if (longest <= kMaxString) {
-    StringOutN(out, pos);
-    return;
-  }
-  // A run longer than a string can hold: each goes out in pieces.
-  current = base;
-  char sw[12];
-  for (size_t k = 0; k < g.Runs.size(); ++k) {
-    const RunSpan& r = g.Runs[k];
-    if (r.slot != current) StringOutN(sw, FormatSlot(r.slot, sw) - (k == 0));
-    if (k == 0) {
-      if (r.slot != base) StringOutN("\n", 1);
-      BorWLineN(out + r.at, r.len);
-    } else {
-      ShowOnN(out + r.at, r.len, Cfg.bManMode);
-    }
-    current = r.slot;
-  }
-  if (current != base) SwitchLine(base);
+  if (!g.Runs.empty()) Out.Pages->RunLine(Job.YLine, g.Runs.data(), g.Runs.size(), base);
 }
 
 void WriteMixedLine(size_t field) {
@@ -270,8 +177,6 @@ void WriteMixedLine(size_t field) {
             static_cast<size_t>(Out.TextPtr - Out.TextBuf), Glyphs.Line, Glyphs.LineEnd, field,
             head ? kHeadRole : kBodyRole, head ? 1 : 0);
 }
-
-void AppendCode(uint8_t code, std::string* out) { out->append(CodeTexts[code].text, CodeTexts[code].len); }
 
 bool DecodeMixed(const std::string& raw, std::string* bytes, std::vector<uint32_t>* places,
                  const CharCounts* map, bool head) {
@@ -291,28 +196,22 @@ bool DecodeMixed(const std::string& raw, std::string* bytes, std::vector<uint32_
   return mixed;
 }
 
-std::string OwnTextRuns(int text, const std::string& raw) {
+std::vector<TextRun> OwnTextRuns(int text, const std::string& raw) {
   std::string bytes;
   std::vector<uint32_t> places;
-  if (!Glyphs.OwnPlaces[text] || !DecodeMixed(raw, &bytes, &places, Glyphs.OwnPlaces[text], false))
-    return std::string();
-  std::string runs = "[";
+  std::vector<TextRun> runs;
+  const CharCounts* map = Glyphs.OwnPlaces[text];
+  if (!map || !DecodeMixed(raw, &bytes, &places, map, false)) return runs;
   for (size_t i = 0, n = bytes.size(), j; i < n; i = j) {
     uint32_t font = GlyphFont(places[i], false);
     for (j = i + 1; j < n && GlyphFont(places[j], false) == font;) ++j;
-    std::string run;
+    TextRun run{font, std::string()};
     if (font) {
-      for (size_t k = i; k < j; ++k) AppendCode(GlyphCode(places[k], false), &run);
+      for (size_t k = i; k < j; ++k) run.bytes += static_cast<char>(GlyphCode(places[k], false));
     } else {
-      // Escaping drops trailing blanks: a stand-in keeps those before the
-      // next run; the last run loses them, as the whole text does.
-      run = bytes.substr(i, j - i);
-      if (j < n) run += '.';
-      ConvertText(run);
-      if (j < n) run.pop_back();
-      if (run.empty()) continue;
+      run.bytes = bytes.substr(i, j - i);
     }
-    runs += (i ? " /" : "/") + OwnFontName(text, font) + " (" + run + ")";
+    runs.push_back(std::move(run));
   }
-  return runs + "]";
+  return runs;
 }

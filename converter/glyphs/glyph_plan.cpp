@@ -343,7 +343,7 @@ void ReleaseGlyphs() {
   }
   for (DrawnFamily& family : g.Drawn) CloseFontSearch(family.search);
   free(g.Line);
-  free(g.OutBuf);
+  free(g.Codes);
   if (g.HeldStdin) fclose(g.HeldStdin);
   g = GlyphState();
 }

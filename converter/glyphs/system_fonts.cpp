@@ -380,18 +380,27 @@ int32_t SpaceAdvance(FontSearch* search) {
   return Round(static_cast<double>(space->metrics.horiAdvance) * 1000.0 / ft->units_per_EM);
 }
 
-bool ReadGlyphOutline(FontSearch* search, int face, uint32_t cp, int columns, GlyphOutline* out) {
-  if (face < 0 || static_cast<size_t>(face) >= search->faces.size()) return false;
+namespace {
+
+// A glyph of the face loaded and placed as ReadGlyphOutline says: the
+// outline (emboldened where the style asks), the placing of its points in
+// the 1000-unit em of the printing font, and its width there (-1: its
+// columns' cells). Null when the face has no outline for cp.
+FT_GlyphSlot LoadPlaced(FontSearch* search, int face, uint32_t cp, int columns, Placing* p,
+                        int32_t* advance_out, uint32_t* gid, double* stroke = nullptr) {
+  if (face < 0 || static_cast<size_t>(face) >= search->faces.size()) return nullptr;
   const size_t f = static_cast<size_t>(face);
   const FontLibraries& lib = *search->lib;
   const SystemFace& sf = search->faces[f];
   FT_Face ft = OpenFace(search, f);
-  if (!ft) return false;
+  if (!ft) return nullptr;
   const double em = ft->units_per_EM;
   const double fit = columns == 2 ? 1 : XHeightFit(search, f);
   const double strength = Strength(search, f, fit) * em;
   FT_GlyphSlot glyph = LoadOutline(lib, ft, cp);
-  if (!glyph) return false;
+  if (!glyph) return nullptr;
+  if (stroke) *stroke = strength * 1000.0 / em * fit;
+  *gid = lib.FT_Get_Char_Index(ft, cp);
   FT_Outline& outline = glyph->outline;
   double advance = static_cast<double>(glyph->metrics.horiAdvance);
   if (strength != 0) {
@@ -404,41 +413,66 @@ bool ReadGlyphOutline(FontSearch* search, int face, uint32_t cp, int columns, Gl
 
   double scale = 1000.0 / em * fit, cell = 600.0 * columns;
   // A slant of 12 degrees, the oblique fonts' own.
-  Placing p{scale, 0, scale, sf.slanted ? 0.21 * scale : 0, 0, 0, out};
-  out->advance = -1;  // the cells
+  p->sx = p->sy = scale;
+  p->shear = sf.slanted ? 0.21 * scale : 0;
+  p->dx = 0;
+  *advance_out = -1;  // the cells
   if (!search->monospaced) {
     // The glyph's own advance and side bearings; a mark of no column sits
     // over the middle of the letter before it, taken as wide as an "x".
-    out->advance = columns == 0 ? 0 : Round(advance * scale);
-    if (columns == 0) p.dx = -search->xadvance * 500 - Units(ink.xMin + ink.xMax) / 2.0 * scale;
+    *advance_out = columns == 0 ? 0 : Round(advance * scale);
+    if (columns == 0) p->dx = -search->xadvance * 500 - Units(ink.xMin + ink.xMax) / 2.0 * scale;
   } else if (columns == 0) {
     // A combining mark sits over the character before it: centred on the
     // middle of that character's cell.
-    p.dx = -300 - Units(ink.xMin + ink.xMax) / 2.0 * scale;
+    p->dx = -300 - Units(ink.xMin + ink.xMax) / 2.0 * scale;
   } else {
     double width = (advance > 0 ? advance : static_cast<double>(ink.xMax - ink.xMin)) * scale;
-    if (width > cell) p.sx = scale * cell / width, width = cell;
-    p.dx = (cell - width) / 2;
-    if (advance <= 0) p.dx -= Units(ink.xMin) * p.sx;
+    if (width > cell) p->sx = scale * cell / width, width = cell;
+    p->dx = (cell - width) / 2;
+    if (advance <= 0) p->dx -= Units(ink.xMin) * p->sx;
     // Ink beyond the advance (a final sigma's tail, an accent that hangs
     // over the cell before) would touch the neighbours' cells: it is
     // moved in, and narrowed when it is wider than the cell.
-    double lo = Units(ink.xMin) * p.sx + p.dx, hi = Units(ink.xMax) * p.sx + p.dx;
+    double lo = Units(ink.xMin) * p->sx + p->dx, hi = Units(ink.xMax) * p->sx + p->dx;
     if (hi - lo > cell) {
-      p.sx *= cell / (hi - lo);
-      p.dx = -Units(ink.xMin) * p.sx;
+      p->sx *= cell / (hi - lo);
+      p->dx = -Units(ink.xMin) * p->sx;
     } else if (lo < 0) {
-      p.dx -= lo;
+      p->dx -= lo;
     } else if (hi > cell) {
-      p.dx -= hi - cell;
+      p->dx -= hi - cell;
     }
   }
+  return glyph;
+}
 
+}  // namespace
+
+bool ReadGlyphOutline(FontSearch* search, int face, uint32_t cp, int columns, GlyphOutline* out) {
+  Placing p{1, 0, 1, 0, 0, 0, out};
+  uint32_t gid;
+  FT_GlyphSlot glyph = LoadPlaced(search, face, cp, columns, &p, &out->advance, &gid);
+  if (!glyph) return false;
+  FT_Outline& outline = glyph->outline;
   out->cp = cp;
   out->columns = columns;
   out->evenodd = (outline.flags & FT_OUTLINE_EVEN_ODD_FILL) != 0;
   out->ops.clear();
   out->pts.clear();
   FT_Outline_Funcs funcs = {MoveTo, LineTo, ConicTo, CubicTo, 0, 0};
-  return lib.FT_Outline_Decompose(&outline, &funcs, &p) == 0;
+  return search->lib->FT_Outline_Decompose(&outline, &funcs, &p) == 0;
+}
+
+bool PlaceGlyph(FontSearch* search, int face, uint32_t cp, int columns, GlyphPlace* out) {
+  Placing p{1, 0, 1, 0, 0, 0, nullptr};
+  int32_t advance;
+  if (!LoadPlaced(search, face, cp, columns, &p, &advance, &out->gid, &out->stroke)) return false;
+  const double em = search->ft[static_cast<size_t>(face)]->units_per_EM;
+  out->sx = p.sx * em / 1000;
+  out->sy = p.sy * em / 1000;
+  out->shear = p.shear * em / 1000;
+  out->dx = p.dx;
+  out->advance = advance < 0 ? 600.0 * columns : advance;
+  return true;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "output_writer.h"
+#include "page_writer.h"
 
 // Columns ------------------------------------------------------------------
 
@@ -257,6 +258,16 @@ int32_t SpaceAdvance(FontSearch* search);
 // over the cell before it. In a proportional one with its own advance.
 // False when the face has no outline for cp.
 bool ReadGlyphOutline(FontSearch* search, int face, uint32_t cp, int columns, GlyphOutline* out);
+// The same glyph as a font that embeds the face shows it: its glyph id in
+// the face, the scales of its em (sx across, sy up, shear: x added per y,
+// each 1 for the face's em as the printing font's), the move across (dx),
+// the width and how much wider its strokes are drawn (negative: thinner),
+// all three in thousandths of the printing font's size.
+struct GlyphPlace {
+  uint32_t gid = 0;
+  double sx = 1, sy = 1, shear = 0, dx = 0, advance = 0, stroke = 0;
+};
+bool PlaceGlyph(FontSearch* search, int face, uint32_t cp, int columns, GlyphPlace* out);
 
 // The document's glyphs beyond its 8-bit set -------------------------------
 
@@ -308,12 +319,6 @@ enum GlyphRole { kBodyRole, kHeadRole, kBannerRole, kRoles };
 // (Times-Roman).
 enum OwnFontText { kBackText, kCommentText, kNameText, kOwnTexts };
 
-// A run of one font in a line going out: its slot and its escaped text.
-struct RunSpan {
-  uint16_t slot;
-  size_t at, len;
-};
-
 // Written by the scan before the setup (ScanInputs), the setup's writers
 // and the line engine's hooks; ReleaseGlyphs ends it.
 struct GlyphState {
@@ -348,10 +353,11 @@ struct GlyphState {
   // its position in the collected text, up to LineEnd (0: none on the line).
   uint32_t* Line = nullptr;
   size_t LineCap = 0, LineEnd = 0;
-  // A line of such characters as it goes out: its text and its runs.
-  char* OutBuf = nullptr;
-  size_t OutCap = 0;
-  std::vector<RunSpan> Runs;
+  // A line of such characters as it goes out: the codes of its other
+  // fonts' runs, and its runs.
+  char* Codes = nullptr;
+  size_t CodeCap = 0;
+  std::vector<FontRun> Runs;
 
   // The banner of the current file when its name shows characters of
   // other fonts: the text before the page number, and the places of the
@@ -422,9 +428,10 @@ size_t StoreGlyphs(const unsigned char* p, size_t n);
 // character's just stored, one of any other.
 uint32_t BackspaceColumns();
 void WriteMixedLine(size_t field);
-// Writes the text (the first `field` bytes of the font's own, then one
-// place for each of the next bytes, 0 for a byte of the font's own) as a
-// line of the role's fonts at Job.YLine; base is the slot of its font.
+// Hands the text (the first `field` bytes of the font's own, then one
+// place for each of the next bytes, 0 for a byte of the font's own) to
+// the page writer as a line of runs of the role's fonts at Job.YLine;
+// base is the slot of its font.
 void WriteRuns(const unsigned char* text, size_t n, const uint32_t* places, size_t nplaces,
                size_t field, int role, uint16_t base);
 // A UTF-8 text in the head font's characters (or, with `head` false, in
@@ -433,23 +440,17 @@ void WriteRuns(const unsigned char* text, size_t n, const uint32_t* places, size
 // False when it has none of those.
 bool DecodeMixed(const std::string& raw, std::string* bytes, std::vector<uint32_t>* places,
                  const CharCounts* map = Glyphs.Places, bool head = true);
-// A code of another font as it stands in a PostScript string.
-void AppendCode(uint8_t code, std::string* out);
-// A UTF-8 text of its own font as a PostScript array of runs of one font
-// each, "[/font (text) ...]", when it holds characters of other fonts;
-// empty otherwise.
-std::string OwnTextRuns(int text, const std::string& raw);
-// The watermark in runs and the WM that shows them, when it holds
-// characters of other fonts; false (nothing written) otherwise.
-bool WriteMixedWatermark(OutputWriter& o);
+// A UTF-8 text of its own font in runs of one font each, when it holds
+// characters of other fonts (empty otherwise): each run's font number
+// (as OwnFontName takes it) and its bytes, of the document's set for font
+// 0, else codes of that font.
+struct TextRun {
+  uint32_t font;
+  std::string bytes;
+};
+std::vector<TextRun> OwnTextRuns(int text, const std::string& raw);
 // The columns the watermark takes: a wide character of another font two.
 size_t WatermarkColumns();
-// When the gaudy banner's comment holds characters of other fonts: the
-// comment in runs with a Gaudy that hands them to BOX.
-void WriteMixedGaudy(OutputWriter& o);
-// The gaudy banner's file-name operand: the name in runs when it holds
-// characters of other fonts, else "(name)".
-std::string GaudyName(const std::string& shown);
 // The name a banner shows, as the user or the system gave it: the -fn text
 // ("##id" copied in) or the file's name.
 std::string RawName();

@@ -7,9 +7,9 @@
 // same calls. The PostScript writer (ps_writer.cpp) turns them into the
 // bytes the document has always had, through StringOut for page output.
 //
-// Still written as PostScript by the layout's side: the lines and banners
-// that hold characters of other fonts (font_runs.cpp), and PostScript
-// inputs copied whole (StreamFile).
+// A line or banner that holds characters of other fonts comes as runs of
+// one font each (RunLine), which the glyph stage finds. Still written as
+// PostScript outside the seam: PostScript inputs copied whole (StreamFile).
 //
 // One virtual call per line or page event: nothing here runs per byte.
 #pragma once
@@ -34,6 +34,18 @@ enum class Decor : uint8_t {
   kTag,          // the identification tag of -id
   kGaudyBanner,  // the gaudy banner: a = the page number, b = its baseline
   kWrapMark,     // the mark of a line that goes on on the next (-wwm): a = its baseline
+};
+
+// A run of one font in a line of several: its font slot and its bytes. A
+// run in the line's own font (own) holds bytes of the document's set,
+// which the writer escapes as it escapes a line's; any other holds codes
+// of its slot's font, each naming one of that font's glyphs (a backspace,
+// code 8, steps back over one column, in man page mode).
+struct FontRun {
+  uint16_t slot;
+  bool own;
+  const char* bytes;
+  size_t len;
 };
 
 class PageWriter {
@@ -65,6 +77,10 @@ class PageWriter {
   // The font of the slot (0 body, 1 bold body, 2 banner, 3 tag, more for
   // other characters) for what follows.
   virtual void Font(unsigned slot) = 0;
+  // A line of n runs at baseline y, each shown from where the one before
+  // it ended; every cell is as wide as the body font's. `base` is the
+  // slot of the line's own font, the current font before and after.
+  virtual void RunLine(int32_t y, const FontRun* runs, size_t n, unsigned base) = 0;
   virtual void Decoration(Decor what, int32_t a = 0, int32_t b = 0) = 0;
 };
 

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "pdf_cid_fonts.h"
 #include "pdf_writer.h"
 #include "platform.h"
 #include "unicode.h"
@@ -29,7 +30,7 @@ const char* Unsupported() {
   for (int i = 0; i < 2; ++i)
     if (!StandardTextFont(Cfg.Font[i]))
       return "fonts other than Courier, Helvetica and Times yet: choose one of them with -fo";
-  if (!Cfg.bISO8859 || Cfg.bUtf8Input) return "encodings other than ISO 8859-1 yet (-en)";
+  if (!Cfg.bISO8859) return "encodings other than ISO 8859-1 and UTF-8 yet (-en)";
   if (Cfg.PagesUp != 1) return "2-up and 4-up pages yet (-up)";
   if (Cfg.bBannerOn && Cfg.bGaudyMode) return "the gaudy banner yet (-ga, -g1)";
   if (Cfg.bBackText) return "the watermark yet (-wm)";
@@ -57,10 +58,11 @@ bool PdfOutputAsked() {
 }
 
 void RefusePdfGlyphs() {
-  if (Glyphs.Slots <= 4) return;
-  Say("%sPDF output does not support characters beyond ISO 8859-1 yet: this text has some "
-      "(-enb reads it byte by byte)\n",
-      Out.VerString);
+  std::string why;
+  if (Glyphs.Slots <= 4 || PlanPdfExtraFonts(PdfExtraFontsFirst(), &why)) return;
+  Say("%sPDF output cannot embed the fonts for the characters beyond ISO 8859-1: %s "
+      "(-enb reads the text byte by byte)\n",
+      Out.VerString, why.c_str());
   MyExit(1, 0);
 }
 

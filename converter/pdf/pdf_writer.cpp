@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "decimal.h"
+#include "pdf_cid_fonts.h"
 #include "pdf_fonts.h"
 #include "platform.h"
 #include "zebo.h"
@@ -44,6 +45,7 @@ class PdfWriter final : public PageWriter {
   void ShowOn(const char* text, size_t len, bool overstrike) override;
   void TextLine(int32_t y, const char* text, size_t len, bool plain) override;
   void Font(unsigned slot) override;
+  void RunLine(int32_t y, const FontRun* runs, size_t n, unsigned base) override;
   void Decoration(Decor what, int32_t a, int32_t b) override;
 
  private:
@@ -56,7 +58,7 @@ class PdfWriter final : public PageWriter {
   void Put(const char (&literal)[N]) { Put(literal, N - 1); }
   void PutF(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void BeginObject(uint32_t n);
-  void Stream(uint32_t n, const std::string& data);
+  void Stream(uint32_t n, const std::string& data, const std::string& entries = std::string());
   void Add(const char* text, size_t len) { content_.append(text, len); }
   template <size_t N>
   void Add(const char (&literal)[N]) { content_.append(literal, N - 1); }
@@ -64,6 +66,7 @@ class PdfWriter final : public PageWriter {
   std::vector<uint64_t> offsets_;  // of object n at n
   uint64_t pos_ = 0;
   uint32_t pages_ = 0;
+  uint32_t first_page_ = kFirstPage;  // after the fonts beyond the four
   uint16_t left_ = 0;
   PageFrame frame_ = {};
   unsigned font_ = 0;
@@ -89,8 +92,8 @@ void PdfWriter::BeginObject(uint32_t n) {
   PutF("%u 0 obj\n", n);
 }
 
-// A stream object of data, compressed.
-void PdfWriter::Stream(uint32_t n, const std::string& data) {
+// A stream object of data, compressed; entries: more of its dictionary.
+void PdfWriter::Stream(uint32_t n, const std::string& data, const std::string& entries) {
   uLongf size = compressBound(static_cast<uLong>(data.size()));
   packed_.resize(size);
   if (compress2(packed_.data(), &size, reinterpret_cast<const Bytef*>(data.data()),
@@ -99,7 +102,8 @@ void PdfWriter::Stream(uint32_t n, const std::string& data) {
     MyExit(1, 0);
   }
   BeginObject(n);
-  PutF("<< /Length %lu /Filter /FlateDecode >>\nstream\n", static_cast<unsigned long>(size));
+  PutF("<< /Length %lu /Filter /FlateDecode%s%s >>\nstream\n", static_cast<unsigned long>(size),
+       entries.empty() ? "" : " ", entries.c_str());
   Put(reinterpret_cast<const char*>(packed_.data()), size);
   Put("\nendstream\nendobj\n");
 }
@@ -138,7 +142,8 @@ void PdfWriter::BeginDocument(const char* title) {
   OpenDocumentOutput(nullptr);
   title_ = title;
   content_.reserve(1 << 16);
-  Put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+  // OpenType fonts are embedded from PDF 1.6 on.
+  Put(PdfExtraNeedsOpenType() ? "%PDF-1.6\n%\xE2\xE3\xCF\xD3\n" : "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
   BeginObject(kEncoding);
   Put(PdfEncoding());
   Put("\nendobj\n");
@@ -146,6 +151,7 @@ void PdfWriter::BeginDocument(const char* title) {
   BeginObject(kResources);
   Put("<< /ProcSet [/PDF /Text] /Font <<");
   for (unsigned i = 0; i < kSlots; ++i) PutF(" /F%u %u 0 R", i, kFonts + i);
+  Put(PdfExtraResources());
   Put(" >> >>\nendobj\n");
   for (unsigned i = 0; i < kSlots; ++i) {
     BeginObject(kFonts + i);
@@ -153,6 +159,18 @@ void PdfWriter::BeginDocument(const char* title) {
          "endobj\n",
          SlotFont(i), kEncoding, kToUnicode);
   }
+  const std::vector<PdfObject>& extra = PdfExtraObjects();
+  for (size_t i = 0; i < extra.size(); ++i) {
+    const uint32_t n = kFirstPage + static_cast<uint32_t>(i);
+    if (extra[i].stream) {
+      Stream(n, extra[i].data, extra[i].dict);
+      continue;
+    }
+    BeginObject(n);
+    Put(extra[i].dict);
+    Put("\nendobj\n");
+  }
+  first_page_ = kFirstPage + static_cast<uint32_t>(extra.size());
   Out.bPrologDone = 1;
   CheckOutput();
 }
@@ -234,9 +252,35 @@ void PdfWriter::TextLine(int32_t y, const char* text, size_t len, bool plain) {
   Line(y, escaped_.data(), escaped_.size());
 }
 
+// A line of runs: the document's own bytes in the line's font, the others
+// as their fonts draw them, one after the other from the line's start.
+void PdfWriter::RunLine(int32_t y, const FontRun* runs, size_t n, unsigned base) {
+  char buf[48];
+  decimal::Text t(buf);
+  t << "1 0 0 1 " << uint32_t{left_} << " " << y << " Tm\n";
+  Add(buf, t.Length());
+  bool other = false;
+  for (size_t k = 0; k < n; ++k) {
+    const FontRun& r = runs[k];
+    if (!r.own) {
+      ShowPdfRun(r, &content_);
+      other = true;
+      continue;
+    }
+    if (other) Font(base);
+    other = false;
+    escaped_.resize(4 * r.len + 16);
+    escaped_.resize(EscapeInto(r.bytes, r.len, &escaped_[0]));
+    Add("(");
+    Add(escaped_.data(), escaped_.size());
+    Add(")Tj\n");
+  }
+  if (other) Font(base);
+}
+
 void PdfWriter::EndPage() {
   Add("ET Q\n");
-  uint32_t page = kFirstPage + 2 * pages_;
+  uint32_t page = first_page_ + 2 * pages_;
   BeginObject(page);
   PutF("<< /Type /Page /Parent %u 0 R /MediaBox [0 0 %u %u] /Resources %u 0 R /Contents %u 0 R >>\n"
        "endobj\n",
@@ -264,7 +308,7 @@ std::string PdfDate() {
 void PdfWriter::EndDocument() {
   BeginObject(kPageTree);
   PutF("<< /Type /Pages /Count %u /Kids [", pages_);
-  for (uint32_t k = 0; k < pages_; ++k) PutF(k % 10 ? " %u 0 R" : "\n%u 0 R", kFirstPage + 2 * k);
+  for (uint32_t k = 0; k < pages_; ++k) PutF(k % 10 ? " %u 0 R" : "\n%u 0 R", first_page_ + 2 * k);
   Put("\n] >>\nendobj\n");
   BeginObject(kCatalog);
   PutF("<< /Type /Catalog /Pages %u 0 R >>\nendobj\n", kPageTree);
@@ -284,6 +328,8 @@ void PdfWriter::EndDocument() {
 }
 
 }  // namespace
+
+uint32_t PdfExtraFontsFirst() { return kFirstPage; }
 
 PageWriter* PdfPages() {
   static PdfWriter writer;

@@ -15,3 +15,5 @@ void RefusePdfLimits();
 void RefusePdfGlyphs();
 
 PageWriter* PdfPages();
+// The number of the first object of the fonts beyond the document's four.
+uint32_t PdfExtraFontsFirst();

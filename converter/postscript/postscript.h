@@ -56,5 +56,15 @@ void InsertBanner();
 enum IdForm { kIdRaw, kIdShown, kIdEscaped };
 void CopyID(std::string& text, IdForm form);
 std::string RawWithId(std::string text);  // CopyID into a copy, raw
+// Runs of several fonts (ps_runs.cpp): a line of runs, written as the
+// PostScript writer's RunLine (w: that writer, for the pieces of a run
+// longer than a string); the gaudy banner's file-name operand, "(name)" or
+// the name in runs; the gaudy comment and the watermark in runs with the
+// procedures that show them, when they hold characters of other fonts
+// (false: nothing written).
+void WriteRunLine(PageWriter& w, int32_t y, const FontRun* runs, size_t n, unsigned base);
+std::string GaudyName(const std::string& shown);
+void WriteMixedGaudy(OutputWriter& o);
+bool WriteMixedWatermark(OutputWriter& o);
 uint16_t LoadFonts();
 uint16_t LoadFontCode(const char* code);  // LoadFonts on a code of any length, kept in FontCode when it fits

@@ -64,6 +64,9 @@ class PostScriptWriter final : public PageWriter {
   void ShowOn(const char* text, size_t len, bool overstrike) override;
   void TextLine(int32_t y, const char* text, size_t len, bool plain) override;
   void Font(unsigned slot) override;
+  void RunLine(int32_t y, const FontRun* runs, size_t n, unsigned base) override {
+    WriteRunLine(*this, y, runs, n, base);
+  }
   void Decoration(Decor what, int32_t a, int32_t b) override;
 
  private:

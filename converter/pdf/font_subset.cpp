@@ -1,0 +1,155 @@
+// HarfBuzz's subsetter, loaded by its versioned sonames (the unversioned
+// names belong to the development package) with the functions it is
+// called through bound by name; the headers give their types.
+#include "font_subset.h"
+
+#include <dlfcn.h>
+#include <hb-subset.h>
+#include <hb.h>
+
+namespace {
+
+struct Subsetter {
+  decltype(&::hb_blob_create_from_file_or_fail) hb_blob_create_from_file_or_fail;
+  decltype(&::hb_blob_destroy) hb_blob_destroy;
+  decltype(&::hb_blob_get_data) hb_blob_get_data;
+  decltype(&::hb_face_create) hb_face_create;
+  decltype(&::hb_face_destroy) hb_face_destroy;
+  decltype(&::hb_face_reference_blob) hb_face_reference_blob;
+  decltype(&::hb_face_reference_table) hb_face_reference_table;
+  decltype(&::hb_face_get_upem) hb_face_get_upem;
+  decltype(&::hb_set_add) hb_set_add;
+  decltype(&::hb_subset_input_create_or_fail) hb_subset_input_create_or_fail;
+  decltype(&::hb_subset_input_destroy) hb_subset_input_destroy;
+  decltype(&::hb_subset_input_glyph_set) hb_subset_input_glyph_set;
+  decltype(&::hb_subset_input_set_flags) hb_subset_input_set_flags;
+  decltype(&::hb_subset_or_fail) hb_subset_or_fail;
+};
+
+Subsetter Hb;
+const Subsetter* Loaded = nullptr;
+bool Tried = false;
+std::string Error;
+
+enum { kHarfbuzz, kSubset };
+const char* const kSonames[] = {"libharfbuzz.so.0", "libharfbuzz-subset.so.0"};
+
+struct Binding {
+  int library;
+  const char* name;
+  void** slot;
+};
+
+#define ZEBO_BIND(library, fn) {library, #fn, reinterpret_cast<void**>(&Hb.fn)}
+
+bool Bind(void* const handles[2]) {
+  const Binding bindings[] = {
+      ZEBO_BIND(kHarfbuzz, hb_blob_create_from_file_or_fail), ZEBO_BIND(kHarfbuzz, hb_blob_destroy),
+      ZEBO_BIND(kHarfbuzz, hb_blob_get_data),                ZEBO_BIND(kHarfbuzz, hb_face_create),
+      ZEBO_BIND(kHarfbuzz, hb_face_destroy),                 ZEBO_BIND(kHarfbuzz, hb_face_reference_blob),
+      ZEBO_BIND(kHarfbuzz, hb_face_reference_table),         ZEBO_BIND(kHarfbuzz, hb_face_get_upem),
+      ZEBO_BIND(kHarfbuzz, hb_set_add),                      ZEBO_BIND(kSubset, hb_subset_input_create_or_fail),
+      ZEBO_BIND(kSubset, hb_subset_input_destroy),           ZEBO_BIND(kSubset, hb_subset_input_glyph_set),
+      ZEBO_BIND(kSubset, hb_subset_input_set_flags),         ZEBO_BIND(kSubset, hb_subset_or_fail),
+  };
+  static_assert(sizeof(Subsetter) == sizeof(bindings) / sizeof(bindings[0]) * sizeof(void*),
+                "a function of Subsetter is not bound");
+  for (const Binding& b : bindings) {
+    dlerror();
+    *b.slot = dlsym(handles[b.library], b.name);
+    if (!*b.slot) {
+      const char* why = dlerror();
+      Error = why ? why : b.name;
+      return false;
+    }
+  }
+  return true;
+}
+
+#undef ZEBO_BIND
+
+const Subsetter* LoadSubsetter() {
+  if (Tried) return Loaded;
+  Tried = true;
+  void* handles[2] = {nullptr, nullptr};
+  bool ok = true;
+  for (int i = 0; i < 2 && ok; ++i) {
+    handles[i] = dlopen(kSonames[i], RTLD_NOW | RTLD_LOCAL);
+    if (!handles[i]) {
+      const char* why = dlerror();
+      Error = why ? why : kSonames[i];
+      ok = false;
+    }
+  }
+  if (ok && Bind(handles)) return Loaded = &Hb;
+  for (void* h : handles)
+    if (h) dlclose(h);
+  Hb = Subsetter();
+  return nullptr;
+}
+
+int32_t Int16At(const char* p) {
+  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned char>(p[0]) << 8 |
+                                                    static_cast<unsigned char>(p[1])));
+}
+
+// The face's bounding box from its head table (xMin, yMin, xMax, yMax at
+// bytes 36 to 43), and whether it has CFF outlines.
+void ReadTables(const Subsetter& hb, hb_face_t* face, FontSubset* out) {
+  hb_blob_t* head = hb.hb_face_reference_table(face, HB_TAG('h', 'e', 'a', 'd'));
+  unsigned len = 0;
+  const char* p = hb.hb_blob_get_data(head, &len);
+  if (p && len >= 44)
+    for (int i = 0; i < 4; ++i) out->bbox[i] = Int16At(p + 36 + 2 * i);
+  hb.hb_blob_destroy(head);
+  hb_blob_t* cff = hb.hb_face_reference_table(face, HB_TAG('C', 'F', 'F', ' '));
+  hb.hb_blob_get_data(cff, &len);
+  out->cff = len > 0;
+  hb.hb_blob_destroy(cff);
+  out->em = hb.hb_face_get_upem(face);
+}
+
+}  // namespace
+
+const bool kHaveFontSubsets = true;
+
+const char* FontSubsetsVersion() { return "HarfBuzz " HB_VERSION_STRING " (font subsets in PDF)"; }
+
+bool SubsetFace(const std::string& file, int index, const std::vector<uint32_t>& gids, FontSubset* out,
+                std::string* why) {
+  const Subsetter* hb = LoadSubsetter();
+  if (!hb) {
+    *why = "HarfBuzz's subsetter not loaded: " + Error;
+    return false;
+  }
+  hb_blob_t* blob = hb->hb_blob_create_from_file_or_fail(file.c_str());
+  if (!blob) {
+    *why = "cannot read " + file;
+    return false;
+  }
+  hb_face_t* face = hb->hb_face_create(blob, static_cast<unsigned>(index));
+  hb->hb_blob_destroy(blob);
+  hb_subset_input_t* input = hb->hb_subset_input_create_or_fail();
+  hb_face_t* cut = nullptr;
+  if (input) {
+    hb_set_t* set = hb->hb_subset_input_glyph_set(input);
+    for (uint32_t gid : gids) hb->hb_set_add(set, gid);
+    hb->hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NO_HINTING);
+    cut = hb->hb_subset_or_fail(face, input);
+    hb->hb_subset_input_destroy(input);
+  }
+  bool ok = cut != nullptr;
+  if (ok) {
+    ReadTables(*hb, face, out);
+    hb_blob_t* bytes = hb->hb_face_reference_blob(cut);
+    unsigned len = 0;
+    const char* data = hb->hb_blob_get_data(bytes, &len);
+    out->bytes.assign(data ? data : "", data ? len : 0);
+    hb->hb_blob_destroy(bytes);
+    hb->hb_face_destroy(cut);
+    ok = !out->bytes.empty();
+  }
+  hb->hb_face_destroy(face);
+  if (!ok) *why = "cannot cut a subset of " + file;
+  return ok;
+}

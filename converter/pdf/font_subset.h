@@ -1,0 +1,28 @@
+// Subsets of the system's font files for embedding in a PDF, made by
+// HarfBuzz's subsetter, which is loaded when a run first needs it (a run
+// that needs none maps neither libharfbuzz nor what it brings).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Whether the program was built with the subsetter, and its version or a
+// text saying that it was not.
+extern const bool kHaveFontSubsets;
+const char* FontSubsetsVersion();
+
+// A face of a font file cut down to the glyphs given, which keep their ids
+// (the other glyphs stay as empty ones), without hinting: the font file's
+// bytes, whether its outlines are CFF (an OpenType font) or TrueType
+// ones, and the face's head table's bounding box and its em.
+struct FontSubset {
+  std::string bytes;
+  bool cff = false;
+  int32_t bbox[4] = {0, 0, 0, 0};
+  uint32_t em = 1000;
+};
+// False with the reason in *why when the library cannot be loaded or the
+// face cannot be read or cut.
+bool SubsetFace(const std::string& file, int index, const std::vector<uint32_t>& gids, FontSubset* out,
+                std::string* why);

@@ -1,0 +1,10 @@
+// A build without HarfBuzz's subsetter embeds no font of the system's.
+#include "font_subset.h"
+
+const bool kHaveFontSubsets = false;
+const char* FontSubsetsVersion() { return "no font subsets in PDF (built without HarfBuzz)"; }
+
+bool SubsetFace(const std::string&, int, const std::vector<uint32_t>&, FontSubset*, std::string* why) {
+  *why = FontSubsetsVersion();
+  return false;
+}

@@ -1,0 +1,365 @@
+// The fonts of the slots beyond the document's four in a PDF. A resident
+// copy is its standard font named, with the copy's codes in a /Differences
+// encoding. Drawn glyphs come from the faces the glyph plan found through
+// fontconfig: each face used is a Type 0 font (Identity-H, the glyph ids
+// as CIDs) over a subset of the face that keeps the ids, with a ToUnicode
+// map. Each glyph is placed as the PostScript document's Type 3 glyph is:
+// its em scaled (the font size across and up, Tz for a glyph narrowed to
+// its cell), moved into its cell by a TJ shift, and as wide as its cells
+// (/W), so the columns stay where the PostScript puts them.
+//
+// Everything a glyph needs in the content stream is formatted once here;
+// a line's run only copies those texts.
+#include "pdf_cid_fonts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "font_subset.h"
+#include "unicode.h"
+#include "zebo.h"
+
+namespace {
+
+// A number as the content and the dictionaries write it: at most three
+// decimals, no trailing zeros.
+std::string Num(double v) {
+  char buf[32];
+  snprintf(buf, sizeof buf, "%.3f", std::fabs(v) < 0.0005 ? 0.0 : v);
+  std::string s = buf;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s;
+}
+
+std::string Ref(uint32_t n) { return std::to_string(n) + " 0 R"; }
+
+// A character as a ToUnicode map's destination: UTF-16BE in hex.
+std::string Utf16Hex(uint32_t cp) {
+  char buf[16];
+  if (cp < 0x10000) {
+    snprintf(buf, sizeof buf, "%04X", cp);
+  } else {
+    uint32_t v = cp - 0x10000;
+    snprintf(buf, sizeof buf, "%04X%04X", 0xD800 + (v >> 10), 0xDC00 + (v & 0x3FF));
+  }
+  return buf;
+}
+
+// A ToUnicode CMap of codes `bytes` long (1 or 2) for (code, character)
+// pairs in code order.
+std::string ToUnicodeMap(int bytes, const std::vector<std::pair<uint32_t, uint32_t>>& pairs) {
+  std::string m =
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n";
+  m += bytes == 1 ? "<00> <FF>\n" : "<0000> <FFFF>\n";
+  m += "endcodespacerange\n";
+  char code[8];
+  for (size_t i = 0; i < pairs.size(); i += 100) {
+    size_t n = std::min<size_t>(100, pairs.size() - i);
+    m += std::to_string(n) + " beginbfchar\n";
+    for (size_t k = i; k < i + n; ++k) {
+      snprintf(code, sizeof code, bytes == 1 ? "%02X" : "%04X", pairs[k].first);
+      m += "<" + std::string(code) + "> <" + Utf16Hex(pairs[k].second) + ">\n";
+    }
+    m += "endbfchar\n";
+  }
+  return m + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+}
+
+// What a slot beyond the fourth shows: a resident copy, or drawn font k of
+// a family; its size in 1/20 point.
+struct SlotFont {
+  enum Kind : uint8_t { kNone, kResident, kDrawn } kind = kNone;
+  uint8_t family = 0;
+  uint16_t k = 0;
+  uint32_t size = 0;
+  std::string head;  // a resident copy's "/Fn size Tf ("
+};
+
+// The text state that shows a run of glyphs: the face's font at a size,
+// and the horizontal scaling; its content text, and a blank's shift in it.
+struct TextState {
+  std::string set;
+  std::string space;
+  bool scaled;   // Tz other than 100
+  bool stroked;  // drawn heavier: filled and stroked (2 Tr)
+};
+
+// A drawn glyph as the content shows it: the state it needs (-1: none, a
+// glyph without an outline that only moves on) and its TJ element.
+struct ShownGlyph {
+  int state = -1;
+  std::string tj;
+};
+
+struct Planned {
+  std::vector<PdfObject> objects;
+  std::string resources;
+  bool opentype = false;
+  std::vector<SlotFont> slots;
+  std::vector<TextState> states;
+  unsigned faces = 0;  // the faces embedded: /C0, /C1 ...
+  // By family, the glyphs in the family's order (code order of its fonts).
+  std::vector<std::vector<ShownGlyph>> shown;
+  uint8_t code_index[256] = {};  // ExtraCodes inverted: a code's place among them
+};
+
+Planned Plan;
+
+int RoleOfSlot(unsigned slot, bool* drawn, uint16_t* k) {
+  const GlyphState& g = Glyphs;
+  for (int role = 0; role < kRoles; ++role) {
+    if (g.ResidentSlot[role] == slot) {
+      *drawn = false;
+      return role;
+    }
+    if (g.DrawnSlot[role] && slot >= g.DrawnSlot[role] && slot < g.DrawnSlot[role] + Type3FontCount(g.Drawn[g.RoleFamily[role]].glyphs.size())) {
+      *drawn = true;
+      *k = static_cast<uint16_t>(slot - g.DrawnSlot[role]);
+      return role;
+    }
+  }
+  return -1;
+}
+
+uint32_t RoleSize(int role) { return role == kBannerRole ? 200u : 2u * Cfg.FontSizeBy10; }
+
+// A resident copy: the role's standard font with the copy's codes.
+void AddResident(unsigned slot, int role, uint32_t first) {
+  const GlyphState& g = Glyphs;
+  const uint32_t n = first + static_cast<uint32_t>(Plan.objects.size());
+  std::string diff;
+  for (size_t i = 0; i < g.Resident.names.size(); ++i)
+    diff += " " + std::to_string(ExtraCodes[i]) + " /" + g.Resident.names[i];
+  PdfObject font;
+  font.dict = "<< /Type /Font /Subtype /Type1 /BaseFont /" +
+              std::string(Cfg.Font[role == kBodyRole ? 1 : 0]) +
+              " /Encoding << /Type /Encoding /Differences [" + diff + " ] >> /ToUnicode " +
+              Ref(n + 1) + " >>";
+  std::vector<std::pair<uint32_t, uint32_t>> pairs;
+  for (size_t i = 0; i < g.Resident.cps.size(); ++i) {
+    uint32_t code = g.Resident.codes[i];
+    if (std::none_of(pairs.begin(), pairs.end(), [&](const auto& p) { return p.first == code; }))
+      pairs.push_back({code, g.Resident.cps[i]});
+  }
+  std::sort(pairs.begin(), pairs.end());
+  PdfObject map;
+  map.stream = true;
+  map.data = ToUnicodeMap(1, pairs);
+  Plan.objects.push_back(font);
+  Plan.objects.push_back(map);
+  Plan.resources += " /F" + std::to_string(slot) + " " + Ref(n);
+}
+
+// A PostScript name for the face: its family and style without blanks,
+// behind the subset's tag, six capitals made from the glyphs it holds.
+std::string SubsetName(const SystemFace& face, const std::vector<uint32_t>& gids) {
+  uint32_t h = 2166136261u;
+  for (uint32_t gid : gids) h = (h ^ gid) * 16777619u;
+  std::string name;
+  for (int i = 0; i < 6; ++i, h /= 26) name += static_cast<char>('A' + h % 26);
+  name += '+';
+  for (char c : face.family + "-" + face.style)
+    if (c > 32 && c < 127 && !strchr("()<>[]{}/%#", c)) name += c;
+  return name;
+}
+
+// One face of a family embedded: the Type 0 font, its CIDFont, descriptor,
+// font file and ToUnicode map. gids and their widths (/W) and characters.
+bool AddFace(const SystemFace& face, const std::map<uint32_t, std::pair<double, uint32_t>>& glyphs,
+             uint32_t first, unsigned index, std::string* why) {
+  std::vector<uint32_t> gids;
+  for (const auto& g : glyphs) gids.push_back(g.first);
+  FontSubset subset;
+  if (!SubsetFace(face.file, face.index, gids, &subset, why)) return false;
+  const uint32_t n = first + static_cast<uint32_t>(Plan.objects.size());
+  const std::string name = SubsetName(face, gids);
+  const double unit = 1000.0 / subset.em;
+  std::string widths;
+  std::vector<std::pair<uint32_t, uint32_t>> pairs;
+  for (const auto& g : glyphs) {
+    widths += " " + std::to_string(g.first) + " [" + Num(g.second.first) + "]";
+    pairs.push_back({g.first, g.second.second});
+  }
+  std::string bbox;
+  for (int i = 0; i < 4; ++i) bbox += (i ? " " : "") + Num(std::round(subset.bbox[i] * unit));
+  PdfObject type0, cid, descriptor, file, map;
+  type0.dict = "<< /Type /Font /Subtype /Type0 /BaseFont /" + name +
+               " /Encoding /Identity-H /DescendantFonts [" + Ref(n + 1) + "] /ToUnicode " +
+               Ref(n + 4) + " >>";
+  cid.dict = "<< /Type /Font /Subtype /" + std::string(subset.cff ? "CIDFontType0" : "CIDFontType2") +
+             " /BaseFont /" + name +
+             " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+             " /FontDescriptor " + Ref(n + 2) + " /DW 1000 /W [" + widths + " ]" +
+             (subset.cff ? "" : " /CIDToGIDMap /Identity") + " >>";
+  descriptor.dict = "<< /Type /FontDescriptor /FontName /" + name + " /Flags 4 /FontBBox [" + bbox +
+                    "] /ItalicAngle 0 /Ascent " + Num(std::round(subset.bbox[3] * unit)) +
+                    " /Descent " + Num(std::round(subset.bbox[1] * unit)) + " /CapHeight " +
+                    Num(std::round(subset.bbox[3] * unit)) + " /StemV 80 " +
+                    (subset.cff ? "/FontFile3 " : "/FontFile2 ") + Ref(n + 3) + " >>";
+  file.stream = true;
+  file.dict = subset.cff ? "/Subtype /OpenType" : "/Length1 " + std::to_string(subset.bytes.size());
+  file.data = std::move(subset.bytes);
+  map.stream = true;
+  map.data = ToUnicodeMap(2, pairs);
+  for (PdfObject* o : {&type0, &cid, &descriptor, &file, &map}) Plan.objects.push_back(std::move(*o));
+  Plan.resources += " /C" + std::to_string(index) + " " + Ref(n);
+  Plan.opentype = Plan.opentype || subset.cff;
+  return true;
+}
+
+// The text state of a glyph of font `font` at size `size` scaled by its
+// placing, found or added.
+int StateOf(unsigned font, uint32_t size, const GlyphPlace& p, double space) {
+  const double hz = 100.0 * p.sx / p.sy;
+  // The strokes made heavier as the outline's emboldening does: a line as
+  // wide as the growth, half of it outside on each side.
+  const double stroke = p.stroke >= 0.5 ? p.stroke * size / 1000 : 0;
+  std::string set = "/C" + std::to_string(font) + " " + Num(size * p.sy) + " Tf " + Num(hz) + " Tz " +
+                    (stroke > 0 ? "2 Tr " + Num(stroke) + " w\n" : "0 Tr\n");
+  for (size_t i = 0; i < Plan.states.size(); ++i)
+    if (Plan.states[i].set == set) return static_cast<int>(i);
+  Plan.states.push_back({set, Num(-space / p.sx), std::fabs(hz - 100) >= 0.0005, stroke > 0});
+  return static_cast<int>(Plan.states.size() - 1);
+}
+
+// A family's glyphs: each placed as its Type 3 glyph is, by face; then a
+// font for each face, and the content text of each glyph.
+bool AddFamily(uint8_t w, uint32_t size, uint32_t first, std::string* why) {
+  DrawnFamily& family = Glyphs.Drawn[w];
+  std::vector<ShownGlyph>& shown = Plan.shown[w];
+  if (!shown.empty() || family.glyphs.empty()) return true;
+  shown.resize(family.glyphs.size());
+  const double space = SpaceAdvance(family.search);
+  // By face: each glyph id's width and character.
+  std::map<int16_t, std::map<uint32_t, std::pair<double, uint32_t>>> faces;
+  std::vector<GlyphPlace> places(family.glyphs.size());
+  std::vector<bool> placed(family.glyphs.size());
+  for (size_t i = 0; i < family.glyphs.size(); ++i) {
+    const DrawnGlyph& d = family.glyphs[i];
+    placed[i] = PlaceGlyph(family.search, d.face, d.cp, d.columns, &places[i]) && places[i].gid;
+    if (placed[i])
+      faces[d.face].insert({places[i].gid, {(places[i].advance - places[i].dx) / places[i].sx, d.cp}});
+  }
+  std::map<int16_t, unsigned> fonts;
+  for (const auto& f : faces) {
+    if (!AddFace(FaceOf(family.search, f.first), f.second, first, Plan.faces, why)) return false;
+    fonts[f.first] = Plan.faces++;
+  }
+  for (size_t i = 0; i < family.glyphs.size(); ++i) {
+    const GlyphPlace& p = places[i];
+    char gid[8];
+    if (!placed[i]) {
+      // Covered but unreadable: a blank of its width keeps the columns.
+      shown[i].tj = Num(-600.0 * family.glyphs[i].columns);
+      continue;
+    }
+    shown[i].state = StateOf(fonts[family.glyphs[i].face], size, p, space);
+    snprintf(gid, sizeof gid, "<%04X>", p.gid);
+    shown[i].tj = (std::fabs(p.dx) >= 0.0005 ? Num(-p.dx / p.sx) : "") + gid;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PlanPdfExtraFonts(uint32_t first, std::string* why) {
+  Plan = Planned();
+  const GlyphState& g = Glyphs;
+  for (size_t i = 0; i < kExtraCodes; ++i) Plan.code_index[ExtraCodes[i]] = static_cast<uint8_t>(i);
+  Plan.slots.resize(g.Slots);
+  Plan.shown.resize(kFamilies);
+  for (unsigned slot = 4; slot < g.Slots; ++slot) {
+    bool drawn = false;
+    uint16_t k = 0;
+    int role = RoleOfSlot(slot, &drawn, &k);
+    if (role < 0) continue;
+    SlotFont& s = Plan.slots[slot];
+    s.size = RoleSize(role);
+    if (!drawn) {
+      s.kind = SlotFont::kResident;
+      s.head = "/F" + std::to_string(slot) + " " + std::to_string(s.size) + " Tf (";
+      AddResident(slot, role, first);
+      continue;
+    }
+    s.kind = SlotFont::kDrawn;
+    s.family = g.RoleFamily[role];
+    s.k = k;
+    // A family's faces are embedded once; the banner's size differs from
+    // the text's, so its states are its own.
+    if (!AddFamily(s.family, s.size, first, why)) return false;
+  }
+  return true;
+}
+
+const std::vector<PdfObject>& PdfExtraObjects() { return Plan.objects; }
+const std::string& PdfExtraResources() { return Plan.resources; }
+bool PdfExtraNeedsOpenType() { return Plan.opentype; }
+
+void ShowPdfRun(const FontRun& r, std::string* content) {
+  const SlotFont& s = r.slot < Plan.slots.size() ? Plan.slots[r.slot] : SlotFont();
+  if (s.kind == SlotFont::kResident) {
+    content->append(s.head);
+    for (size_t i = 0; i < r.len; ++i) {
+      unsigned char c = static_cast<unsigned char>(r.bytes[i]);
+      if (c == '(' || c == ')' || c == '\\') content->push_back('\\');
+      if (c < 32 || c > 126) {
+        char oct[5] = {'\\', static_cast<char>('0' + (c >> 6)), static_cast<char>('0' + ((c >> 3) & 7)),
+                       static_cast<char>('0' + (c & 7)), 0};
+        content->append(oct, 4);
+      } else {
+        content->push_back(static_cast<char>(c));
+      }
+    }
+    content->append(")Tj\n");
+    return;
+  }
+  if (s.kind != SlotFont::kDrawn) return;
+  const std::vector<ShownGlyph>& shown = Plan.shown[s.family];
+  int state = -1;
+  size_t blanks = 0;  // before the run's first glyph, none in practice
+  bool open = false, scaled = false, stroked = false;
+  for (size_t i = 0; i < r.len; ++i) {
+    const unsigned char code = static_cast<unsigned char>(r.bytes[i]);
+    if (code == ' ') {
+      if (state < 0) {
+        ++blanks;
+      } else {
+        content->push_back(' ');
+        content->append(Plan.states[static_cast<size_t>(state)].space);
+      }
+      continue;
+    }
+    if (code == 8) continue;  // man page strikes are not drawn in PDF
+    const size_t at = s.k * kExtraCodes + Plan.code_index[code];
+    if (at >= shown.size()) continue;
+    const ShownGlyph& glyph = shown[at];
+    if (glyph.state >= 0 && glyph.state != state) {
+      if (open) content->append("]TJ\n");
+      const TextState& t = Plan.states[static_cast<size_t>(glyph.state)];
+      content->append(t.set);
+      scaled = scaled || t.scaled;
+      stroked = stroked || t.stroked;
+      state = glyph.state;
+      content->push_back('[');
+      open = true;
+      for (; blanks; --blanks) {
+        content->push_back(' ');
+        content->append(t.space);
+      }
+    } else if (!open) {
+      content->push_back('[');
+      open = true;
+    }
+    content->push_back(' ');
+    content->append(glyph.tj);
+  }
+  if (open) content->append("]TJ\n");
+  if (scaled) content->append("100 Tz\n");
+  if (stroked) content->append("0 Tr\n");
+}
