@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "font_subset.h"
 #include "options.h"
 #include "pdf_writer.h"
 #include "platform.h"
@@ -147,7 +148,9 @@ void ShowUsage(uint16_t level) {
 void ShowVersion() {
   ConsolePrintf(stdout, "zebo %s\n", ZEBO_VERSION);
   // One line of what this build or this system lacks, when it lacks something.
+  // With the system's fonts, PDF output needs the subsetter to embed them.
   const char* fonts = SystemFontsUnavailable();
+  if (!fonts) fonts = FontSubsetsUnavailable();
   const char* paper = PaperLibraryMissing();
   if (fonts || paper)
     ConsolePrintf(stdout, "%s%s%s\n", fonts ? fonts : "", fonts && paper ? "; " : "", paper ? paper : "");

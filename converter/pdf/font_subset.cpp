@@ -115,6 +115,13 @@ const bool kHaveFontSubsets = true;
 
 const char* FontSubsetsVersion() { return "HarfBuzz " HB_VERSION_STRING " (font subsets in PDF)"; }
 
+const char* FontSubsetsUnavailable() {
+  static std::string why;
+  if (LoadSubsetter()) return nullptr;
+  why = "HarfBuzz's subsetter not loaded: " + Error;
+  return why.c_str();
+}
+
 bool SubsetFace(const std::string& file, int index, const std::vector<uint32_t>& gids, FontSubset* out,
                 std::string* why) {
   const Subsetter* hb = LoadSubsetter();

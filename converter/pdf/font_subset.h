@@ -11,6 +11,9 @@
 // text saying that it was not.
 extern const bool kHaveFontSubsets;
 const char* FontSubsetsVersion();
+// Why no font can be embedded: the build has no subsetter, or its library
+// does not load (which this tries). nullptr when it loads.
+const char* FontSubsetsUnavailable();
 
 // A face of a font file cut down to the glyphs given, which keep their ids
 // (the other glyphs stay as empty ones), without hinting: the font file's

@@ -3,6 +3,7 @@
 
 const bool kHaveFontSubsets = false;
 const char* FontSubsetsVersion() { return "no font subsets in PDF (built without HarfBuzz)"; }
+const char* FontSubsetsUnavailable() { return FontSubsetsVersion(); }
 
 bool SubsetFace(const std::string&, int, const std::vector<uint32_t>&, FontSubset*, std::string* why) {
   *why = FontSubsetsVersion();

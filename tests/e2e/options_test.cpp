@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "font_subset.h"
 #include "ghostscript.h"
 #include "run.h"
 #include "unicode.h"
@@ -304,10 +305,11 @@ TEST(OptionRun, LongHelpAndVersionAnswerBeforeAnyArgumentFile) {
   }
   RunResult v = RunZebo({"--version"}, RunOptions().Cwd(dir.path));
   EXPECT_EQ(v.status, 0);
-  // A build without FreeType and fontconfig, or without libpaper, says so
-  // on a second line.
+  // A build without FreeType and fontconfig (or with them but without
+  // HarfBuzz's subsetter), or without libpaper, says so on a second line.
   std::string lacks;
   if (!kHaveSystemFonts) lacks = "no system fonts (built without FreeType and fontconfig)";
+  else if (!kHaveFontSubsets) lacks = FontSubsetsVersion();
 #ifndef ZEBO_HAVE_LIBPAPER
   lacks += std::string(lacks.empty() ? "" : "; ") + "no paper sizes but zebo's own (built without libpaper)";
 #endif

@@ -214,8 +214,7 @@ TEST(PdfWriter, RefusesWhatItCannotDrawYet) {
   const Refusal refusals[] = {
       {"", "PDF output does not support the PC font yet: choose another font with -fo"},
       {"-foAGB", "PDF output does not support fonts other than Courier, Helvetica and Times yet"},
-      {"-foC -ene", "PDF output does not support encodings other than ISO 8859-1 yet (-en)"},
-      {"-foC -enu", "PDF output does not support encodings other than ISO 8859-1 yet (-en)"},
+      {"-foC -ene", "PDF output does not support encodings other than ISO 8859-1 and UTF-8 yet (-en)"},
       {"-foC -up2", "PDF output does not support 2-up and 4-up pages yet (-up)"},
       {"-foC -ga", "PDF output does not support the gaudy banner yet"},
       {"-foC -wmDRAFT", "PDF output does not support the watermark yet (-wm)"},
@@ -236,16 +235,6 @@ TEST(PdfWriter, RefusesWhatItCannotDrawYet) {
     EXPECT_NE(r.err.find(std::string("ZEBO V8.10:") + c.says), std::string::npos) << c.options << ": " << r.err;
     EXPECT_FALSE(FileExists(file)) << c.options;
     EXPECT_EQ(r.out, "") << c.options;
-  }
-  // A UTF-8 input found as such whose letters need fonts beyond the set.
-  {
-    WorkDir dir;
-    RunResult r = RunZebo({"-foC", "-of-", "-of" + dir.path + "/out.pdf", FixturePath("unicode/russian.txt")});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("ZEBO V8.10:PDF output does not support characters beyond ISO 8859-1 yet"),
-              std::string::npos)
-        << r.err;
-    EXPECT_FALSE(FileExists(dir.path + "/out.pdf"));
   }
   // A PostScript input to copy unchanged ends the run when it is met.
   WorkDir dir;
