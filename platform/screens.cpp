@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "highlight.h"
 #include "options.h"
 #include "pdf_writer.h"
 #include "platform.h"
@@ -147,10 +148,10 @@ void ShowUsage(uint16_t level) {
 void ShowVersion() {
   ConsolePrintf(stdout, "zebo %s\n", ZEBO_VERSION);
   // One line of what this build or this system lacks, when it lacks something.
-  const char* fonts = SystemFontsUnavailable();
-  const char* paper = PaperLibraryMissing();
-  if (fonts || paper)
-    ConsolePrintf(stdout, "%s%s%s\n", fonts ? fonts : "", fonts && paper ? "; " : "", paper ? paper : "");
+  std::string lacks;
+  for (const char* what : {SystemFontsUnavailable(), PaperLibraryMissing(), HighlightUnavailable()})
+    if (what) lacks += (lacks.empty() ? "" : "; ") + std::string(what);
+  if (!lacks.empty()) ConsolePrintf(stdout, "%s\n", lacks.c_str());
   fflush(stdout);
   MyExit(0, 0);
 }

@@ -65,6 +65,7 @@ class PostScriptWriter final : public PageWriter {
   void TextLine(int32_t y, const char* text, size_t len, bool plain) override;
   void Font(unsigned slot) override;
   void Decoration(Decor what, int32_t a, int32_t b) override;
+  void Colour(uint32_t rgb) override;
 
  private:
   BaselineCache baselines_;
@@ -202,6 +203,15 @@ void PostScriptWriter::Font(unsigned slot) {
   decimal::Write(slot, n, buf);
   memcpy(buf + n, " F\n", 3);
   StringOutN(buf, n + 3);
+}
+
+// "r g b setrgbcolor", each part to the thousandth (a change of colour in
+// a highlighted line, so not on every line).
+void PostScriptWriter::Colour(uint32_t rgb) {
+  char buf[48];
+  int n = snprintf(buf, sizeof buf, "%.3g %.3g %.3g setrgbcolor\n", (rgb >> 16 & 0xFF) / 255.0,
+                   (rgb >> 8 & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+  StringOutN(buf, static_cast<size_t>(n));
 }
 
 void PostScriptWriter::Decoration(Decor what, int32_t a, int32_t b) {
