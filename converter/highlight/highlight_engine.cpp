@@ -109,7 +109,8 @@ ksh::Definition Named(const char* name) {
   const QString wanted = QString::fromUtf8(name);
   for (const ksh::Definition& d : repo.definitions())
     if (d.name().compare(wanted, Qt::CaseInsensitive) == 0) return d;
-  return repo.definitionForFileName(QStringLiteral("file.") + wanted);
+  ksh::Definition d = repo.definitionForFileName(QStringLiteral("file.") + wanted);
+  return d.isValid() ? d : repo.definitionForFileName(QStringLiteral("file.") + wanted.toLower());
 }
 
 // The interpreters a first line "#!" names whose language has another name.
