@@ -1,7 +1,8 @@
 // Loads the highlighting module (zebo-highlight.so) when a run first asks
-// for highlighting: beside the program, else where it is installed, else
-// where the build made it. Other runs never map it, nor KDE's library and
-// Qt below it.
+// for highlighting: beside the program (a program run from the build
+// tree), else where it is installed. Other runs never map it, nor KDE's
+// library and Qt below it. No other place is searched: a module is code
+// that the run executes.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -36,7 +37,7 @@ std::string ProgramDir() {
 }
 
 void* Open() {
-  const std::string places[] = {ProgramDir(), ZEBO_HIGHLIGHT_INSTALLED "/", ZEBO_HIGHLIGHT_BUILT "/"};
+  const std::string places[] = {ProgramDir(), ZEBO_HIGHLIGHT_INSTALLED "/"};
   for (const std::string& dir : places) {
     if (dir.size() <= 1) continue;
     const std::string path = dir + kName;
