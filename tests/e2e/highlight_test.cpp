@@ -367,6 +367,44 @@ TEST_F(Highlight, LanguageNamedFoundOrNot) {
   EXPECT_TRUE(ShownIn(py.out, "#include <stdio.h>", Look::kOblique));
 }
 
+// A first line "#!" names the language by its program, through env and
+// with the program's version; each file of a run has its own language.
+TEST_F(Highlight, FirstLineAndEachFileItsOwnLanguage) {
+  const struct {
+    std::string text;
+    const char* bold;  // "" when the file prints plain
+  } cases[] = {
+      {"#!/bin/bash\nif true; then echo; fi\n", "if"},
+      {"#!/usr/bin/env python3.11\ndef f():\n    return 1\n", "def"},
+      {"#! /usr/bin/env -S perl -w\nmy $x = 1;\n", "my"},
+      {"#!/usr/bin/make -f\nifeq (a,b)\nendif\n", "ifeq"},
+      {"#!/opt/nosuchtool\nif true; then echo; fi\n", ""},
+      {"no first line of a program\nif true; then echo; fi\n", ""},
+  };
+  WorkDir dir;
+  std::vector<std::string> args = {"-hl", "-nb"};
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    const std::string name = "run" + std::to_string(i);
+    WriteFileBytes(dir.path + "/" + name, cases[i].text);
+    args.push_back(name);
+  }
+  RunResult r = RunZebo(args, RunOptions().Cwd(dir.path));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(RunGs(r.out).ok);
+  const auto pages = Pages(r.out);
+  ASSERT_EQ(pages.size(), sizeof cases / sizeof cases[0]);
+  const auto fonts = SlotFonts(r.out);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    bool bold = false, styled = false;
+    for (const Shown& s : pages[i]) {
+      styled = styled || s.slot > 3;
+      bold = bold || (*cases[i].bold && s.text.find(cases[i].bold) == 0 && LookOf(fonts, s.slot) == Look::kBold);
+    }
+    EXPECT_EQ(styled, *cases[i].bold != 0) << cases[i].text;
+    if (*cases[i].bold) EXPECT_TRUE(bold) << cases[i].text;
+  }
+}
+
 // In colour, each highlighted stretch in the theme's colour, and black
 // again before the next line; PDF output refuses highlighting.
 TEST_F(Highlight, ColoursAndPdf) {
