@@ -13,12 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "highlight_module.h"
 #include "output_writer.h"
-
-// A character's style: bit 0 bold, bit 1 oblique, the bits above the
-// theme's colour of it (an index of HighlightColours; 0 the text's own).
-constexpr uint8_t kStyleBold = 1, kStyleOblique = 2, kStyleFonts = 3;
-constexpr unsigned kStyleColourShift = 2;
 
 // Written by the highlighter's hooks in the line engine; reset for each file.
 struct HighlightState {

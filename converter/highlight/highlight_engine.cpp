@@ -21,9 +21,6 @@ namespace ksh = KSyntaxHighlighting;
 
 namespace {
 
-// As highlight.h has them.
-constexpr unsigned kStyleBold = 1, kStyleOblique = 2, kStyleColourShift = 2;
-
 using Style = ksh::Theme::TextStyle;
 
 // Keywords, types and preprocessor lines print bold, comments oblique,
