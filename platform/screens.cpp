@@ -6,6 +6,7 @@
 #include <string>
 
 #include "font_subset.h"
+#include "highlight.h"
 #include "options.h"
 #include "pdf_writer.h"
 #include "platform.h"
@@ -151,9 +152,10 @@ void ShowVersion() {
   // With the system's fonts, PDF output needs the subsetter to embed them.
   const char* fonts = SystemFontsUnavailable();
   if (!fonts) fonts = FontSubsetsUnavailable();
-  const char* paper = PaperLibraryMissing();
-  if (fonts || paper)
-    ConsolePrintf(stdout, "%s%s%s\n", fonts ? fonts : "", fonts && paper ? "; " : "", paper ? paper : "");
+  std::string lacks;
+  for (const char* what : {fonts, PaperLibraryMissing(), HighlightUnavailable()})
+    if (what) lacks += (lacks.empty() ? "" : "; ") + std::string(what);
+  if (!lacks.empty()) ConsolePrintf(stdout, "%s\n", lacks.c_str());
   fflush(stdout);
   MyExit(0, 0);
 }

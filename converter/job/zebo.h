@@ -159,6 +159,11 @@ struct Settings {
   Flag bLineNumbers = 0;
   uint16_t LineNumberWidth = 0;  // -ln's; the run's own grows (JobState)
   Flag bManMode = 0, bMailMode = 0;
+  // Syntax highlighting (-hl), in the theme's colours (-hc): in the
+  // language named, or when none is, the one each input's name or first
+  // line shows.
+  Flag bHighlight = 0, bHighlightColour = 0;
+  std::string HighlightLang;
 
   // Banners, identification and watermark. The user texts are held in full:
   // escaping can make them up to four times longer. The comment and the

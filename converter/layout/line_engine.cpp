@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "decimal.h"
+#include "highlight.h"
 #include "line_input.h"
 #include "platform.h"
 #include "unicode.h"
@@ -124,9 +125,12 @@ void FlushLine(uint16_t bwrap) {
     const char* collected = Out.TextPtr;
     if (Cfg.bMailMode && !Job.bCounting) CheckMailHeader(bwrap);  // fonts only
     if (Cfg.bLineNumbers) InsertLineNumbers();
+    const bool styled = Hl.bOn && StylePiece(static_cast<size_t>(Out.TextPtr - collected));
     // A line with characters of other fonts goes out in runs of one font.
     if (Job.bPrintPage && Glyphs.LineEnd)
       WriteMixedLine(static_cast<size_t>(Out.TextPtr - collected));
+    else if (Job.bPrintPage && styled)
+      PlaceStyled(Job.YLine);
     else if (Job.bPrintPage)
       PlaceLine();
     if (bwrap && Cfg.bWrapMark && Job.bPrintPage) MarkWrappedLine();
@@ -313,6 +317,7 @@ void HandleByte(int c) {
 // fit on the line are copied whole, since nothing can happen between them.
 void ReadFile() {
   InPos = InLen = 0;
+  lineinput::InBase = 0;
   Job.bPageHeld = 0;
   Job.HeldLines = 0;
   bool letters = false;
@@ -321,8 +326,10 @@ void ReadFile() {
     Lookahead(3);  // a byte order mark at the start is no text
     if (InLen >= 3 && memcmp(InBuf, "\xEF\xBB\xBF", 3) == 0) InPos = 3;
   }
+  if (Cfg.bHighlight) BeginHighlight();
   for (;;) {
     if (InPos == InLen && !Refill()) break;
+    if (Hl.bOn && lineinput::InBase + InPos >= Hl.NextLine) HighlightInput();
     if (Job.bPageHeld) {
       if (HoldBlankLine()) continue;
       BeginHeldPage();

@@ -14,6 +14,7 @@ namespace lineinput {
 
 unsigned char InBuf[kInCap + 64];
 size_t InPos = 0, InLen = 0;
+uint64_t InBase = 0;
 
 namespace {
 
@@ -72,6 +73,7 @@ inline void Move64(unsigned char* to, const unsigned char* from) {
 }  // namespace
 
 bool Refill() {
+  InBase += InLen;
   InPos = 0;
   InLen = ReadInput(InBuf, kInCap);
   return InLen > 0;
@@ -83,6 +85,7 @@ int NextByte() {
 }
 
 void ReadAhead(size_t n) {
+  InBase += InPos;
   memmove(InBuf, InBuf + InPos, InLen - InPos);
   InLen -= InPos;
   InPos = 0;

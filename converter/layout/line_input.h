@@ -13,6 +13,8 @@ namespace lineinput {
 constexpr size_t kInCap = 1 << 15;
 extern unsigned char InBuf[kInCap + 64];
 extern size_t InPos, InLen;
+// Where InBuf begins in the input: the bytes read before it.
+extern uint64_t InBase;
 
 // Reads the next block into InBuf from its start; false at the end of the
 // input.

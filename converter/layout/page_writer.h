@@ -82,6 +82,9 @@ class PageWriter {
   // slot of the line's own font, the current font before and after.
   virtual void RunLine(int32_t y, const FontRun* runs, size_t n, unsigned base) = 0;
   virtual void Decoration(Decor what, int32_t a = 0, int32_t b = 0) = 0;
+  // The colour of the text that follows, 0xRRGGBB (0 black), for
+  // highlighting in colour (-hc); a format without colour ignores it.
+  virtual void Colour(uint32_t) {}
 };
 
 // The PostScript writer (Out.Pages unless a run chooses another format).

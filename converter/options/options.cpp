@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "highlight.h"
 #include "platform.h"
 #include "settings_write.h"
 #include "texts.h"
@@ -383,6 +384,11 @@ constexpr OptionRow OptionTable[OptionCount] = {
      "Gaudy banner with optional \"text\" comment. See note (3)."},
     {"g1", GaudyFirstPage, Restore<&S::bGaudyMode, &S::bGaudy1>, "-g1[text]",
      "Gaudy banner page 1 only with optional \"text\". See note (3)."},
+    {"hl", HighlightForm, HighlightMinus, "-hl[language]",
+     "Highlight source code, the language from the file's name or\n"
+     "first line, or as named (-hlPython).   (Default = plain)"},
+    {"hc", HighlightColourForm, HighlightMinus, "-hc[language]",
+     "Highlight as -hl does, in the colours of the theme."},
     {"id", Identify, Restore<&S::bPrintName, &S::IDFontSizeBy10>, "-id[n]",
      "IDentify originator with \"user@host\" in bottom corner.\n"
      "Optional font size \"n\" >= 3        (Default font size = 4)"},

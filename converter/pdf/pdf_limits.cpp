@@ -37,6 +37,7 @@ const char* Unsupported() {
   if (Cfg.bPrintName) return "the identification tag yet (-id)";
   if (Cfg.bManMode) return "man page mode yet (-mo)";
   if (Cfg.bWrapMark) return "the mark of wrapped lines yet (-wwm)";
+  if (Cfg.bHighlight) return "syntax highlighting yet (-hl, -hc)";
   if (Cfg.bPrintInv) return "reverse order yet (-in)";
   if (Cfg.bDuplex) return "duplex printing yet (-dp)";
   if (Cfg.Copies > 1) return "copies yet (-cp)";

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "highlight.h"
 #include "platform.h"
 #include "texts.h"
 #include "unicode.h"
@@ -120,10 +121,13 @@ void WriteSetup() {
   o.Printf("/PgsUp %d def\n/CurPg 1 def\n/Scale %s def\n/PgHeight %d def\n/PgWidth %d def\n",
           Cfg.PagesUp, Lay.ScaleUp, Lay.PaperH, Lay.PaperW);
   WriteExtraFonts(o);
+  WriteHighlightFonts(o);
   o.Printf("/TMFSize %u def\n3 TMFSize /%sHelvetica\n2 200 /%s%s\n1 %u /%s%s\n0 %u /%s%s\n",
           2u * Cfg.IDFontSizeBy10, tag_letters ? "ZEBO" : "", Lay.FontPrefix[0], Cfg.Font[0], 2u * Cfg.FontSizeBy10,
           Lay.FontPrefix[0], Cfg.Font[0], 2u * Cfg.FontSizeBy10, Lay.FontPrefix[1], Cfg.Font[1]);
-  o.Printf("%u SetUpFonts\n", 4u + WriteExtraSlots(o));
+  uint16_t slots = static_cast<uint16_t>(4u + WriteExtraSlots(o));
+  slots = static_cast<uint16_t>(slots + WriteHighlightSlots(o, slots));
+  o.Printf("%u SetUpFonts\n", static_cast<unsigned>(slots));
   if (Cfg.bBannerOn && Cfg.bGaudyMode) {
     o.Printf("%s %s GaudyInit\n", TF(Cfg.bTwoCol), TF(Cfg.bBoxPage));
     if (Lay.bUtf8Texts) WriteMixedGaudy(o);
@@ -159,7 +163,7 @@ void FormatCreated(char* buf, size_t size) {
 
 // The printer's fonts the document uses, each once, in the order met.
 void WriteNeededFonts(OutputWriter& o) {
-  const char* fonts[10];
+  const char* fonts[16];
   size_t n = 0;
   auto need = [&](const char* font) {
     for (size_t i = 0; i < n; ++i)
@@ -181,6 +185,10 @@ void WriteNeededFonts(OutputWriter& o) {
   }
   if (Cfg.bBackText) need("Times-Bold");
   if (Cfg.bWrapMark) need("Symbol");
+  const char* companions[3];
+  size_t k;
+  NeedHighlightFonts(companions, &k);
+  for (size_t i = 0; i < k; ++i) need(companions[i]);
   for (size_t i = 0; i < n; ++i)
     o.Printf("%s font %s\n", i ? "%%+" : "%%DocumentNeededResources:", fonts[i]);
 }

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "decimal.h"
 #include "platform.h"
@@ -68,10 +70,14 @@ class PostScriptWriter final : public PageWriter {
     WriteRunLine(*this, y, runs, n, base);
   }
   void Decoration(Decor what, int32_t a, int32_t b) override;
+  void Colour(uint32_t rgb) override;
 
  private:
   BaselineCache baselines_;
   std::string escaped_;  // a line escaped apart from the output (rare)
+  // The colours of -hc as the document sets them, each formatted once: a
+  // theme has a few dozen.
+  std::vector<std::pair<uint32_t, std::string>> colours_;
 };
 
 // Where the page begins: its sheet's section, or under reverse order,
@@ -205,6 +211,17 @@ void PostScriptWriter::Font(unsigned slot) {
   decimal::Write(slot, n, buf);
   memcpy(buf + n, " F\n", 3);
   StringOutN(buf, n + 3);
+}
+
+// "r g b setrgbcolor", each part to the thousandth.
+void PostScriptWriter::Colour(uint32_t rgb) {
+  for (const auto& c : colours_)
+    if (c.first == rgb) return StringOutN(c.second.data(), c.second.size());
+  char buf[48];
+  int n = snprintf(buf, sizeof buf, "%.3g %.3g %.3g setrgbcolor\n", (rgb >> 16 & 0xFF) / 255.0,
+                   (rgb >> 8 & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+  colours_.emplace_back(rgb, std::string(buf, static_cast<size_t>(n)));
+  StringOutN(buf, static_cast<size_t>(n));
 }
 
 void PostScriptWriter::Decoration(Decor what, int32_t a, int32_t b) {

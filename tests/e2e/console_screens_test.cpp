@@ -172,9 +172,9 @@ class ConsoleRun : public ::testing::Test {
   std::string dir_;
 };
 
-TEST_F(ConsoleRun, HelpToAFileIsTheHeadingAndTheHundredAndEightLines) {
+TEST_F(ConsoleRun, HelpToAFileIsTheHeadingAndTheHundredAndElevenLines) {
   std::string help = ReadFileBytes(FixturePath("console/help.txt"));
-  ASSERT_EQ(HelpRows().size(), 110u);
+  ASSERT_EQ(HelpRows().size(), 113u);
   RunResult r = RunZebo({"-he"}, RunOptions().Cwd(dir_));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, help);
@@ -223,11 +223,11 @@ TEST_F(ConsoleRun, HelpPagerAtATerminal) {
     EXPECT_EQ(r.screen, c.screen) << "keys " << std::string(c.keys.begin(), c.keys.end());
     EXPECT_TRUE(r.cooked_at_end) << "echo is back on after each key";
   }
-  // Any other key goes on to the end: 108 lines, 8 + 9 * 11 + 1, a prompt after each full screen.
+  // Any other key goes on to the end: 111 lines, 8 + 9 * 11 + 4, a prompt after each full screen.
   PtyResult all = RunOnPty({}, PtyOptions().Rows(10).Keys(std::vector<char>(20, '\r')), dir_);
   EXPECT_EQ(all.status, 1);
   EXPECT_EQ(all.prompts, 12);
-  EXPECT_EQ(Replace(all.screen, blank, ""), HelpPart(0, 110));
+  EXPECT_EQ(Replace(all.screen, blank, ""), HelpPart(0, 113));
 }
 
 TEST_F(ConsoleRun, FontListPagerRepeatsTheHeadingOnEveryPage) {

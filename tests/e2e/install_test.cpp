@@ -56,6 +56,15 @@ TEST(Installed, RunsFromThePrefixAndReadsItsConfigurationDirectory) {
   EXPECT_EQ(optfix.status, 0);
   EXPECT_EQ(optfix.out, "optfix 8.10\n");
 
+#ifdef ZEBO_HAVE_HIGHLIGHT
+  // The highlighting module is installed with the program, which loads it
+  // from there.
+  EXPECT_TRUE(FileExists(prefix + "/" CMAKE_INSTALL_LIBDIR_NAME "/zebo/zebo-highlight.so"));
+  RunResult hl = RunProgram(prefix + "/bin/zebo", {"-hlc", "-nb"}, RunOptions().StdinData("int x; /* y */\n"));
+  ASSERT_EQ(hl.status, 0) << hl.err;
+  EXPECT_NE(hl.out.find("4 F\n15920 (int )B\n"), std::string::npos) << "int in the bold companion";
+#endif
+
   const std::string etc = prefix + "/etc/zebo";
   ASSERT_EQ(system(("mkdir -p '" + etc + "'").c_str()), 0);
   WriteFileBytes(etc + "/zebo.adm", "-nb -foC\n");

@@ -306,12 +306,16 @@ TEST(OptionRun, LongHelpAndVersionAnswerBeforeAnyArgumentFile) {
   RunResult v = RunZebo({"--version"}, RunOptions().Cwd(dir.path));
   EXPECT_EQ(v.status, 0);
   // A build without FreeType and fontconfig (or with them but without
-  // HarfBuzz's subsetter), or without libpaper, says so on a second line.
+  // HarfBuzz's subsetter), without libpaper, or without the
+  // syntax-highlighting library, says so on a second line.
   std::string lacks;
   if (!kHaveSystemFonts) lacks = "no system fonts (built without FreeType and fontconfig)";
   else if (!kHaveFontSubsets) lacks = FontSubsetsVersion();
 #ifndef ZEBO_HAVE_LIBPAPER
   lacks += std::string(lacks.empty() ? "" : "; ") + "no paper sizes but zebo's own (built without libpaper)";
+#endif
+#ifndef ZEBO_HAVE_HIGHLIGHT
+  lacks += std::string(lacks.empty() ? "" : "; ") + "no syntax highlighting (built without KF5SyntaxHighlighting)";
 #endif
   EXPECT_EQ(v.out, lacks.empty() ? "zebo 8.10\n" : "zebo 8.10\n" + lacks + "\n");
   EXPECT_EQ(v.err, "");

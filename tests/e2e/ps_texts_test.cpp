@@ -54,6 +54,7 @@ TEST(PsTexts, EmbeddedTextsAreTheFilesWithoutTheirNotes) {
       {"watermark_runs.ps", WatermarkRuns}, {"wrap_mark.ps", WrapMarkProcs},
       {"ibm_pc_font.ps", IBMPCFont},
       {"error_handler.ps", Error_Handler},  {"type3_font.ps", Type3FontHead},
+      {"highlight_fonts.ps", HighlightFontProcs},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -103,6 +104,16 @@ TEST(PsTexts, EachFileRunsOnItsOwn) {
            "/IBMPCFont findfont 40 scalefont setfont 100 100 moveto\n"
            "(\\001\\202\\311\\333) dup show stringwidth pop ==\nshowpage\n",
        {"96.0\n"}, 1},
+      // A copy of the PC font under its own name, sharing its glyphs, whose
+      // letters come from the font given: 600 units wide as the PC font's.
+      {"highlight_fonts",
+       PsFile("prolog.ps") + PsFile("reencode_euro.ps") + "/DanishFix false def /PrintCZ false def\n" +
+           PsFile("ibm_pc_font.ps") + "European /ZEBOCourier-Oblique /Courier-Oblique ReEncodeSmall\n" +
+           PsFile("highlight_fonts.ps") + "/IBMPCFont-Oblique /ZEBOCourier-Oblique PCVariant\n"
+           "/IBMPCFont-Oblique findfont dup /FontName get ==\n"
+           "dup /CharProcs get /IBMPCFont findfont /CharProcs get eq ==\n"
+           "40 scalefont setfont 100 100 moveto (A\\311) dup show stringwidth pop ==\nshowpage\n",
+       {"/IBMPCFont-Oblique\ntrue\n48.0\n"}, 1},
       // The converter fills in the password; here a name stands for it.
       {"error_handler",
        "/@password@ 6173 def\n" + PsFile("error_handler.ps") + "nosuchoperator\n",
