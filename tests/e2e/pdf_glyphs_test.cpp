@@ -131,7 +131,7 @@ void PrintTo(const GlyphCase& c, std::ostream* os) { *os << c.options << " " << 
 // pixels as the text inks differ there (where the glyphs stand is checked
 // by PdfColumns). Elsewhere Type 3 glyphs and the font rasteriser shade a
 // few edges apart: up to a sixth; a banner drawn at the text's size in
-// place of its own 10 points, a half.
+// place of its own 10 points makes nearly half differ.
 const GlyphCase kGlyphCases[] = {
     {"-foC", "unicode/chinese.txt", 0x4E2D, 0.6},
     {"-foC", "unicode/japanese.txt", 0x65C5, 0.6},
