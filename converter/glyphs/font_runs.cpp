@@ -196,6 +196,14 @@ bool DecodeMixed(const std::string& raw, std::string* bytes, std::vector<uint32_
   return mixed;
 }
 
+std::string RawWithId(std::string text) {
+  size_t at = text.find("##id");
+  if (at != std::string::npos) text.replace(at, 4, Lay.IDString);
+  return text;
+}
+
+std::string RawName() { return Cfg.bFNSpecified ? RawWithId(Cfg.AltFileNameRaw) : Job.FNameRaw; }
+
 std::vector<TextRun> OwnTextRuns(int text, const std::string& raw) {
   std::string bytes;
   std::vector<uint32_t> places;

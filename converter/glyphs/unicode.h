@@ -454,3 +454,6 @@ size_t WatermarkColumns();
 // The name a banner shows, as the user or the system gave it: the -fn text
 // ("##id" copied in) or the file's name.
 std::string RawName();
+// The text with "##id" replaced by the user and host as the system gives
+// them (CopyID's raw form), for the scan and the runs of other fonts.
+std::string RawWithId(std::string text);

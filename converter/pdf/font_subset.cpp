@@ -19,11 +19,16 @@ struct Subsetter {
   decltype(&::hb_face_reference_table) hb_face_reference_table;
   decltype(&::hb_face_get_upem) hb_face_get_upem;
   decltype(&::hb_set_add) hb_set_add;
+  decltype(&::hb_map_get) hb_map_get;
   decltype(&::hb_subset_input_create_or_fail) hb_subset_input_create_or_fail;
   decltype(&::hb_subset_input_destroy) hb_subset_input_destroy;
-  decltype(&::hb_subset_input_glyph_set) hb_subset_input_glyph_set;
+  decltype(&::hb_subset_input_unicode_set) hb_subset_input_unicode_set;
+  decltype(&::hb_subset_input_set) hb_subset_input_set;
   decltype(&::hb_subset_input_set_flags) hb_subset_input_set_flags;
-  decltype(&::hb_subset_or_fail) hb_subset_or_fail;
+  decltype(&::hb_subset_plan_create_or_fail) hb_subset_plan_create_or_fail;
+  decltype(&::hb_subset_plan_old_to_new_glyph_mapping) hb_subset_plan_old_to_new_glyph_mapping;
+  decltype(&::hb_subset_plan_execute_or_fail) hb_subset_plan_execute_or_fail;
+  decltype(&::hb_subset_plan_destroy) hb_subset_plan_destroy;
 };
 
 Subsetter Hb;
@@ -48,9 +53,13 @@ bool Bind(void* const handles[2]) {
       ZEBO_BIND(kHarfbuzz, hb_blob_get_data),                ZEBO_BIND(kHarfbuzz, hb_face_create),
       ZEBO_BIND(kHarfbuzz, hb_face_destroy),                 ZEBO_BIND(kHarfbuzz, hb_face_reference_blob),
       ZEBO_BIND(kHarfbuzz, hb_face_reference_table),         ZEBO_BIND(kHarfbuzz, hb_face_get_upem),
-      ZEBO_BIND(kHarfbuzz, hb_set_add),                      ZEBO_BIND(kSubset, hb_subset_input_create_or_fail),
-      ZEBO_BIND(kSubset, hb_subset_input_destroy),           ZEBO_BIND(kSubset, hb_subset_input_glyph_set),
-      ZEBO_BIND(kSubset, hb_subset_input_set_flags),         ZEBO_BIND(kSubset, hb_subset_or_fail),
+      ZEBO_BIND(kHarfbuzz, hb_set_add),                      ZEBO_BIND(kHarfbuzz, hb_map_get),
+      ZEBO_BIND(kSubset, hb_subset_input_create_or_fail),    ZEBO_BIND(kSubset, hb_subset_input_destroy),
+      ZEBO_BIND(kSubset, hb_subset_input_unicode_set),       ZEBO_BIND(kSubset, hb_subset_input_set),
+      ZEBO_BIND(kSubset, hb_subset_input_set_flags),
+      ZEBO_BIND(kSubset, hb_subset_plan_create_or_fail),
+      ZEBO_BIND(kSubset, hb_subset_plan_old_to_new_glyph_mapping),
+      ZEBO_BIND(kSubset, hb_subset_plan_execute_or_fail),    ZEBO_BIND(kSubset, hb_subset_plan_destroy),
   };
   static_assert(sizeof(Subsetter) == sizeof(bindings) / sizeof(bindings[0]) * sizeof(void*),
                 "a function of Subsetter is not bound");
@@ -122,8 +131,8 @@ const char* FontSubsetsUnavailable() {
   return why.c_str();
 }
 
-bool SubsetFace(const std::string& file, int index, const std::vector<uint32_t>& gids, FontSubset* out,
-                std::string* why) {
+bool SubsetFace(const std::string& file, int index, const std::vector<uint32_t>& cps,
+                const std::vector<uint32_t>& gids, FontSubset* out, std::string* why) {
   const Subsetter* hb = LoadSubsetter();
   if (!hb) {
     *why = "HarfBuzz's subsetter not loaded: " + Error;
@@ -139,11 +148,28 @@ bool SubsetFace(const std::string& file, int index, const std::vector<uint32_t>&
   hb_subset_input_t* input = hb->hb_subset_input_create_or_fail();
   hb_face_t* cut = nullptr;
   if (input) {
-    hb_set_t* set = hb->hb_subset_input_glyph_set(input);
-    for (uint32_t gid : gids) hb->hb_set_add(set, gid);
-    hb->hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NO_HINTING);
-    cut = hb->hb_subset_or_fail(face, input);
+    hb_set_t* set = hb->hb_subset_input_unicode_set(input);
+    for (uint32_t cp : cps) hb->hb_set_add(set, cp);
+    hb->hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_NO_HINTING);
+    // A PDF finds the glyphs by their ids: the character map (whose
+    // format 4 table overflows for thousands of scattered characters) and
+    // the layout tables, which would add glyphs of their own, stay out.
+    hb_set_t* drop = hb->hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
+    for (hb_tag_t tag : {HB_TAG('c', 'm', 'a', 'p'), HB_TAG('G', 'S', 'U', 'B'), HB_TAG('G', 'P', 'O', 'S'),
+                         HB_TAG('G', 'D', 'E', 'F'), HB_TAG('k', 'e', 'r', 'n')})
+      hb->hb_set_add(drop, tag);
+    hb_subset_plan_t* plan = hb->hb_subset_plan_create_or_fail(face, input);
     hb->hb_subset_input_destroy(input);
+    if (plan) {
+      const hb_map_t* renumbered = hb->hb_subset_plan_old_to_new_glyph_mapping(plan);
+      out->gids.clear();
+      for (uint32_t gid : gids) {
+        hb_codepoint_t to = hb->hb_map_get(renumbered, gid);
+        out->gids.push_back(to == HB_MAP_VALUE_INVALID ? 0 : to);
+      }
+      cut = hb->hb_subset_plan_execute_or_fail(plan);
+      hb->hb_subset_plan_destroy(plan);
+    }
   }
   bool ok = cut != nullptr;
   if (ok) {

@@ -15,17 +15,23 @@ const char* FontSubsetsVersion();
 // does not load (which this tries). nullptr when it loads.
 const char* FontSubsetsUnavailable();
 
-// A face of a font file cut down to the glyphs given, which keep their ids
-// (the other glyphs stay as empty ones), without hinting: the font file's
-// bytes, whether its outlines are CFF (an OpenType font) or TrueType
-// ones, and the face's head table's bounding box and its em.
+// A face of a font file cut down to the glyphs of the characters given
+// (found by its character map, which the subset lacks, as it lacks the
+// layout tables), without hinting: the font file's bytes,
+// whether its outlines are CFF (an OpenType font) or TrueType ones, the
+// face's head table's bounding box and its em, and the new id of each
+// glyph id asked for (0 for one the subset lacks). The glyphs are
+// renumbered: HarfBuzz 6 fails to keep the ids of a few thousand glyphs
+// spread over a CJK face, and is asked for characters, not glyph ids, for
+// the same reason.
 struct FontSubset {
   std::string bytes;
   bool cff = false;
   int32_t bbox[4] = {0, 0, 0, 0};
   uint32_t em = 1000;
+  std::vector<uint32_t> gids;
 };
 // False with the reason in *why when the library cannot be loaded or the
 // face cannot be read or cut.
-bool SubsetFace(const std::string& file, int index, const std::vector<uint32_t>& gids, FontSubset* out,
-                std::string* why);
+bool SubsetFace(const std::string& file, int index, const std::vector<uint32_t>& cps,
+                const std::vector<uint32_t>& gids, FontSubset* out, std::string* why);

@@ -5,7 +5,8 @@ const bool kHaveFontSubsets = false;
 const char* FontSubsetsVersion() { return "no font subsets in PDF (built without HarfBuzz)"; }
 const char* FontSubsetsUnavailable() { return FontSubsetsVersion(); }
 
-bool SubsetFace(const std::string&, int, const std::vector<uint32_t>&, FontSubset*, std::string* why) {
+bool SubsetFace(const std::string&, int, const std::vector<uint32_t>&, const std::vector<uint32_t>&,
+                FontSubset*, std::string* why) {
   *why = FontSubsetsVersion();
   return false;
 }

@@ -2,7 +2,7 @@
 // copy is its standard font named, with the copy's codes in a /Differences
 // encoding. Drawn glyphs come from the faces the glyph plan found through
 // fontconfig: each face used is a Type 0 font (Identity-H, the glyph ids
-// as CIDs) over a subset of the face that keeps the ids, with a ToUnicode
+// as CIDs) over a subset of the face, with a ToUnicode
 // map. Each glyph is placed as the PostScript document's Type 3 glyph is:
 // its em scaled (the font size across and up, Tz for a glyph narrowed to
 // its cell), moved into its cell by a TJ shift, and as wide as its cells
@@ -71,16 +71,6 @@ std::string ToUnicodeMap(int bytes, const std::vector<std::pair<uint32_t, uint32
   return m + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
 }
 
-// What a slot beyond the fourth shows: a resident copy, or drawn font k of
-// a family; its size in 1/20 point.
-struct SlotFont {
-  enum Kind : uint8_t { kNone, kResident, kDrawn } kind = kNone;
-  uint8_t family = 0;
-  uint16_t k = 0;
-  uint32_t size = 0;
-  std::string head;  // a resident copy's "/Fn size Tf ("
-};
-
 // The text state that shows a run of glyphs: the face's font at a size,
 // and the horizontal scaling; its content text, and a blank's shift in it.
 struct TextState {
@@ -91,10 +81,32 @@ struct TextState {
 };
 
 // A drawn glyph as the content shows it: the state it needs (-1: none, a
-// glyph without an outline that only moves on) and its TJ element.
+// glyph without an outline that only moves on), the TJ shift before it
+// (none: empty) and its id in four hex digits, which go into one string
+// with those of the glyphs next to it.
 struct ShownGlyph {
   int state = -1;
-  std::string tj;
+  std::string shift;
+  char hex[4] = {};
+};
+
+// What a slot beyond the fourth shows: a resident copy, or drawn font k of
+// a family; its size in 1/20 point.
+struct SlotFont {
+  enum Kind : uint8_t { kNone, kResident, kDrawn } kind = kNone;
+  uint8_t family = 0;
+  uint16_t k = 0;
+  uint32_t size = 0;
+  std::string head;  // a resident copy's "/Fn size Tf ("
+  const std::vector<ShownGlyph>* shown = nullptr;  // a drawn font's glyphs
+};
+
+// A drawn glyph as its face's font has it: placed, the font (/Cn) and its
+// id there.
+struct EmbeddedGlyph {
+  GlyphPlace place;
+  unsigned font = 0;
+  uint32_t cid = 0;
 };
 
 struct Planned {
@@ -104,8 +116,10 @@ struct Planned {
   std::vector<SlotFont> slots;
   std::vector<TextState> states;
   unsigned faces = 0;  // the faces embedded: /C0, /C1 ...
-  // By family, the glyphs in the family's order (code order of its fonts).
-  std::vector<std::vector<ShownGlyph>> shown;
+  // By family, its glyphs in its order (the code order of its fonts) as
+  // embedded, and as the content shows them at a size.
+  std::vector<std::vector<EmbeddedGlyph>> embedded;
+  std::map<std::pair<uint8_t, uint32_t>, std::vector<ShownGlyph>> shown;
   uint8_t code_index[256] = {};  // ExtraCodes inverted: a code's place among them
 };
 
@@ -170,19 +184,29 @@ std::string SubsetName(const SystemFace& face, const std::vector<uint32_t>& gids
 }
 
 // One face of a family embedded: the Type 0 font, its CIDFont, descriptor,
-// font file and ToUnicode map. gids and their widths (/W) and characters.
+// font file and ToUnicode map, for its glyph ids and their widths (/W) and
+// characters. *renumbered: the subset's id of each glyph id.
 bool AddFace(const SystemFace& face, const std::map<uint32_t, std::pair<double, uint32_t>>& glyphs,
-             uint32_t first, unsigned index, std::string* why) {
-  std::vector<uint32_t> gids;
-  for (const auto& g : glyphs) gids.push_back(g.first);
+             uint32_t first, unsigned index, std::map<uint32_t, uint32_t>* renumbered,
+             std::string* why) {
+  std::vector<uint32_t> gids, cps;
+  for (const auto& g : glyphs) {
+    gids.push_back(g.first);
+    cps.push_back(g.second.second);
+  }
   FontSubset subset;
-  if (!SubsetFace(face.file, face.index, gids, &subset, why)) return false;
+  if (!SubsetFace(face.file, face.index, cps, gids, &subset, why)) return false;
+  for (size_t i = 0; i < gids.size(); ++i) (*renumbered)[gids[i]] = subset.gids[i];
   const uint32_t n = first + static_cast<uint32_t>(Plan.objects.size());
-  const std::string name = SubsetName(face, gids);
+  const std::string name = SubsetName(face, cps);
   const double unit = 1000.0 / subset.em;
+  // By the subset's ids, in their order.
+  std::map<uint32_t, std::pair<double, uint32_t>> cids;
+  for (const auto& g : glyphs)
+    if (uint32_t cid = (*renumbered)[g.first]) cids.insert({cid, g.second});
   std::string widths;
   std::vector<std::pair<uint32_t, uint32_t>> pairs;
-  for (const auto& g : glyphs) {
+  for (const auto& g : cids) {
     widths += " " + std::to_string(g.first) + " [" + Num(g.second.first) + "]";
     pairs.push_back({g.first, g.second.second});
   }
@@ -228,42 +252,60 @@ int StateOf(unsigned font, uint32_t size, const GlyphPlace& p, double space) {
   return static_cast<int>(Plan.states.size() - 1);
 }
 
-// A family's glyphs: each placed as its Type 3 glyph is, by face; then a
-// font for each face, and the content text of each glyph.
-bool AddFamily(uint8_t w, uint32_t size, uint32_t first, std::string* why) {
+// A family's glyphs, once: each placed as its Type 3 glyph is, and its
+// face embedded, with the glyph's id in the face's subset (0: none).
+bool EmbedFamily(uint8_t w, uint32_t first, std::string* why) {
   DrawnFamily& family = Glyphs.Drawn[w];
-  std::vector<ShownGlyph>& shown = Plan.shown[w];
-  if (!shown.empty() || family.glyphs.empty()) return true;
-  shown.resize(family.glyphs.size());
-  const double space = SpaceAdvance(family.search);
+  std::vector<EmbeddedGlyph>& embedded = Plan.embedded[w];
+  if (!embedded.empty() || family.glyphs.empty()) return true;
+  embedded.resize(family.glyphs.size());
   // By face: each glyph id's width and character.
   std::map<int16_t, std::map<uint32_t, std::pair<double, uint32_t>>> faces;
-  std::vector<GlyphPlace> places(family.glyphs.size());
-  std::vector<bool> placed(family.glyphs.size());
   for (size_t i = 0; i < family.glyphs.size(); ++i) {
     const DrawnGlyph& d = family.glyphs[i];
-    placed[i] = PlaceGlyph(family.search, d.face, d.cp, d.columns, &places[i]) && places[i].gid;
-    if (placed[i])
-      faces[d.face].insert({places[i].gid, {(places[i].advance - places[i].dx) / places[i].sx, d.cp}});
+    GlyphPlace& p = embedded[i].place;
+    if (PlaceGlyph(family.search, d.face, d.cp, d.columns, &p) && p.gid)
+      faces[d.face].insert({p.gid, {(p.advance - p.dx) / p.sx, d.cp}});
+    else
+      p.gid = 0;
   }
   std::map<int16_t, unsigned> fonts;
+  std::map<int16_t, std::map<uint32_t, uint32_t>> cids;
   for (const auto& f : faces) {
-    if (!AddFace(FaceOf(family.search, f.first), f.second, first, Plan.faces, why)) return false;
+    if (!AddFace(FaceOf(family.search, f.first), f.second, first, Plan.faces, &cids[f.first], why))
+      return false;
     fonts[f.first] = Plan.faces++;
   }
   for (size_t i = 0; i < family.glyphs.size(); ++i) {
-    const GlyphPlace& p = places[i];
-    char gid[8];
-    if (!placed[i]) {
-      // Covered but unreadable: a blank of its width keeps the columns.
-      shown[i].tj = Num(-600.0 * family.glyphs[i].columns);
-      continue;
-    }
-    shown[i].state = StateOf(fonts[family.glyphs[i].face], size, p, space);
-    snprintf(gid, sizeof gid, "<%04X>", p.gid);
-    shown[i].tj = (std::fabs(p.dx) >= 0.0005 ? Num(-p.dx / p.sx) : "") + gid;
+    EmbeddedGlyph& e = embedded[i];
+    e.font = fonts[family.glyphs[i].face];
+    e.cid = e.place.gid ? cids[family.glyphs[i].face][e.place.gid] : 0;
   }
   return true;
+}
+
+// The content texts of a family's glyphs at a size (the banner's is 10
+// points, the text's its own), made once for each.
+const std::vector<ShownGlyph>* ShownAtSize(uint8_t w, uint32_t size) {
+  std::vector<ShownGlyph>& shown = Plan.shown[{w, size}];
+  const DrawnFamily& family = Glyphs.Drawn[w];
+  if (!shown.empty() || family.glyphs.empty()) return &shown;
+  shown.resize(family.glyphs.size());
+  const double space = SpaceAdvance(family.search);
+  for (size_t i = 0; i < family.glyphs.size(); ++i) {
+    const EmbeddedGlyph& e = Plan.embedded[w][i];
+    if (!e.cid || e.cid > 0xFFFF) {
+      // Covered but unreadable: a blank of its width keeps the columns.
+      shown[i].shift = Num(-600.0 * family.glyphs[i].columns);
+      continue;
+    }
+    shown[i].state = StateOf(e.font, size, e.place, space);
+    char hex[8];
+    snprintf(hex, sizeof hex, "%04X", e.cid);
+    memcpy(shown[i].hex, hex, 4);
+    if (std::fabs(e.place.dx) >= 0.0005) shown[i].shift = Num(-e.place.dx / e.place.sx);
+  }
+  return &shown;
 }
 
 }  // namespace
@@ -273,7 +315,7 @@ bool PlanPdfExtraFonts(uint32_t first, std::string* why) {
   const GlyphState& g = Glyphs;
   for (size_t i = 0; i < kExtraCodes; ++i) Plan.code_index[ExtraCodes[i]] = static_cast<uint8_t>(i);
   Plan.slots.resize(g.Slots);
-  Plan.shown.resize(kFamilies);
+  Plan.embedded.resize(kFamilies);
   for (unsigned slot = 4; slot < g.Slots; ++slot) {
     bool drawn = false;
     uint16_t k = 0;
@@ -290,9 +332,8 @@ bool PlanPdfExtraFonts(uint32_t first, std::string* why) {
     s.kind = SlotFont::kDrawn;
     s.family = g.RoleFamily[role];
     s.k = k;
-    // A family's faces are embedded once; the banner's size differs from
-    // the text's, so its states are its own.
-    if (!AddFamily(s.family, s.size, first, why)) return false;
+    if (!EmbedFamily(s.family, first, why)) return false;
+    s.shown = ShownAtSize(s.family, s.size);
   }
   return true;
 }
@@ -320,19 +361,25 @@ void ShowPdfRun(const FontRun& r, std::string* content) {
     return;
   }
   if (s.kind != SlotFont::kDrawn) return;
-  const std::vector<ShownGlyph>& shown = Plan.shown[s.family];
+  const std::vector<ShownGlyph>& shown = *s.shown;
   int state = -1;
   size_t blanks = 0;  // before the run's first glyph, none in practice
-  bool open = false, scaled = false, stroked = false;
+  bool open = false, hex = false, number = false, scaled = false, stroked = false;
+  // A shift in the TJ array: after a string, or a blank after a number.
+  auto shift = [&](const std::string& n) {
+    if (hex) content->push_back('>');
+    if (number) content->push_back(' ');
+    content->append(n);
+    hex = false;
+    number = true;
+  };
   for (size_t i = 0; i < r.len; ++i) {
     const unsigned char code = static_cast<unsigned char>(r.bytes[i]);
     if (code == ' ') {
-      if (state < 0) {
+      if (state < 0)
         ++blanks;
-      } else {
-        content->push_back(' ');
-        content->append(Plan.states[static_cast<size_t>(state)].space);
-      }
+      else
+        shift(Plan.states[static_cast<size_t>(state)].space);
       continue;
     }
     if (code == 8) continue;  // man page strikes are not drawn in PDF
@@ -340,6 +387,7 @@ void ShowPdfRun(const FontRun& r, std::string* content) {
     if (at >= shown.size()) continue;
     const ShownGlyph& glyph = shown[at];
     if (glyph.state >= 0 && glyph.state != state) {
+      if (hex) content->push_back('>');
       if (open) content->append("]TJ\n");
       const TextState& t = Plan.states[static_cast<size_t>(glyph.state)];
       content->append(t.set);
@@ -348,17 +396,20 @@ void ShowPdfRun(const FontRun& r, std::string* content) {
       state = glyph.state;
       content->push_back('[');
       open = true;
-      for (; blanks; --blanks) {
-        content->push_back(' ');
-        content->append(t.space);
-      }
+      hex = number = false;
+      for (; blanks; --blanks) shift(t.space);
     } else if (!open) {
       content->push_back('[');
       open = true;
     }
-    content->push_back(' ');
-    content->append(glyph.tj);
+    if (!glyph.shift.empty()) shift(glyph.shift);
+    if (glyph.state < 0) continue;
+    if (!hex) content->push_back('<');
+    content->append(glyph.hex, 4);
+    hex = true;
+    number = false;
   }
+  if (hex) content->push_back('>');
   if (open) content->append("]TJ\n");
   if (scaled) content->append("100 Tz\n");
   if (stroked) content->append("0 Tr\n");

@@ -191,7 +191,7 @@ void PdfWriter::BeginPage(const PageFrame& f) {
 }
 
 void PdfWriter::Font(unsigned slot) {
-  if (slot >= kSlots) slot = 0;  // other characters' fonts are refused at the start
+  if (slot >= kSlots) slot = 0;  // the fonts beyond the four come in runs (RunLine)
   font_ = slot;
   font_set_ = true;
   char buf[32];

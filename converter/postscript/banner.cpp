@@ -2,6 +2,7 @@
 // "##id" marker in user texts.
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "decimal.h"
 #include "platform.h"
@@ -210,11 +211,15 @@ void InsertBanner() {
 }
 
 void CopyID(std::string& text, IdForm form) {
+  if (form == kIdRaw) {
+    text = RawWithId(std::move(text));
+    return;
+  }
   size_t at = text.find("##id");
   if (at == std::string::npos) return;
   // The user and host names are the system's, in UTF-8 where the input is.
   std::string id = Lay.IDString;
-  if (form != kIdRaw && Lay.bUtf8Texts) Utf8DecodeText(id);
+  if (Lay.bUtf8Texts) Utf8DecodeText(id);
   if (form == kIdEscaped) {
     // Escaping drops trailing blanks, which here would sit inside the text;
     // a stand-in last character keeps them.
@@ -225,9 +230,3 @@ void CopyID(std::string& text, IdForm form) {
   text.replace(at, 4, id);
 }
 
-std::string RawWithId(std::string text) {
-  CopyID(text, kIdRaw);
-  return text;
-}
-
-std::string RawName() { return Cfg.bFNSpecified ? RawWithId(Cfg.AltFileNameRaw) : Job.FNameRaw; }

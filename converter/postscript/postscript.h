@@ -55,7 +55,6 @@ void InsertBanner();
 // escaped for a PostScript string.
 enum IdForm { kIdRaw, kIdShown, kIdEscaped };
 void CopyID(std::string& text, IdForm form);
-std::string RawWithId(std::string text);  // CopyID into a copy, raw
 // Runs of several fonts (ps_runs.cpp): a line of runs, written as the
 // PostScript writer's RunLine (w: that writer, for the pieces of a run
 // longer than a string); the gaudy banner's file-name operand, "(name)" or

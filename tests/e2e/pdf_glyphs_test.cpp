@@ -69,6 +69,13 @@ std::string MutoolComplaints(const std::string& said) {
   return out;
 }
 
+// The pixels of a page inked more than a quarter of the scale.
+long InkedPixels(const GsGrayPage& page) {
+  long n = 0;
+  for (char c : page.pixels) n += static_cast<unsigned char>(c) < 192;
+  return n;
+}
+
 // Ghostscript's gray rendering of each page of the document file, text and
 // lines anti-aliased: glyphs drawn by Type 3 procedures and by a font's
 // rasteriser then differ by shades at their edges, not by whole pixels.
@@ -114,12 +121,20 @@ struct GlyphCase {
   const char* options;
   const char* fixture;
   uint32_t needs;  // a character a system font must draw, or 0
+  // The pixels that may differ, by the PostScript page's inked ones.
+  double differ = 0.2;
 };
 void PrintTo(const GlyphCase& c, std::ostream* os) { *os << c.options << " " << c.fixture; }
 
+// The PostScript draws the CJK face's strokes thinner, to the printing
+// font's weight, and the embedded face keeps its own: nearly half as many
+// pixels as the text inks differ there (where the glyphs stand is checked
+// by PdfColumns). Elsewhere Type 3 glyphs and the font rasteriser shade a
+// few edges apart: up to a sixth; a banner drawn at the text's size in
+// place of its own 10 points makes nearly half differ.
 const GlyphCase kGlyphCases[] = {
-    {"-foC", "unicode/chinese.txt", 0x4E2D},
-    {"-foC", "unicode/japanese.txt", 0x65C5},
+    {"-foC", "unicode/chinese.txt", 0x4E2D, 0.6},
+    {"-foC", "unicode/japanese.txt", 0x65C5, 0.6},
     {"-foC", "unicode/russian.txt", 0x0416},
     {"-foC", "unicode/greek.txt", 0x03A3},
     {"-foC", "unicode/boxes_cyrillic.txt", 0x2500},
@@ -130,8 +145,10 @@ const GlyphCase kGlyphCases[] = {
     // Proportional fonts: the glyphs' own widths; Times' bold banner.
     {"-foTR", "utf8/sample.utf8.txt", 0x2554},
     {"-foH -ln -bx", "unicode/greek.txt", 0x03A3},
-    // A file name of Cyrillic letters in the bold banner.
+    // A file name of Cyrillic letters in the bold banner; with a text of
+    // 12 points, whose mail header takes the banner's glyphs at its size.
     {"-foC", "unicode/Отчёт.txt", 0x041E},
+    {"-foC12 -mo2", "unicode/Отчёт.txt", 0x041E},
     {"-foC -mo2", "unicode/russian.txt", 0x0416},
 };
 
@@ -167,11 +184,8 @@ TEST_P(PdfGlyphs, PagesOfThePostScriptAndTheTextBack) {
   for (size_t p = 0; p < got.size(); ++p) {
     long differ = DifferingPixels(want[p], got[p]);
     EXPECT_GE(differ, 0) << "page " << p + 1 << ": another size";
-    // Type 3 glyphs and a font's rasteriser shade edges differently, and
-    // the PostScript draws a CJK face's strokes thinner (to the printing
-    // font's weight), which the embedded face keeps: up to 0.3 % here.
-    // Glyphs 5 % too wide move far more; their columns are checked below.
-    EXPECT_LE(differ, static_cast<long>(want[p].pixels.size() / 250)) << "page " << p + 1;
+    EXPECT_LE(differ, static_cast<long>(c.differ * static_cast<double>(InkedPixels(want[p]))))
+        << "page " << p + 1;
   }
 
   RunResult text = Tool("pdftotext", {"-layout", "-enc", "UTF-8", file, "-"});
@@ -348,7 +362,7 @@ TEST(FontSubsets, CutsTheGlyphsAskedForOrSaysWhy) {
   if (!kHaveFontSubsets) GTEST_SKIP() << FontSubsetsVersion();
   FontSubset none;
   std::string why;
-  EXPECT_FALSE(SubsetFace("/nonexistent/face.ttf", 0, {1}, &none, &why));
+  EXPECT_FALSE(SubsetFace("/nonexistent/face.ttf", 0, {0x0416}, {1}, &none, &why));
   EXPECT_NE(why.find("/nonexistent/face.ttf"), std::string::npos) << why;
   FontSearch* search = OpenFontSearch("Courier");
   const int face = search ? CoveringFace(search, 0x0416) : -1;
@@ -361,11 +375,24 @@ TEST(FontSubsets, CutsTheGlyphsAskedForOrSaysWhy) {
   const SystemFace sf = FaceOf(search, face);
   CloseFontSearch(search);
   FontSubset cut;
-  ASSERT_TRUE(SubsetFace(sf.file, sf.index, {place.gid}, &cut, &why)) << why;
+  ASSERT_TRUE(SubsetFace(sf.file, sf.index, {0x0416}, {place.gid}, &cut, &why)) << why;
   EXPECT_GT(cut.bytes.size(), 0u);
+  // Glyph 0 and the one asked for, renumbered 1.
+  EXPECT_EQ(cut.gids, std::vector<uint32_t>{1});
   EXPECT_LT(cut.bytes.size(), ReadFileBytes(sf.file).size() / 2) << sf.file;
   EXPECT_GT(cut.em, 0u);
   EXPECT_LT(cut.bbox[0], cut.bbox[2]);
+  // As many characters as a long Chinese text has, spread over the face
+  // (HarfBuzz fails to keep the glyph ids of such a set).
+  search = OpenFontSearch("Courier");
+  const int han = search ? CoveringFace(search, 0x4E2D) : -1;
+  const SystemFace cjk = han >= 0 ? FaceOf(search, han) : SystemFace();
+  CloseFontSearch(search);
+  if (han < 0) return;
+  std::vector<uint32_t> cps;
+  for (uint32_t cp = 0x4E00; cp < 0x9FA5; cp += 3) cps.push_back(cp);
+  FontSubset many;
+  EXPECT_TRUE(SubsetFace(cjk.file, cjk.index, cps, {}, &many, &why)) << why;
 }
 
 }  // namespace
