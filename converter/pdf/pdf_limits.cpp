@@ -25,11 +25,10 @@ bool StandardTextFont(const char* name) {
 
 // What the run asks for that PDF output cannot do yet, or null.
 const char* Unsupported() {
-  if (Cfg.bIBMPCFont) return "the PC font yet: choose another font with -fo";
   for (int i = 0; i < 2; ++i)
-    if (!StandardTextFont(Cfg.Font[i]))
+    if (!StandardTextFont(Cfg.Font[i]) && strcmp(Cfg.Font[i], "IBMPCFont") != 0)
       return "fonts other than Courier, Helvetica and Times yet: choose one of them with -fo";
-  if (!Cfg.bISO8859 || Cfg.bUtf8Input) return "encodings other than ISO 8859-1 yet (-en)";
+  if (Cfg.bUtf8Input) return "UTF-8 input yet (-enu)";
   if (Cfg.PagesUp != 1) return "2-up and 4-up pages yet (-up)";
   if (Cfg.bBannerOn && Cfg.bGaudyMode) return "the gaudy banner yet (-ga, -g1)";
   if (Cfg.bBackText) return "the watermark yet (-wm)";

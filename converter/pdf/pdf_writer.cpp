@@ -2,35 +2,32 @@
 // they are made: the fonts and the shared resources at the beginning, each
 // page and its compressed content stream when the page ends, and the page
 // tree, catalog, information, cross-reference table and trailer at the end.
-// Page k's objects have fixed numbers (kFirstPage + 2k and the one after),
-// so the page tree needs no list of them; what grows with the pages is one
-// offset an object.
+// Page k's objects have fixed numbers (the first page's + 2k and the one
+// after), so the page tree needs no list of them; what grows with the
+// pages is one offset an object.
 //
 // Drawing follows the prolog: the page is scaled by 0.05 (the layout's
 // units are 1/20 point), turned as Landscape turns it, and a line is shown
 // at its baseline from the column's left edge (B).
 #include "pdf_writer.h"
 
-#include <zlib.h>
-
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
-#include <vector>
 
 #include "decimal.h"
-#include "pdf_fonts.h"
+#include "pdf_file.h"
+#include "pdf_font_objects.h"
 #include "platform.h"
 #include "zebo.h"
 
 namespace {
 
-// Object numbers: the frame's, then one a font slot's font, then the pages.
-enum : uint32_t { kCatalog = 1, kPageTree, kInfo, kEncoding, kToUnicode, kResources, kFonts };
+// Object numbers: the frame's first, then the fonts and the shared
+// resources as BeginDocument writes them, then two a page.
+enum : uint32_t { kCatalog = 1, kPageTree, kInfo, kFirstFree };
 constexpr unsigned kSlots = 4;
-constexpr uint32_t kFirstPage = kFonts + kSlots;
 
 class PdfWriter final : public PageWriter {
  public:
@@ -47,82 +44,22 @@ class PdfWriter final : public PageWriter {
   void Decoration(Decor what, int32_t a, int32_t b) override;
 
  private:
-  void Put(const char* text, size_t len) {
-    Out.Writer.Write(text, len);
-    pos_ += len;
-  }
-  void Put(const std::string& text) { Put(text.data(), text.size()); }
-  template <size_t N>
-  void Put(const char (&literal)[N]) { Put(literal, N - 1); }
-  void PutF(const char* format, ...) __attribute__((format(printf, 2, 3)));
-  void BeginObject(uint32_t n);
-  void Stream(uint32_t n, const std::string& data);
   void Add(const char* text, size_t len) { content_.append(text, len); }
   template <size_t N>
   void Add(const char (&literal)[N]) { content_.append(literal, N - 1); }
+  uint32_t PageObject(uint32_t k) const { return first_page_ + 2 * k; }
 
-  std::vector<uint64_t> offsets_;  // of object n at n
-  uint64_t pos_ = 0;
+  PdfFile file_;
+  uint32_t resources_ = 0, first_page_ = 0;
   uint32_t pages_ = 0;
   uint16_t left_ = 0;
   PageFrame frame_ = {};
   unsigned font_ = 0;
   bool font_set_ = false;
   std::string title_;
-  std::string content_;             // the page being made
-  std::vector<unsigned char> packed_;  // and compressed
+  std::string content_;  // the page being made
   std::string escaped_;
 };
-
-void PdfWriter::PutF(const char* format, ...) {
-  char buf[512];
-  va_list ap;
-  va_start(ap, format);
-  int n = vsnprintf(buf, sizeof buf, format, ap);
-  va_end(ap);
-  if (n > 0) Put(buf, static_cast<size_t>(n) < sizeof buf ? static_cast<size_t>(n) : sizeof buf - 1);
-}
-
-void PdfWriter::BeginObject(uint32_t n) {
-  if (offsets_.size() <= n) offsets_.resize(n + 1, 0);
-  offsets_[n] = pos_;
-  PutF("%u 0 obj\n", n);
-}
-
-// A stream object of data, compressed.
-void PdfWriter::Stream(uint32_t n, const std::string& data) {
-  uLongf size = compressBound(static_cast<uLong>(data.size()));
-  packed_.resize(size);
-  if (compress2(packed_.data(), &size, reinterpret_cast<const Bytef*>(data.data()),
-                static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION) != Z_OK) {
-    Say("%sNot enough free memory available!\n", Out.VerString);
-    MyExit(1, 0);
-  }
-  BeginObject(n);
-  PutF("<< /Length %lu /Filter /FlateDecode >>\nstream\n", static_cast<unsigned long>(size));
-  Put(reinterpret_cast<const char*>(packed_.data()), size);
-  Put("\nendstream\nendobj\n");
-}
-
-// A text as a PDF string: the parentheses, the backslash and the bytes
-// outside printable ASCII escaped.
-std::string PdfString(const char* text) {
-  std::string out = "(";
-  for (const char* p = text; *p; ++p) {
-    unsigned char c = static_cast<unsigned char>(*p);
-    if (c == '(' || c == ')' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 32 || c > 126) {
-      char oct[8];
-      snprintf(oct, sizeof oct, "\\%03o", c);
-      out += oct;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + ")";
-}
 
 // The font of each slot as the setup gives it: 0 the body font, 1 and 2
 // the bold font, 3 the tag's Helvetica.
@@ -138,21 +75,21 @@ void PdfWriter::BeginDocument(const char* title) {
   OpenDocumentOutput(nullptr);
   title_ = title;
   content_.reserve(1 << 16);
-  Put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
-  BeginObject(kEncoding);
-  Put(PdfEncoding());
-  Put("\nendobj\n");
-  Stream(kToUnicode, PdfToUnicode());
-  BeginObject(kResources);
-  Put("<< /ProcSet [/PDF /Text] /Font <<");
-  for (unsigned i = 0; i < kSlots; ++i) PutF(" /F%u %u 0 R", i, kFonts + i);
-  Put(" >> >>\nendobj\n");
+  file_.Reset(kFirstFree);
+  file_.Put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+  const char* names[kSlots];
+  uint32_t sizes[kSlots], fonts[kSlots];
   for (unsigned i = 0; i < kSlots; ++i) {
-    BeginObject(kFonts + i);
-    PutF("<< /Type /Font /Subtype /Type1 /BaseFont /%s /Encoding %u 0 R /ToUnicode %u 0 R >>\n"
-         "endobj\n",
-         SlotFont(i), kEncoding, kToUnicode);
+    names[i] = SlotFont(i);
+    sizes[i] = SlotSize(i);
   }
+  WriteSlotFonts(file_, names, sizes, kSlots, Lay.YDecrement, fonts);
+  resources_ = file_.NewObject();
+  file_.BeginObject(resources_);
+  file_.Put("<< /ProcSet [/PDF /Text] /Font <<");
+  for (unsigned i = 0; i < kSlots; ++i) file_.PutF(" /F%u %u 0 R", i, fonts[i]);
+  file_.Put(" >> >>\nendobj\n");
+  first_page_ = file_.NewObject();
   Out.bPrologDone = 1;
   CheckOutput();
 }
@@ -236,12 +173,13 @@ void PdfWriter::TextLine(int32_t y, const char* text, size_t len, bool plain) {
 
 void PdfWriter::EndPage() {
   Add("ET Q\n");
-  uint32_t page = kFirstPage + 2 * pages_;
-  BeginObject(page);
-  PutF("<< /Type /Page /Parent %u 0 R /MediaBox [0 0 %u %u] /Resources %u 0 R /Contents %u 0 R >>\n"
-       "endobj\n",
-       kPageTree, Cfg.Paper.mediawidth, Cfg.Paper.mediaheight, kResources, page + 1);
-  Stream(page + 1, content_);
+  uint32_t page = PageObject(pages_);
+  file_.Reserve(page + 2);
+  file_.BeginObject(page);
+  file_.PutF("<< /Type /Page /Parent %u 0 R /MediaBox [0 0 %u %u] /Resources %u 0 R /Contents %u 0 R >>\n"
+             "endobj\n",
+             kPageTree, Cfg.Paper.mediawidth, Cfg.Paper.mediaheight, resources_, page + 1);
+  file_.Stream(page + 1, content_);
   ++pages_;
   ++Job.SheetNo;
   CheckOutput();
@@ -262,25 +200,20 @@ std::string PdfDate() {
 }
 
 void PdfWriter::EndDocument() {
-  BeginObject(kPageTree);
-  PutF("<< /Type /Pages /Count %u /Kids [", pages_);
-  for (uint32_t k = 0; k < pages_; ++k) PutF(k % 10 ? " %u 0 R" : "\n%u 0 R", kFirstPage + 2 * k);
-  Put("\n] >>\nendobj\n");
-  BeginObject(kCatalog);
-  PutF("<< /Type /Catalog /Pages %u 0 R >>\nendobj\n", kPageTree);
-  BeginObject(kInfo);
-  Put("<< /Title ");
-  Put(PdfString(title_.c_str()));
-  Put(" /Creator (ZEBO V" ZEBO_VERSION ") /Producer (ZEBO V" ZEBO_VERSION ") /CreationDate ");
-  Put(PdfDate());
-  Put(" >>\nendobj\n");
-  uint64_t xref = pos_;
-  PutF("xref\n0 %lu\n0000000000 65535 f \n", static_cast<unsigned long>(offsets_.size()));
-  for (size_t n = 1; n < offsets_.size(); ++n)
-    PutF("%010llu 00000 n \n", static_cast<unsigned long long>(offsets_[n]));
-  PutF("trailer\n<< /Size %lu /Root %u 0 R /Info %u 0 R >>\nstartxref\n%llu\n%%%%EOF\n",
-       static_cast<unsigned long>(offsets_.size()), kCatalog, kInfo,
-       static_cast<unsigned long long>(xref));
+  file_.Reserve(PageObject(pages_));
+  file_.BeginObject(kPageTree);
+  file_.PutF("<< /Type /Pages /Count %u /Kids [", pages_);
+  for (uint32_t k = 0; k < pages_; ++k) file_.PutF(k % 10 ? " %u 0 R" : "\n%u 0 R", PageObject(k));
+  file_.Put("\n] >>\nendobj\n");
+  file_.BeginObject(kCatalog);
+  file_.PutF("<< /Type /Catalog /Pages %u 0 R >>\nendobj\n", kPageTree);
+  file_.BeginObject(kInfo);
+  file_.Put("<< /Title ");
+  file_.Put(PdfString(title_));
+  file_.Put(" /Creator (ZEBO V" ZEBO_VERSION ") /Producer (ZEBO V" ZEBO_VERSION ") /CreationDate ");
+  file_.Put(PdfDate());
+  file_.Put(" >>\nendobj\n");
+  file_.Close(kCatalog, kInfo);
 }
 
 }  // namespace

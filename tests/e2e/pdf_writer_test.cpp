@@ -97,6 +97,9 @@ const PdfCase kCases[] = {
     {"-foC -shs80l2 -bx", "pdfout/latin1.txt", "595 x 842 pts (A4)"},
     {"-foC -2c -sh -bx", "matrix/plain.txt", "595 x 842 pts (A4)"},
     {"-foH -ro -sh -bx -ln", "pdfout/latin1.txt", "595 x 842 pts (A4)"},
+    {"-nb", "pdftext/cp437.txt", "595 x 842 pts (A4)"},
+    {"-dk -ro", "pcfont/boxes.txt", "595 x 842 pts (A4)"},
+    {"-foC -ene", "pdftext/cp437.txt", "595 x 842 pts (A4)"},
 };
 
 class PdfPages : public ::testing::TestWithParam<PdfCase> {};
@@ -212,10 +215,8 @@ TEST(PdfWriter, RefusesWhatItCannotDrawYet) {
     const char* says;
   };
   const Refusal refusals[] = {
-      {"", "PDF output does not support the PC font yet: choose another font with -fo"},
       {"-foAGB", "PDF output does not support fonts other than Courier, Helvetica and Times yet"},
-      {"-foC -ene", "PDF output does not support encodings other than ISO 8859-1 yet (-en)"},
-      {"-foC -enu", "PDF output does not support encodings other than ISO 8859-1 yet (-en)"},
+      {"-foC -enu", "PDF output does not support UTF-8 input yet (-enu)"},
       {"-foC -up2", "PDF output does not support 2-up and 4-up pages yet (-up)"},
       {"-foC -ga", "PDF output does not support the gaudy banner yet"},
       {"-foC -wmDRAFT", "PDF output does not support the watermark yet (-wm)"},
