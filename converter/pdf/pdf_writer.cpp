@@ -1,16 +1,16 @@
 // The PDF document behind the page writer's calls. Objects are written as
 // they are made: the fonts and the shared resources at the beginning, each
-// page and its compressed content stream when the page ends, and the page
-// tree, catalog, information, cross-reference table and trailer at the end.
-// Page k's objects have fixed numbers (the first page's + 2k and the one
-// after), so the page tree needs no list of them; what grows with the
-// pages is one offset an object.
+// page and its compressed content stream when the page ends (pdf_sheets
+// puts it on its sheet), and the page tree, labels, bookmarks, catalog,
+// information, cross-reference table and trailer at the end. What grows
+// with the pages is an offset an object and a number a sheet.
 //
-// Drawing follows the prolog: the page is scaled by 0.05 (the layout's
-// units are 1/20 point), turned as Landscape turns it, and a line is shown
-// at its baseline from the column's left edge (B).
+// Drawing follows the prolog: a page's content is in the layout's units
+// (1/20 point), and a line is shown at its baseline from the column's
+// left edge (B), or struck over itself in man page mode (W).
 #include "pdf_writer.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -19,13 +19,14 @@
 #include "decimal.h"
 #include "pdf_file.h"
 #include "pdf_font_objects.h"
+#include "pdf_sheets.h"
 #include "platform.h"
 #include "zebo.h"
 
 namespace {
 
 // Object numbers: the frame's first, then the fonts and the shared
-// resources as BeginDocument writes them, then two a page.
+// resources as BeginDocument writes them, then the pages.
 enum : uint32_t { kCatalog = 1, kPageTree, kInfo, kFirstFree };
 constexpr unsigned kSlots = 4;
 
@@ -36,7 +37,7 @@ class PdfWriter final : public PageWriter {
   void BeginPage(const PageFrame& frame) override;
   void BeginColumn(uint16_t left) override { left_ = left; }
   void EndPage() override;
-  void EndFile() override {}
+  void EndFile() override;
   void Line(int32_t y, const char* text, size_t len) override;
   void ShowOn(const char* text, size_t len, bool overstrike) override;
   void TextLine(int32_t y, const char* text, size_t len, bool plain) override;
@@ -47,19 +48,37 @@ class PdfWriter final : public PageWriter {
   void Add(const char* text, size_t len) { content_.append(text, len); }
   template <size_t N>
   void Add(const char (&literal)[N]) { content_.append(literal, N - 1); }
-  uint32_t PageObject(uint32_t k) const { return first_page_ + 2 * k; }
+  void AddF(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void ManText(const char* text, size_t len);
+  void WrapMark(int32_t y);
 
   PdfFile file_;
-  uint32_t resources_ = 0, first_page_ = 0;
-  uint32_t pages_ = 0;
+  PdfSheets sheets_;
+  uint32_t resources_ = 0;
   uint16_t left_ = 0;
   PageFrame frame_ = {};
   unsigned font_ = 0;
   bool font_set_ = false;
+  bool in_file_ = false;
+  // Man page mode: where the line's text is (x from the column's left
+  // edge, in 1/20 point) and what the last characters were.
+  int32_t man_y_ = 0;
+  double man_x_ = 0, man_pen_ = -1;
+  bool man_back_ = false;
+  unsigned char man_prev_ = 0;
   std::string title_;
   std::string content_;  // the page being made
   std::string escaped_;
 };
+
+void PdfWriter::AddF(const char* format, ...) {
+  char buf[256];
+  va_list ap;
+  va_start(ap, format);
+  int n = vsnprintf(buf, sizeof buf, format, ap);
+  va_end(ap);
+  if (n > 0) Add(buf, static_cast<size_t>(n) < sizeof buf ? static_cast<size_t>(n) : sizeof buf - 1);
+}
 
 // The font of each slot as the setup gives it: 0 the body font, 1 and 2
 // the bold font, 3 the tag's Helvetica.
@@ -70,6 +89,9 @@ const char* SlotFont(unsigned slot) {
 uint32_t SlotSize(unsigned slot) {
   return slot == 0 || slot == 1 ? 2u * Cfg.FontSizeBy10 : slot == 2 ? 200u : 2u * Cfg.IDFontSizeBy10;
 }
+
+// The document's standard fonts beyond the slots: the wrap mark's Symbol.
+const char* const kWrapFont = "/FS";
 
 void PdfWriter::BeginDocument(const char* title) {
   OpenDocumentOutput(nullptr);
@@ -84,12 +106,18 @@ void PdfWriter::BeginDocument(const char* title) {
     sizes[i] = SlotSize(i);
   }
   WriteSlotFonts(file_, names, sizes, kSlots, Lay.YDecrement, fonts);
+  uint32_t symbol = 0;
+  if (Cfg.bWrapMark) {
+    symbol = file_.NewObject();
+    file_.Object(symbol, "<< /Type /Font /Subtype /Type1 /BaseFont /Symbol >>");
+  }
   resources_ = file_.NewObject();
   file_.BeginObject(resources_);
   file_.Put("<< /ProcSet [/PDF /Text] /Font <<");
   for (unsigned i = 0; i < kSlots; ++i) file_.PutF(" /F%u %u 0 R", i, fonts[i]);
+  if (symbol) file_.PutF(" %s %u 0 R", kWrapFont, symbol);
   file_.Put(" >> >>\nendobj\n");
-  first_page_ = file_.NewObject();
+  sheets_.Begin(&file_, resources_, kPageTree);
   Out.bPrologDone = 1;
   CheckOutput();
 }
@@ -98,15 +126,18 @@ void PdfWriter::BeginPage(const PageFrame& f) {
   left_ = f.Left;
   frame_ = f;
   content_.clear();
-  Add("q 0.05 0 0 0.05 0 0 cm\n");
-  if (Cfg.bLandscape) {
-    char buf[64];
-    decimal::Text t(buf);
-    t << "0 1 -1 0 0 0 cm 1 0 0 1 0 -" << uint32_t{Lay.PaperH} << " cm\n";
-    Add(buf, t.Length());
+  if (!in_file_) {
+    sheets_.FileBegins(Cfg.bFNSpecified ? Cfg.AltFileNameRaw : Job.FNameRaw);
+    in_file_ = true;
   }
   Add("BT\n");
   if (font_set_) Font(font_);
+}
+
+void PdfWriter::EndFile() {
+  sheets_.EndFile();
+  in_file_ = false;
+  CheckOutput();
 }
 
 void PdfWriter::Font(unsigned slot) {
@@ -121,7 +152,8 @@ void PdfWriter::Font(unsigned slot) {
 
 // The drawings of BoxPage and ShadePage, outside the page's text object.
 // The watermark and the tag are refused at the start of the run.
-void PdfWriter::Decoration(Decor what, int32_t, int32_t) {
+void PdfWriter::Decoration(Decor what, int32_t a, int32_t) {
+  if (what == Decor::kWrapMark) return WrapMark(a);
   const PageFrame& f = frame_;
   char buf[160];
   if (what == Decor::kBoxPage) {
@@ -144,9 +176,25 @@ void PdfWriter::Decoration(Decor what, int32_t, int32_t) {
   }
 }
 
+// The mark of a wrapped line: Symbol's carriage return at four fifths of
+// the body size, 3 points right of the text (WR).
+void PdfWriter::WrapMark(int32_t y) {
+  AddF("ET q BT %s %u Tf 1 0 0 1 %d %d Tm (\\277) Tj ET Q BT\n", kWrapFont, 8u * Cfg.FontSizeBy10 / 5u,
+       left_ + frame_.Width + 60, y);
+}
+
 // "1 0 0 1 x y Tm (text) Tj": the escapes of a PostScript string are those
 // of a PDF string.
 void PdfWriter::Line(int32_t y, const char* text, size_t len) {
+  if (Cfg.bManMode) {
+    man_y_ = y;
+    man_x_ = 0;
+    man_pen_ = -1;
+    man_back_ = false;
+    man_prev_ = 0;
+    ManText(text, len);
+    return;
+  }
   char buf[48];
   decimal::Text t(buf);
   t << "1 0 0 1 " << uint32_t{left_} << " " << y << " Tm (";
@@ -155,7 +203,65 @@ void PdfWriter::Line(int32_t y, const char* text, size_t len) {
   Add(")Tj\n");
 }
 
-void PdfWriter::ShowOn(const char* text, size_t len, bool) {
+// The prolog's W and WS: every character is shown, a backspace steps back
+// a cell, and a character struck over itself is struck a twelfth of a cell
+// to the right (bold), the point coming back after it. Man page mode has
+// Courier or the PC font, 600 units a cell.
+void PdfWriter::ManText(const char* text, size_t len) {
+  const double cell = 0.6 * SlotSize(font_);
+  std::string run;
+  size_t chars = 0;  // in the run
+  auto flush = [&]() {
+    if (run.empty()) return;
+    Add("(");
+    Add(run.data(), run.size());
+    Add(")Tj\n");
+    man_pen_ += cell * static_cast<double>(chars);
+    run.clear();
+    chars = 0;
+  };
+  for (size_t i = 0; i < len;) {
+    // One character of the escaped text: its byte and its escaped form.
+    size_t n = 1;
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\\' && i + 1 < len) {
+      if (text[i + 1] >= '0' && text[i + 1] <= '7' && i + 3 < len) {
+        n = 4;
+        c = static_cast<unsigned char>((text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 + (text[i + 3] - '0'));
+      } else {
+        n = 2;
+        c = static_cast<unsigned char>(text[i + 1]);
+      }
+    }
+    double off = 0;
+    if (man_back_ && man_prev_ == c) off = cell / 12;
+    const double at = man_x_ + off;
+    if (at != man_pen_) {
+      flush();
+      AddF("1 0 0 1 %.2f %d Tm\n", left_ + at, man_y_);
+      man_pen_ = at;
+    }
+    run.append(text + i, n);
+    ++chars;
+    man_x_ = at + cell - off;
+    if (c == 8) {
+      man_x_ -= 2 * cell;
+      man_back_ = true;
+    } else {
+      man_prev_ = c;
+      man_back_ = false;
+    }
+    i += n;
+    if (off != 0) flush();
+  }
+  flush();
+}
+
+void PdfWriter::ShowOn(const char* text, size_t len, bool overstrike) {
+  if (overstrike) {
+    ManText(text, len);
+    return;
+  }
   Add("(");
   Add(text, len);
   Add(")Tj\n");
@@ -172,16 +278,8 @@ void PdfWriter::TextLine(int32_t y, const char* text, size_t len, bool plain) {
 }
 
 void PdfWriter::EndPage() {
-  Add("ET Q\n");
-  uint32_t page = PageObject(pages_);
-  file_.Reserve(page + 2);
-  file_.BeginObject(page);
-  file_.PutF("<< /Type /Page /Parent %u 0 R /MediaBox [0 0 %u %u] /Resources %u 0 R /Contents %u 0 R >>\n"
-             "endobj\n",
-             kPageTree, Cfg.Paper.mediawidth, Cfg.Paper.mediaheight, resources_, page + 1);
-  file_.Stream(page + 1, content_);
-  ++pages_;
-  ++Job.SheetNo;
+  Add("ET\n");
+  sheets_.Page(content_, Job.PageNo_PS);
   CheckOutput();
 }
 
@@ -200,13 +298,12 @@ std::string PdfDate() {
 }
 
 void PdfWriter::EndDocument() {
-  file_.Reserve(PageObject(pages_));
-  file_.BeginObject(kPageTree);
-  file_.PutF("<< /Type /Pages /Count %u /Kids [", pages_);
-  for (uint32_t k = 0; k < pages_; ++k) file_.PutF(k % 10 ? " %u 0 R" : "\n%u 0 R", PageObject(k));
-  file_.Put("\n] >>\nendobj\n");
+  sheets_.Close();
+  sheets_.WriteTree();
   file_.BeginObject(kCatalog);
-  file_.PutF("<< /Type /Catalog /Pages %u 0 R >>\nendobj\n", kPageTree);
+  file_.PutF("<< /Type /Catalog /Pages %u 0 R", kPageTree);
+  file_.Put(sheets_.CatalogEntries());
+  file_.Put(" >>\nendobj\n");
   file_.BeginObject(kInfo);
   file_.Put("<< /Title ");
   file_.Put(PdfString(title_));

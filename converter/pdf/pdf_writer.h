@@ -15,3 +15,8 @@ void RefusePdfLimits();
 void RefusePdfGlyphs();
 
 PageWriter* PdfPages();
+
+// Whether reverse order collects the document's pages to write them back
+// last first: under -in, unless the output is PDF, whose writer orders
+// its pages itself.
+bool ReverseCollects();

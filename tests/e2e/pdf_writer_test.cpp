@@ -217,14 +217,9 @@ TEST(PdfWriter, RefusesWhatItCannotDrawYet) {
   const Refusal refusals[] = {
       {"-foAGB", "PDF output does not support fonts other than Courier, Helvetica and Times yet"},
       {"-foC -enu", "PDF output does not support UTF-8 input yet (-enu)"},
-      {"-foC -up2", "PDF output does not support 2-up and 4-up pages yet (-up)"},
       {"-foC -ga", "PDF output does not support the gaudy banner yet"},
       {"-foC -wmDRAFT", "PDF output does not support the watermark yet (-wm)"},
       {"-foC -id", "PDF output does not support the identification tag yet (-id)"},
-      {"-foC -mo1", "PDF output does not support man page mode yet (-mo)"},
-      {"-foC -in", "PDF output does not support reverse order yet (-in)"},
-      {"-foC -dp", "PDF output does not support duplex printing yet (-dp)"},
-      {"-foC -cp2", "PDF output does not support copies yet (-cp)"},
       {"-foC -eh", "PDF output does not support PostScript job controls"},
   };
   for (const Refusal& c : refusals) {
