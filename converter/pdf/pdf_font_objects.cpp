@@ -16,106 +16,81 @@
 #include "pdf_pc_font.h"
 #include "zebo.h"
 
-namespace {
+bool PdfFontObjects::European() const { return !Cfg.bISO8859 || Cfg.bIBMPCFont; }
 
-class FontWriter {
- public:
-  explicit FontWriter(PdfFile& file) : file_(file) {}
+uint32_t PdfFontObjects::Slot(const char* name, uint32_t size, int32_t pitch, bool encoded) {
+  if (std::string(name) == "IBMPCFont") return PcFont(PcCellTop(pitch, size));
+  return Standard(name, encoded);
+}
 
-  uint32_t Slot(const char* name, uint32_t size, int32_t pitch) {
-    if (std::string(name) == "IBMPCFont") return PcFont(PcCellTop(pitch, size));
-    auto at = text_fonts_.find(name);
-    if (at != text_fonts_.end()) return at->second;
-    return text_fonts_[name] = TextFont(name, true);
+uint32_t PdfFontObjects::TextEncoding() {
+  if (!encoding_) {
+    encoding_ = file_.NewObject();
+    file_.Object(encoding_, PdfEncoding(European()));
   }
+  return encoding_;
+}
 
- private:
-  bool European() const { return !Cfg.bISO8859 || Cfg.bIBMPCFont; }
-
-  uint32_t TextEncoding() {
-    if (!encoding_) {
-      encoding_ = file_.NewObject();
-      file_.Object(encoding_, PdfEncoding(European()));
-    }
-    return encoding_;
+uint32_t PdfFontObjects::ToUnicode(uint32_t& obj, void (*make)(uint16_t[256])) {
+  if (!obj) {
+    uint16_t map[256];
+    make(map);
+    obj = file_.NewObject();
+    file_.Stream(obj, PdfToUnicode(map));
   }
+  return obj;
+}
 
-  uint32_t ToUnicode(uint32_t& obj, void (*make)(uint16_t[256])) {
+uint32_t PdfFontObjects::Standard(const char* name, bool encoded) {
+  const std::string key = std::string(name) + (encoded ? "+" : "");
+  auto at = text_fonts_.find(key);
+  if (at != text_fonts_.end()) return at->second;
+  std::string dict = std::string("<< /Type /Font /Subtype /Type1 /BaseFont /") + name;
+  if (encoded) {
+    uint32_t enc = TextEncoding();
+    uint32_t uni = ToUnicode(text_unicode_, European() ? EuropeanUnicode : IsoUnicode);
+    dict += " /Encoding " + std::to_string(enc) + " 0 R /ToUnicode " + std::to_string(uni) + " 0 R";
+  }
+  dict += " >>";
+  uint32_t n = file_.NewObject();
+  file_.Object(n, dict);
+  return text_fonts_[key] = n;
+}
+
+uint32_t PdfFontObjects::PcFont(double top) {
+  auto at = pc_fonts_.find(top);
+  if (at != pc_fonts_.end()) return at->second;
+  if (!borrowed_[0]) {
+    // Courier in the European set (the re-encoded Courier the glyphs
+    // show), Symbol and Times-Roman in their own encodings.
+    borrowed_[0] = Standard("Courier", true);
+    borrowed_[1] = Standard("Symbol", false);
+    borrowed_[2] = Standard("Times-Roman", false);
+  }
+  ::PcFont font = MakePcFont(top);
+  std::string procs;
+  for (const PcGlyph& g : font.glyphs) {
+    uint32_t& obj = glyphs_[g.content];
     if (!obj) {
-      uint16_t map[256];
-      make(map);
       obj = file_.NewObject();
-      file_.Stream(obj, PdfToUnicode(map));
+      file_.PlainStream(obj, g.content);
     }
-    return obj;
+    procs += " /" + g.name + " " + std::to_string(obj) + " 0 R";
   }
-
-  // A standard font by name; encoded: in the document's set, with its map.
-  uint32_t TextFont(const char* name, bool encoded) {
-    std::string dict = std::string("<< /Type /Font /Subtype /Type1 /BaseFont /") + name;
-    if (encoded) {
-      uint32_t enc = TextEncoding();
-      uint32_t uni = ToUnicode(text_unicode_, European() ? EuropeanUnicode : IsoUnicode);
-      dict += " /Encoding " + std::to_string(enc) + " 0 R /ToUnicode " + std::to_string(uni) + " 0 R";
-    }
-    dict += " >>";
-    uint32_t n = file_.NewObject();
-    file_.Object(n, dict);
-    return n;
-  }
-
-  uint32_t PcFont(double top) {
-    auto at = pc_fonts_.find(top);
-    if (at != pc_fonts_.end()) return at->second;
-    if (!borrowed_[0]) {
-      // Courier in the European set (the re-encoded Courier the glyphs
-      // show), Symbol and Times-Roman in their own encodings.
-      auto courier = text_fonts_.find("Courier");
-      borrowed_[0] = courier != text_fonts_.end() ? courier->second : TextFont("Courier", true);
-      text_fonts_["Courier"] = borrowed_[0];
-      borrowed_[1] = TextFont("Symbol", false);
-      borrowed_[2] = TextFont("Times-Roman", false);
-    }
-    ::PcFont font = MakePcFont(top);
-    std::string procs;
-    for (const PcGlyph& g : font.glyphs) {
-      uint32_t& obj = glyphs_[g.content];
-      if (!obj) {
-        obj = file_.NewObject();
-        file_.PlainStream(obj, g.content);
-      }
-      procs += " /" + g.name + " " + std::to_string(obj) + " 0 R";
-    }
-    uint32_t uni = ToUnicode(pc_unicode_, PcFontUnicode);
-    char head[160];
-    snprintf(head, sizeof head,
-             "<< /Type /Font /Subtype /Type3 /FontBBox [0 -200 600 %.0f] "
-             "/FontMatrix [0.001 0 0 0.001 0 0]\n/CharProcs <<",
-             top + 0.5);
-    std::string dict = head + procs + " >>\n/Encoding << /Type /Encoding /Differences [0";
-    for (int c = 0; c < 256; ++c) dict += (c % 8 ? " /" : "\n/") + font.names[c];
-    dict += "\n] >>\n/FirstChar 0 /LastChar 255 /Widths [";
-    for (int c = 0; c < 256; ++c) dict += c % 16 ? " 600" : "\n600";
-    dict += "\n]\n/Resources << /Font << /C " + std::to_string(borrowed_[0]) + " 0 R /S " +
-            std::to_string(borrowed_[1]) + " 0 R /T " + std::to_string(borrowed_[2]) +
-            " 0 R >> >>\n/ToUnicode " + std::to_string(uni) + " 0 R >>";
-    uint32_t n = file_.NewObject();
-    file_.Object(n, dict);
-    return pc_fonts_[top] = n;
-  }
-
-  PdfFile& file_;
-  uint32_t encoding_ = 0, text_unicode_ = 0, pc_unicode_ = 0;
-  uint32_t borrowed_[3] = {0, 0, 0};
-  std::map<std::string, uint32_t> text_fonts_;
-  std::map<double, uint32_t> pc_fonts_;
-  std::map<std::string, uint32_t> glyphs_;  // glyph streams by content
-};
-
-}  // namespace
-
-void WriteSlotFonts(PdfFile& file, const char* const names[], const uint32_t sizes[],
-                    unsigned slots, int32_t pitch, uint32_t obj[]) {
-  FontWriter fonts(file);
-  for (unsigned i = 0; i < slots; ++i) obj[i] = fonts.Slot(names[i], sizes[i], pitch);
+  uint32_t uni = ToUnicode(pc_unicode_, PcFontUnicode);
+  char head[160];
+  snprintf(head, sizeof head,
+           "<< /Type /Font /Subtype /Type3 /FontBBox [0 -200 600 %.0f] "
+           "/FontMatrix [0.001 0 0 0.001 0 0]\n/CharProcs <<",
+           top + 0.5);
+  std::string dict = head + procs + " >>\n/Encoding << /Type /Encoding /Differences [0";
+  for (int c = 0; c < 256; ++c) dict += (c % 8 ? " /" : "\n/") + font.names[c];
+  dict += "\n] >>\n/FirstChar 0 /LastChar 255 /Widths [";
+  for (int c = 0; c < 256; ++c) dict += c % 16 ? " 600" : "\n600";
+  dict += "\n]\n/Resources << /Font << /C " + std::to_string(borrowed_[0]) + " 0 R /S " +
+          std::to_string(borrowed_[1]) + " 0 R /T " + std::to_string(borrowed_[2]) +
+          " 0 R >> >>\n/ToUnicode " + std::to_string(uni) + " 0 R >>";
+  uint32_t n = file_.NewObject();
+  file_.Object(n, dict);
+  return pc_fonts_[top] = n;
 }

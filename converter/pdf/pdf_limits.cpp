@@ -29,9 +29,6 @@ const char* Unsupported() {
     if (!StandardTextFont(Cfg.Font[i]) && strcmp(Cfg.Font[i], "IBMPCFont") != 0)
       return "fonts other than Courier, Helvetica and Times yet: choose one of them with -fo";
   if (Cfg.bUtf8Input) return "UTF-8 input yet (-enu)";
-  if (Cfg.bBannerOn && Cfg.bGaudyMode) return "the gaudy banner yet (-ga, -g1)";
-  if (Cfg.bBackText) return "the watermark yet (-wm)";
-  if (Cfg.bPrintName) return "the identification tag yet (-id)";
   if (Cfg.bManualFeed || Cfg.bManualFeedPage1 || Cfg.bTray)
     return "printer controls (-mf, -ty)";
   if (Cfg.bExtendErr || Cfg.bControlD || Cfg.bPSTiming)

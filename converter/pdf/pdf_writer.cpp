@@ -10,6 +10,7 @@
 // left edge (B), or struck over itself in man page mode (W).
 #include "pdf_writer.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "decimal.h"
+#include "pdf_decorations.h"
 #include "pdf_file.h"
 #include "pdf_font_objects.h"
 #include "pdf_sheets.h"
@@ -50,7 +52,6 @@ class PdfWriter final : public PageWriter {
   void Add(const char (&literal)[N]) { content_.append(literal, N - 1); }
   void AddF(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void ManText(const char* text, size_t len);
-  void WrapMark(int32_t y);
 
   PdfFile file_;
   PdfSheets sheets_;
@@ -90,33 +91,35 @@ uint32_t SlotSize(unsigned slot) {
   return slot == 0 || slot == 1 ? 2u * Cfg.FontSizeBy10 : slot == 2 ? 200u : 2u * Cfg.IDFontSizeBy10;
 }
 
-// The document's standard fonts beyond the slots: the wrap mark's Symbol.
-const char* const kWrapFont = "/FS";
-
 void PdfWriter::BeginDocument(const char* title) {
   OpenDocumentOutput(nullptr);
   title_ = title;
   content_.reserve(1 << 16);
   file_.Reset(kFirstFree);
   file_.Put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
-  const char* names[kSlots];
-  uint32_t sizes[kSlots], fonts[kSlots];
+  PdfFontObjects fonts(file_);
+  // The tag's Helvetica is in its own encoding, as in PostScript, unless
+  // -enu decodes letters into it.
+  const bool tag_letters = Lay.bUtf8Texts && std::any_of(Lay.TMString.begin(), Lay.TMString.end(), [](char c) {
+                             return static_cast<unsigned char>(c) > 127;
+                           });
+  std::string names;
   for (unsigned i = 0; i < kSlots; ++i) {
-    names[i] = SlotFont(i);
-    sizes[i] = SlotSize(i);
+    uint32_t n = fonts.Slot(SlotFont(i), SlotSize(i), Lay.YDecrement, i < 3 || tag_letters);
+    names += " /F" + std::to_string(i) + " " + std::to_string(n) + " 0 R";
   }
-  WriteSlotFonts(file_, names, sizes, kSlots, Lay.YDecrement, fonts);
-  uint32_t symbol = 0;
-  if (Cfg.bWrapMark) {
-    symbol = file_.NewObject();
-    file_.Object(symbol, "<< /Type /Font /Subtype /Type1 /BaseFont /Symbol >>");
+  auto add = [&](const char* resource, const char* font, bool encoded) {
+    names += std::string(" /") + resource + " " + std::to_string(fonts.Standard(font, encoded)) + " 0 R";
+  };
+  if (Cfg.bWrapMark) add(PDF_WRAP_FONT, "Symbol", false);
+  if (Cfg.bBackText) add(PDF_WATERMARK_FONT, "Times-Bold", true);
+  if (Cfg.bBannerOn && Cfg.bGaudyMode) {
+    add("G1", "Times-Bold", false);
+    add("G2", "Times-Roman", true);
+    add("G3", "Helvetica-Bold", false);
   }
   resources_ = file_.NewObject();
-  file_.BeginObject(resources_);
-  file_.Put("<< /ProcSet [/PDF /Text] /Font <<");
-  for (unsigned i = 0; i < kSlots; ++i) file_.PutF(" /F%u %u 0 R", i, fonts[i]);
-  if (symbol) file_.PutF(" %s %u 0 R", kWrapFont, symbol);
-  file_.Put(" >> >>\nendobj\n");
+  file_.Object(resources_, "<< /ProcSet [/PDF /Text] /Font <<" + names + " >> >>");
   sheets_.Begin(&file_, resources_, kPageTree);
   Out.bPrologDone = 1;
   CheckOutput();
@@ -150,37 +153,28 @@ void PdfWriter::Font(unsigned slot) {
   Add(buf, t.Length());
 }
 
-// The drawings of BoxPage and ShadePage, outside the page's text object.
-// The watermark and the tag are refused at the start of the run.
-void PdfWriter::Decoration(Decor what, int32_t a, int32_t) {
-  if (what == Decor::kWrapMark) return WrapMark(a);
-  const PageFrame& f = frame_;
-  char buf[160];
-  if (what == Decor::kBoxPage) {
-    // A frame 2 points outside the text column, 0.2 points wide.
-    snprintf(buf, sizeof buf, "ET q 4 w %d %d %d %d re S Q BT\n", left_ - 40, f.BottomLine - 40,
-             f.Width + 80, f.THeight - f.BottomLine + f.YDecrement + 80);
-    Add(buf, strlen(buf));
-  } else if (what == Decor::kShadePage) {
-    // Bands of NLine lines, every other group, from the top down to a
-    // quarter of a line below the bottom line, as the prolog's for loop.
-    const double band = static_cast<double>(f.YDecrement) * Cfg.ShadeLines;
-    const double last = f.BottomLine - f.YDecrement / 4.0;
-    snprintf(buf, sizeof buf, "ET q 0.%02u g\n", Cfg.Shade);
-    Add(buf, strlen(buf));
-    for (double y = f.THeight + f.YDecrement - 2 * band - f.YDecrement / 4.0; y >= last; y -= 2 * band) {
-      snprintf(buf, sizeof buf, "%u %.2f %u %.2f re f\n", left_, y, f.Width, band);
-      Add(buf, strlen(buf));
-    }
-    Add("Q BT\n");
+void PdfWriter::Decoration(Decor what, int32_t a, int32_t b) {
+  switch (what) {
+    case Decor::kBoxPage:
+      PdfBoxPage(content_, frame_, left_);
+      break;
+    case Decor::kShadePage:
+      PdfShadePage(content_, frame_, left_);
+      break;
+    case Decor::kWatermark:
+      PdfWatermark(content_, frame_);
+      break;
+    case Decor::kTag:
+      PdfTag(content_, frame_, SlotSize(3));
+      font_ = 3;  // TM leaves the tag's font set
+      break;
+    case Decor::kGaudyBanner:
+      PdfGaudyBanner(content_, frame_, static_cast<uint32_t>(a), b);
+      break;
+    case Decor::kWrapMark:
+      PdfWrapMark(content_, frame_, left_, a);
+      break;
   }
-}
-
-// The mark of a wrapped line: Symbol's carriage return at four fifths of
-// the body size, 3 points right of the text (WR).
-void PdfWriter::WrapMark(int32_t y) {
-  AddF("ET q BT %s %u Tf 1 0 0 1 %d %d Tm (\\277) Tj ET Q BT\n", kWrapFont, 8u * Cfg.FontSizeBy10 / 5u,
-       left_ + frame_.Width + 60, y);
 }
 
 // "1 0 0 1 x y Tm (text) Tj": the escapes of a PostScript string are those

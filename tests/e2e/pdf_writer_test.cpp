@@ -217,9 +217,6 @@ TEST(PdfWriter, RefusesWhatItCannotDrawYet) {
   const Refusal refusals[] = {
       {"-foAGB", "PDF output does not support fonts other than Courier, Helvetica and Times yet"},
       {"-foC -enu", "PDF output does not support UTF-8 input yet (-enu)"},
-      {"-foC -ga", "PDF output does not support the gaudy banner yet"},
-      {"-foC -wmDRAFT", "PDF output does not support the watermark yet (-wm)"},
-      {"-foC -id", "PDF output does not support the identification tag yet (-id)"},
       {"-foC -eh", "PDF output does not support PostScript job controls"},
   };
   for (const Refusal& c : refusals) {
