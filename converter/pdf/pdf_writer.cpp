@@ -57,6 +57,7 @@ class PdfWriter final : public PageWriter {
   PdfSheets sheets_;
   uint32_t resources_ = 0;
   uint16_t left_ = 0;
+  uint32_t label_ = 0;  // the page's number
   PageFrame frame_ = {};
   unsigned font_ = 0;
   bool font_set_ = false;
@@ -128,6 +129,7 @@ void PdfWriter::BeginDocument(const char* title) {
 void PdfWriter::BeginPage(const PageFrame& f) {
   left_ = f.Left;
   frame_ = f;
+  label_ = Job.PageNo_PS;  // it has moved on by the page's end
   content_.clear();
   if (!in_file_) {
     sheets_.FileBegins(Cfg.bFNSpecified ? Cfg.AltFileNameRaw : Job.FNameRaw);
@@ -273,7 +275,7 @@ void PdfWriter::TextLine(int32_t y, const char* text, size_t len, bool plain) {
 
 void PdfWriter::EndPage() {
   Add("ET\n");
-  sheets_.Page(content_, Job.PageNo_PS);
+  sheets_.Page(content_, label_);
   CheckOutput();
 }
 
