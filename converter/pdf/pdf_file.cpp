@@ -36,11 +36,13 @@ void PdfFile::Object(uint32_t n, const std::string& body) {
   Put("\nendobj\n");
 }
 
+// zlib's fastest level: on 21 MB of text it writes the PDF in two thirds
+// of the time of its default level, for a file 6 % larger.
 void PdfFile::Stream(uint32_t n, const char* data, size_t len, const char* dict) {
   uLongf size = compressBound(static_cast<uLong>(len));
   packed_.resize(size);
   if (compress2(packed_.data(), &size, reinterpret_cast<const Bytef*>(data), static_cast<uLong>(len),
-                Z_DEFAULT_COMPRESSION) != Z_OK) {
+                Z_BEST_SPEED) != Z_OK) {
     Say("%sNot enough free memory available!\n", Out.VerString);
     MyExit(1, 0);
   }

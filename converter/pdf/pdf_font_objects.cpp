@@ -18,8 +18,10 @@
 
 bool PdfFontObjects::European() const { return !Cfg.bISO8859 || Cfg.bIBMPCFont; }
 
+bool PdfFontObjects::Drawn(const char* name) { return std::string(name) == "IBMPCFont"; }
+
 uint32_t PdfFontObjects::Slot(const char* name, uint32_t size, int32_t pitch, bool encoded) {
-  if (std::string(name) == "IBMPCFont") return PcFont(PcCellTop(pitch, size));
+  if (Drawn(name)) return PcFont(PcCellTop(pitch, size));
   return Standard(name, encoded);
 }
 
@@ -57,6 +59,8 @@ uint32_t PdfFontObjects::Standard(const char* name, bool encoded) {
   return text_fonts_[key] = n;
 }
 
+// The PC font's object number now, the font at the end (WriteDeferred),
+// with the glyphs of the codes the document shows.
 uint32_t PdfFontObjects::PcFont(double top) {
   auto at = pc_fonts_.find(top);
   if (at != pc_fonts_.end()) return at->second;
@@ -67,9 +71,23 @@ uint32_t PdfFontObjects::PcFont(double top) {
     borrowed_[1] = Standard("Symbol", false);
     borrowed_[2] = Standard("Times-Roman", false);
   }
+  ToUnicode(pc_unicode_, PcFontUnicode);
+  return pc_fonts_[top] = file_.NewObject();
+}
+
+void PdfFontObjects::WriteDeferred(const bool used[256]) {
+  for (const auto& [top, n] : pc_fonts_) WritePcFont(top, n, used);
+}
+
+void PdfFontObjects::WritePcFont(double top, uint32_t n, const bool used[256]) {
   ::PcFont font = MakePcFont(top);
+  for (int c = 0; c < 256; ++c)
+    if (!used[c]) font.names[c] = ".notdef";
   std::string procs;
   for (const PcGlyph& g : font.glyphs) {
+    bool shown = g.name == ".notdef";
+    for (int c = 0; c < 256 && !shown; ++c) shown = font.names[c] == g.name;
+    if (!shown) continue;
     uint32_t& obj = glyphs_[g.content];
     if (!obj) {
       obj = file_.NewObject();
@@ -77,7 +95,6 @@ uint32_t PdfFontObjects::PcFont(double top) {
     }
     procs += " /" + g.name + " " + std::to_string(obj) + " 0 R";
   }
-  uint32_t uni = ToUnicode(pc_unicode_, PcFontUnicode);
   char head[160];
   snprintf(head, sizeof head,
            "<< /Type /Font /Subtype /Type3 /FontBBox [0 -200 600 %.0f] "
@@ -89,8 +106,6 @@ uint32_t PdfFontObjects::PcFont(double top) {
   for (int c = 0; c < 256; ++c) dict += c % 16 ? " 600" : "\n600";
   dict += "\n]\n/Resources << /Font << /C " + std::to_string(borrowed_[0]) + " 0 R /S " +
           std::to_string(borrowed_[1]) + " 0 R /T " + std::to_string(borrowed_[2]) +
-          " 0 R >> >>\n/ToUnicode " + std::to_string(uni) + " 0 R >>";
-  uint32_t n = file_.NewObject();
+          " 0 R >> >>\n/ToUnicode " + std::to_string(pc_unicode_) + " 0 R >>";
   file_.Object(n, dict);
-  return pc_fonts_[top] = n;
 }

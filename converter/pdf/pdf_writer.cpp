@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <string>
 
 #include "decimal.h"
@@ -53,7 +54,13 @@ class PdfWriter final : public PageWriter {
   void AddF(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void ManText(const char* text, size_t len);
 
+  // The codes a drawn font's text shows, from the text as escaped.
+  void MarkUsed(const char* text, size_t len);
+
   PdfFile file_;
+  std::unique_ptr<PdfFontObjects> fonts_;
+  bool drawn_[kSlots] = {};  // the slot's font has glyphs written at the end
+  bool used_[256] = {};
   PdfSheets sheets_;
   uint32_t resources_ = 0;
   uint16_t left_ = 0;
@@ -98,7 +105,9 @@ void PdfWriter::BeginDocument(const char* title) {
   content_.reserve(1 << 16);
   file_.Reset(kFirstFree);
   file_.Put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
-  PdfFontObjects fonts(file_);
+  fonts_.reset(new PdfFontObjects(file_));
+  PdfFontObjects& fonts = *fonts_;
+  for (bool& u : used_) u = false;
   // The tag's Helvetica is in its own encoding, as in PostScript, unless
   // -enu decodes letters into it.
   const bool tag_letters = Lay.bUtf8Texts && std::any_of(Lay.TMString.begin(), Lay.TMString.end(), [](char c) {
@@ -107,6 +116,7 @@ void PdfWriter::BeginDocument(const char* title) {
   std::string names;
   for (unsigned i = 0; i < kSlots; ++i) {
     uint32_t n = fonts.Slot(SlotFont(i), SlotSize(i), Lay.YDecrement, i < 3 || tag_letters);
+    drawn_[i] = PdfFontObjects::Drawn(SlotFont(i));
     names += " /F" + std::to_string(i) + " " + std::to_string(n) + " 0 R";
   }
   auto add = [&](const char* resource, const char* font, bool encoded) {
@@ -182,6 +192,7 @@ void PdfWriter::Decoration(Decor what, int32_t a, int32_t b) {
 // "1 0 0 1 x y Tm (text) Tj": the escapes of a PostScript string are those
 // of a PDF string.
 void PdfWriter::Line(int32_t y, const char* text, size_t len) {
+  if (drawn_[font_]) MarkUsed(text, len);
   if (Cfg.bManMode) {
     man_y_ = y;
     man_x_ = 0;
@@ -253,7 +264,23 @@ void PdfWriter::ManText(const char* text, size_t len) {
   flush();
 }
 
+void PdfWriter::MarkUsed(const char* text, size_t len) {
+  for (size_t i = 0; i < len; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\\' && i + 1 < len) {
+      if (text[i + 1] >= '0' && text[i + 1] <= '7' && i + 3 < len) {
+        c = static_cast<unsigned char>((text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 + (text[i + 3] - '0'));
+        i += 3;
+      } else {
+        c = static_cast<unsigned char>(text[++i]);
+      }
+    }
+    used_[c] = true;
+  }
+}
+
 void PdfWriter::ShowOn(const char* text, size_t len, bool overstrike) {
+  if (drawn_[font_]) MarkUsed(text, len);
   if (overstrike) {
     ManText(text, len);
     return;
@@ -295,6 +322,7 @@ std::string PdfDate() {
 
 void PdfWriter::EndDocument() {
   sheets_.Close();
+  fonts_->WriteDeferred(used_);
   sheets_.WriteTree();
   file_.BeginObject(kCatalog);
   file_.PutF("<< /Type /Catalog /Pages %u 0 R", kPageTree);
