@@ -72,7 +72,8 @@ void PdfFile::Close(uint32_t root, uint32_t info) {
 
 std::string PdfString(const std::string& text) {
   std::string out = "(";
-  for (unsigned char c : text) {
+  for (char byte : text) {
+    const unsigned char c = static_cast<unsigned char>(byte);
     if (c == '(' || c == ')' || c == '\\') {
       out += '\\';
       out += static_cast<char>(c);

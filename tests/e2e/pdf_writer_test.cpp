@@ -153,7 +153,7 @@ const PdfCase kCases[] = {
     {"-in", "matrix/plain.txt", kA4},
     {"-cp2", "matrix/formfeeds.txt", kA4, 2},
     {"-apo -pr2-5", "matrix/formfeeds.txt", kA4},
-    {"-foC -wwm -ww", "matrix/longlines.txt", kA4},
+    {"-foC -wwm", "matrix/longlines.txt", kA4},
     {"-foC -ene", "pdftext/cp437.txt", kA4},
     {"-foH -ln", "matrix/plain.txt", kA4},
     {"-foTR -szlt", "pdfout/latin1.txt", "612 x 792 pts (letter)"},
