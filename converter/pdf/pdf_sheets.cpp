@@ -77,6 +77,7 @@ void PdfSheets::Begin(PdfFile* file, uint32_t resources, uint32_t tree) {
   marks_.clear();
   odd_side_ = false;
   title_pending_ = false;
+  opening_ = Cfg.PagesUp == 1 ? "q " + SheetBase() : "";
 }
 
 void PdfSheets::FileBegins(const std::string& title) {
@@ -112,6 +113,10 @@ std::string PdfSheets::SlotStep(size_t slot) const {
   return slot == 3 ? Translate(-pw / 2, -ph / 2) : Translate(pw / 2, 0);
 }
 
+const std::string& PdfSheets::Opening() const { return opening_; }
+
+const char* PdfSheets::Closing() const { return Cfg.PagesUp == 1 ? "Q\n" : ""; }
+
 void PdfSheets::Page(const std::string& content, uint32_t label) {
   const uint32_t obj = file_->NewObject();
   if (Cfg.PagesUp == 1) {
@@ -121,8 +126,7 @@ void PdfSheets::Page(const std::string& content, uint32_t label) {
     file_->PutF("<< /Type /Page /Parent %u 0 R /MediaBox [0 0 %u %u] /Resources %u 0 R /Contents %u 0 R >>\n"
                 "endobj\n",
                 tree_, Cfg.Paper.mediawidth, Cfg.Paper.mediaheight, resources_, stream);
-    std::string framed = "q " + SheetBase() + content + "Q\n";
-    file_->Stream(stream, framed);
+    file_->Stream(stream, content);
   } else {
     // A form the sheet places; nothing of it is clipped, as on paper.
     char dict[160];

@@ -16,8 +16,13 @@
 class PdfSheets {
  public:
   void Begin(PdfFile* file, uint32_t resources, uint32_t tree);
-  // A page of the layout, its content stream in the page's own units (as
-  // after StartPage), with the number its banner shows.
+  // What a page's content begins and ends with: one page a sheet is its
+  // sheet's content, framed as StartPage frames it; a 2-up or 4-up page is
+  // in its own units, which the sheet places.
+  const std::string& Opening() const;
+  const char* Closing() const;
+  // A page of the layout, its content between Opening and Closing, with the
+  // number its banner shows.
   void Page(const std::string& content, uint32_t label);
   // The first page of a file is about to be made: its bookmark's title.
   void FileBegins(const std::string& title);
@@ -52,6 +57,7 @@ class PdfSheets {
   std::vector<Placed> reversed_;  // a file's pages under reverse order
   std::vector<Mark> marks_;
   std::string pending_title_;
+  std::string opening_;
   bool title_pending_ = false;
   bool odd_side_ = false;
   uint32_t outline_ = 0, labels_ = 0;

@@ -140,7 +140,7 @@ void PdfWriter::BeginPage(const PageFrame& f) {
   left_ = f.Left;
   frame_ = f;
   label_ = Job.PageNo_PS;  // it has moved on by the page's end
-  content_.clear();
+  content_ = sheets_.Opening();
   if (!in_file_) {
     sheets_.FileBegins(Cfg.bFNSpecified ? Cfg.AltFileNameRaw : Job.FNameRaw);
     in_file_ = true;
@@ -302,6 +302,7 @@ void PdfWriter::TextLine(int32_t y, const char* text, size_t len, bool plain) {
 
 void PdfWriter::EndPage() {
   Add("ET\n");
+  content_ += sheets_.Closing();
   sheets_.Page(content_, label_);
   CheckOutput();
 }
