@@ -31,7 +31,8 @@ double Width(const char* font, int set, const std::string& text, double size) {
 }
 
 // The gaudy banner's fonts: Times-Bold and Helvetica-Bold as they are,
-// Times-Roman in the document's set (GaudyInit's ft1, ft3 and ft2).
+// Times-Roman in the document's set (GaudyInit's ft1, ft3 and ft2), by
+// their resource names G1, G3 and G2.
 struct GaudyFont {
   const char* resource;
   const char* name;
@@ -93,6 +94,12 @@ double PdfTextWidth(const char* font, int set, const char* text, size_t len) {
   return 600.0 * static_cast<double>(len);
 }
 
+bool PdfTagLetters() {
+  const std::string& text = Lay.TMString;
+  return Lay.bUtf8Texts &&
+         std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) > 127; });
+}
+
 int PdfTextSet() { return Cfg.bISO8859 && !Cfg.bIBMPCFont ? 1 : 2; }
 
 std::string PdfUnescape(const std::string& s) {
@@ -151,10 +158,7 @@ void PdfWatermark(std::string& out, const PageFrame& f) {
 // TM: the tag in slot 3's Helvetica on a white ground, at the foot.
 void PdfTag(std::string& out, const PageFrame& f, uint32_t size) {
   const std::string& text = Lay.TMString;
-  const bool letters = Lay.bUtf8Texts && std::any_of(text.begin(), text.end(), [](char c) {
-                         return static_cast<unsigned char>(c) > 127;
-                       });
-  const double w = Width("Helvetica", letters ? PdfTextSet() : 0, text, size);
+  const double w = Width("Helvetica", PdfTagLetters() ? PdfTextSet() : 0, text, size);
   AddF(out, "ET q 1 g %u %.2f %.3f %u re f Q BT /F3 %u Tf 1 0 0 1 %u 375 Tm ", f.Left, 375 - size / 4.0, w,
        size, size, f.Left);
   out += PdfString(text) + " Tj\n";

@@ -11,7 +11,6 @@
 // The resource names of the standard fonts the decorations show text in.
 #define PDF_WATERMARK_FONT "FW"
 #define PDF_WRAP_FONT "FS"
-#define PDF_GAUDY_FONTS "G1", "G2", "G3"
 
 void PdfBoxPage(std::string& out, const PageFrame& f, uint16_t left);
 void PdfShadePage(std::string& out, const PageFrame& f, uint16_t left);
@@ -19,6 +18,10 @@ void PdfWatermark(std::string& out, const PageFrame& f);
 void PdfTag(std::string& out, const PageFrame& f, uint32_t size);
 void PdfGaudyBanner(std::string& out, const PageFrame& f, uint32_t page, int32_t top);
 void PdfWrapMark(std::string& out, const PageFrame& f, uint16_t left, int32_t y);
+
+// Whether the tag's Helvetica shows letters beyond ASCII, decoded by -enu
+// into the document's set: then it is re-encoded, else in its own encoding.
+bool PdfTagLetters();
 
 // The set the re-encoded text fonts show (1 ISO 8859-1, 2 the European
 // table), as pdf_font_widths numbers them.

@@ -10,7 +10,6 @@
 // left edge (B), or struck over itself in man page mode (W).
 #include "pdf_writer.h"
 
-#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -108,11 +107,8 @@ void PdfWriter::BeginDocument(const char* title) {
   fonts_.reset(new PdfFontObjects(file_));
   PdfFontObjects& fonts = *fonts_;
   for (bool& u : used_) u = false;
-  // The tag's Helvetica is in its own encoding, as in PostScript, unless
-  // -enu decodes letters into it.
-  const bool tag_letters = Lay.bUtf8Texts && std::any_of(Lay.TMString.begin(), Lay.TMString.end(), [](char c) {
-                             return static_cast<unsigned char>(c) > 127;
-                           });
+  // The tag's Helvetica is in its own encoding, as in PostScript.
+  const bool tag_letters = PdfTagLetters();
   std::string names;
   for (unsigned i = 0; i < kSlots; ++i) {
     uint32_t n = fonts.Slot(SlotFont(i), SlotSize(i), Lay.YDecrement, i < 3 || tag_letters);
