@@ -36,21 +36,36 @@ void PdfFile::Object(uint32_t n, const std::string& body) {
   Put("\nendobj\n");
 }
 
-// zlib's fastest level: on 21 MB of text it writes the PDF in two thirds
-// of the time of its default level, for a file 6 % larger.
-void PdfFile::Stream(uint32_t n, const char* data, size_t len, const char* dict) {
-  uLongf size = compressBound(static_cast<uLong>(len));
-  packed_.resize(size);
-  if (compress2(packed_.data(), &size, reinterpret_cast<const Bytef*>(data), static_cast<uLong>(len),
-                Z_BEST_SPEED) != Z_OK) {
+void PdfFile::Reset(uint32_t first_free) {
+  offsets_.clear();
+  pos_ = 0;
+  next_ = first_free;
+  pages_.reset(new PdfCompressor([this](uint32_t n, const std::string& dict, const std::vector<unsigned char>& packed) {
+    WritePacked(n, dict, packed.data(), packed.size());
+  }));
+}
+
+void PdfFile::WritePacked(uint32_t n, const std::string& dict, const unsigned char* data, size_t size) {
+  if (size == 0) {  // zlib has no room to work in
     Say("%sNot enough free memory available!\n", Out.VerString);
     MyExit(1, 0);
   }
   BeginObject(n);
-  PutF("<< /Length %lu /Filter /FlateDecode%s >>\nstream\n", static_cast<unsigned long>(size), dict);
-  Put(reinterpret_cast<const char*>(packed_.data()), size);
+  PutF("<< /Length %lu /Filter /FlateDecode%s >>\nstream\n", static_cast<unsigned long>(size), dict.c_str());
+  Put(reinterpret_cast<const char*>(data), size);
   Put("\nendstream\nendobj\n");
 }
+
+void PdfFile::Stream(uint32_t n, const char* data, size_t len, const char* dict) {
+  uLongf size = compressBound(static_cast<uLong>(len));
+  packed_.resize(size);
+  if (compress2(packed_.data(), &size, reinterpret_cast<const Bytef*>(data), static_cast<uLong>(len),
+                Z_BEST_SPEED) != Z_OK)
+    size = 0;
+  WritePacked(n, dict, packed_.data(), size);
+}
+
+void PdfFile::PageStream(uint32_t n, std::string& data, const char* dict) { pages_->Submit(n, data, dict); }
 
 void PdfFile::PlainStream(uint32_t n, const std::string& data) {
   BeginObject(n);
@@ -60,6 +75,7 @@ void PdfFile::PlainStream(uint32_t n, const std::string& data) {
 }
 
 void PdfFile::Close(uint32_t root, uint32_t info) {
+  if (pages_) pages_->Drain();
   uint64_t xref = pos_;
   if (offsets_.size() < next_) offsets_.resize(next_, 0);
   PutF("xref\n0 %lu\n0000000000 65535 f \n", static_cast<unsigned long>(offsets_.size()));

@@ -5,8 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "pdf_compress.h"
 
 class PdfFile {
  public:
@@ -26,6 +29,9 @@ class PdfFile {
   void Stream(uint32_t n, const std::string& data) { Stream(n, data.data(), data.size()); }
   // The same, not compressed (small streams, which zlib would enlarge).
   void PlainStream(uint32_t n, const std::string& data);
+  // A page's stream, compressed on another core and written later (by
+  // Close at the latest); data is taken, and comes back emptied.
+  void PageStream(uint32_t n, std::string& data, const char* dict = "");
 
   // The cross-reference table and trailer of the objects written.
   void Close(uint32_t root, uint32_t info);
@@ -34,17 +40,15 @@ class PdfFile {
   void Reserve(uint32_t n) {
     if (next_ < n) next_ = n;
   }
-  void Reset(uint32_t first_free) {
-    offsets_.clear();
-    pos_ = 0;
-    next_ = first_free;
-  }
+  void Reset(uint32_t first_free);
 
  private:
   std::vector<uint64_t> offsets_;  // of object n at n
   uint64_t pos_ = 0;
   uint32_t next_ = 1;
   std::vector<unsigned char> packed_;
+  std::unique_ptr<PdfCompressor> pages_;
+  void WritePacked(uint32_t n, const std::string& dict, const unsigned char* data, size_t size);
 };
 
 // A text as a PDF string: the parentheses, the backslash and the bytes

@@ -117,7 +117,7 @@ const std::string& PdfSheets::Opening() const { return opening_; }
 
 const char* PdfSheets::Closing() const { return Cfg.PagesUp == 1 ? "Q\n" : ""; }
 
-void PdfSheets::Page(const std::string& content, uint32_t label) {
+void PdfSheets::Page(std::string& content, uint32_t label) {
   const uint32_t obj = file_->NewObject();
   if (Cfg.PagesUp == 1) {
     const uint32_t stream = file_->NewObject();
@@ -126,14 +126,14 @@ void PdfSheets::Page(const std::string& content, uint32_t label) {
     file_->PutF("<< /Type /Page /Parent %u 0 R /MediaBox [0 0 %u %u] /Resources %u 0 R /Contents %u 0 R >>\n"
                 "endobj\n",
                 tree_, Cfg.Paper.mediawidth, Cfg.Paper.mediaheight, resources_, stream);
-    file_->Stream(stream, content);
+    file_->PageStream(stream, content);
   } else {
     // A form the sheet places; nothing of it is clipped, as on paper.
     char dict[160];
     snprintf(dict, sizeof dict,
              " /Type /XObject /Subtype /Form /BBox [-100000 -100000 100000 100000] /Resources %u 0 R",
              resources_);
-    file_->Stream(obj, content.data(), content.size(), dict);
+    file_->PageStream(obj, content, dict);
   }
   Placed p{obj, label};
   if (Cfg.bPrintInv) {
@@ -171,7 +171,7 @@ void PdfSheets::PrintSheet() {
                 Cfg.Paper.mediawidth, Cfg.Paper.mediaheight);
     file_->Put(xobjects);
     file_->PutF(" >> >> /Contents %u 0 R >>\nendobj\n", stream);
-    file_->Stream(stream, content);
+    file_->PageStream(stream, content);
     sheets_.push_back({obj, slots_[0].label});
   }
   slots_.clear();

@@ -22,8 +22,8 @@ class PdfSheets {
   const std::string& Opening() const;
   const char* Closing() const;
   // A page of the layout, its content between Opening and Closing, with the
-  // number its banner shows.
-  void Page(const std::string& content, uint32_t label);
+  // number its banner shows; content is taken and comes back emptied.
+  void Page(std::string& content, uint32_t label);
   // The first page of a file is about to be made: its bookmark's title.
   void FileBegins(const std::string& title);
   void EndFile();
