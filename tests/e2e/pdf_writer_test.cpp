@@ -30,11 +30,12 @@ void RequireTools() {
     if (ToolPath(tool) == tool) GTEST_SKIP() << tool << " is not installed";
 }
 
-// zebo's document of the fixture with the options, and -pd for a PDF.
-RunResult Convert(const std::string& options, const std::string& fixture, bool pdf) {
+// zebo's document of the fixtures (one or more, blank-separated) with the
+// options, and -pd for a PDF.
+RunResult Convert(const std::string& options, const std::string& fixtures, bool pdf) {
   std::vector<std::string> args = Split(options);
   if (pdf) args.push_back("-pd");
-  args.push_back(FixturePath(fixture));
+  for (const std::string& f : Split(fixtures)) args.push_back(FixturePath(f));
   return RunZebo(args);
 }
 
@@ -151,6 +152,8 @@ const PdfCase kCases[] = {
     {"-foC -mo2 -apo", "decorations/mail.txt", kA4},
     {"-dp", "matrix/plain.txt", kA4},
     {"-in", "matrix/plain.txt", kA4},
+    // Sheets and back sides that go on from one file to the next.
+    {"-up2 -in -dp -nf", "matrix/plain.txt sample.txt matrix/formfeeds.txt", kA4},
     {"-cp2", "matrix/formfeeds.txt", kA4, 2},
     {"-apo -pr2-5", "matrix/formfeeds.txt", kA4},
     {"-foC -wwm", "matrix/longlines.txt", kA4},
