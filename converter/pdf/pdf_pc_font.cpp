@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "pdf_file.h"
 #include "texts.h"
@@ -474,8 +475,9 @@ class GlyphMachine {
       Value v = Pop();
       Value name = Pop();
       dict_[name.text] = v;
+    } else if (op != "bind") {
+      unknown_.insert(op);  // what the PostScript font came to use since
     }
-    // bind, and anything else these procedures do not use, does nothing.
   }
 
   const std::vector<Token>& tokens_;
@@ -485,6 +487,9 @@ class GlyphMachine {
   GState gs_;
   std::vector<GState> saved_;
   std::string out_;
+
+ public:
+  std::set<std::string> unknown_;
 };
 
 // The names that the font's "Encoding n [ ... ] putinterval" lines put.
@@ -546,5 +551,6 @@ PcFont MakePcFont(double top) {
       g.content = machine.Glyph(name);
     font.glyphs.push_back(g);
   }
+  font.unknown.assign(machine.unknown_.begin(), machine.unknown_.end());
   return font;
 }

@@ -15,6 +15,7 @@ struct PcGlyph {
 struct PcFont {
   std::string names[256];       // the glyph name of each code
   std::vector<PcGlyph> glyphs;  // every glyph that a code names, each once
+  std::vector<std::string> unknown;  // operators met that the interpreter lacks
 };
 
 // The glyphs for a cell whose top edge is at `top` (glyph units: 877, or
