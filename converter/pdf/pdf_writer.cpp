@@ -74,6 +74,7 @@ class PdfWriter final : public PageWriter {
   double man_x_ = 0, man_pen_ = -1;
   bool man_back_ = false;
   unsigned char man_prev_ = 0;
+  std::string man_run_;
   std::string title_;
   std::string content_;  // the page being made
   std::string escaped_;
@@ -206,43 +207,73 @@ void PdfWriter::Line(int32_t y, const char* text, size_t len) {
   Add(")Tj\n");
 }
 
+// One character of escaped text at text[i]: its byte in c, and the length
+// of its escaped form.
+size_t EscapedChar(const char* text, size_t len, size_t i, unsigned char* c) {
+  *c = static_cast<unsigned char>(text[i]);
+  if (*c != '\\' || i + 1 >= len) return 1;
+  if (text[i + 1] >= '0' && text[i + 1] <= '7' && i + 3 < len) {
+    *c = static_cast<unsigned char>((text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 + (text[i + 3] - '0'));
+    return 4;
+  }
+  *c = static_cast<unsigned char>(text[i + 1]);
+  return 2;
+}
+
 // The prolog's W and WS: every character is shown, a backspace steps back
 // a cell, and a character struck over itself is struck a twelfth of a cell
 // to the right (bold), the point coming back after it. Man page mode has
-// Courier or the PC font, 600 units a cell.
+// Courier or the PC font, 600 units a cell. What is drawn only to strike
+// over (the backspaces, the second strike of a bold letter, the underscore
+// of an underlined one) is marked as no text, so that the text copies and
+// searches as the page reads.
 void PdfWriter::ManText(const char* text, size_t len) {
   const double cell = 0.6 * SlotSize(font_);
-  std::string run;
+  std::string& run = man_run_;
+  run.clear();
   size_t chars = 0;  // in the run
+  bool run_hidden = false;
   auto flush = [&]() {
     if (run.empty()) return;
-    Add("(");
+    if (run_hidden)
+      Add("/Span <</ActualText ()>> BDC (");
+    else
+      Add("(");
     Add(run.data(), run.size());
-    Add(")Tj\n");
+    if (run_hidden)
+      Add(")Tj EMC\n");
+    else
+      Add(")Tj\n");
     man_pen_ += cell * static_cast<double>(chars);
     run.clear();
     chars = 0;
   };
   for (size_t i = 0; i < len;) {
-    // One character of the escaped text: its byte and its escaped form.
-    size_t n = 1;
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '\\' && i + 1 < len) {
-      if (text[i + 1] >= '0' && text[i + 1] <= '7' && i + 3 < len) {
-        n = 4;
-        c = static_cast<unsigned char>((text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 + (text[i + 3] - '0'));
-      } else {
-        n = 2;
-        c = static_cast<unsigned char>(text[i + 1]);
-      }
+    unsigned char c;
+    const size_t n = EscapedChar(text, len, i, &c);
+    bool hidden;
+    if (c == 8) {
+      hidden = true;
+    } else if (man_back_) {
+      hidden = man_prev_ == c || (c == '_' && man_prev_ != '_');
+    } else {
+      // An underscore that a backspace and a letter strike over.
+      unsigned char next = 0, over = 0;
+      size_t at = i + n;
+      if (at < len) at += EscapedChar(text, len, at, &next);
+      if (next == 8 && at < len) EscapedChar(text, len, at, &over);
+      hidden = c == '_' && next == 8 && over != 0 && over != '_';
     }
     double off = 0;
     if (man_back_ && man_prev_ == c) off = cell / 12;
     const double at = man_x_ + off;
-    if (at != man_pen_) {
+    if (at != man_pen_ || hidden != run_hidden) {
       flush();
-      AddF("1 0 0 1 %.2f %d Tm\n", left_ + at, man_y_);
-      man_pen_ = at;
+      run_hidden = hidden;
+      if (at != man_pen_) {
+        AddF("1 0 0 1 %.2f %d Tm\n", left_ + at, man_y_);
+        man_pen_ = at;
+      }
     }
     run.append(text + i, n);
     ++chars;

@@ -249,6 +249,28 @@ TEST(PdfWriter, TextComesBackThroughPdftotext) {
   }
 }
 
+// Man page bold and underline come back as the letters they strike over,
+// each once, in Courier and in the PC font (whose backspace has a glyph).
+TEST(PdfWriter, ManPageTextComesBackOnce) {
+  RequireTools();
+  if (testing::Test::IsSkipped()) return;
+  const std::string page =
+      "N\bNA\bAM\bME\bE\n"
+      "_\bd_\ba_\by_\bs and x\b_y\b_ under, __\b__ bold underscores\n";
+  for (const char* font : {"-foC", "-foCB", ""}) {
+    WorkDir dir;
+    WriteFileBytes(dir.path + "/page.man", page);
+    std::vector<std::string> args = {"-mo1", "-nb", "-pd", "page.man"};
+    if (*font) args.insert(args.begin(), font);
+    RunResult r = RunZebo(args, RunOptions().Cwd(dir.path));
+    ASSERT_EQ(r.status, 0) << r.err;
+    WriteFileBytes(dir.path + "/doc.pdf", r.out);
+    RunResult text = Tool("pdftotext", {"-raw", dir.path + "/doc.pdf", "-"});
+    EXPECT_EQ(text.out.substr(0, text.out.find('\f')), "NAME\ndays and xy under, ___ bold underscores\n")
+        << (*font ? font : "the PC font");
+  }
+}
+
 TEST(PdfWriter, SameRunSameBytesAndTheRunsDate) {
   RunResult a = Convert("-foC -2c", "matrix/plain.txt", true);
   RunResult b = Convert("-foC -2c", "matrix/plain.txt", true);
