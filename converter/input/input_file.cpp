@@ -207,12 +207,13 @@ bool OpenInput(const char* name) {
 // The reverse-order method, the banner, the file's progress line and
 // where its pages go.
 void PrepareOutput(const char* name) {
-  if (Cfg.bPrintInv) GetSortMemory(Job.FndFile.fsize);
+  const bool collect = ReverseCollects();
+  if (collect) GetSortMemory(Job.FndFile.fsize);
   if (Job.bBannerOn) MakeBanner();
   if (!Cfg.bQuiet) {
     SayInfo("Input filename %s %s ", ArrowR, Shown(name));
     if (Job.bEncodingDetected) SayInfo("(%s, detected) ", EncodingName(Job.Encoding));
-    if (!Cfg.bPrintInv)
+    if (!collect)
       SayInfo("\n");
     else if (Job.bMemSort)
       SayInfo("%s Memory Sort\n", ArrowL);
@@ -221,7 +222,7 @@ void PrepareOutput(const char* name) {
     else
       SayInfo("%s Slow File Sort\n", ArrowL);
   }
-  if (Cfg.bPrintInv && !Job.bMemSort) OpenSortFile();
+  if (collect && !Job.bMemSort) OpenSortFile();
 }
 
 // What was read before an error is printed; the file's part of the
@@ -236,7 +237,7 @@ void CloseInput(const char* name) {
 // The collected pages go to the output last first, which then takes the
 // page output again.
 void FinishReversed() {
-  if (!Cfg.bPrintInv) return;
+  if (!ReverseCollects()) return;
   if (Job.bMemSort)
     MemReverse();
   else

@@ -3,6 +3,7 @@
 // the page writer (Out.Pages).
 #include <cstring>
 
+#include "pdf_writer.h"
 #include "platform.h"
 #include "zebo.h"
 
@@ -32,7 +33,7 @@ void StartPage() {
   // Reverse order marks where the page begins before any of its output.
   if (Cfg.bPrintInv && Job.bMemSort)
     AddPage();
-  else if (Cfg.bPrintInv && Cfg.bNewRev)
+  else if (Cfg.bPrintInv && Cfg.bNewRev && ReverseCollects())
     AddPageOffset();
   // The box and the shaded bands start from THeight and BotLine, so on a
   // swapped landscape page these follow the moved text block.

@@ -26,21 +26,10 @@ bool StandardTextFont(const char* name) {
 
 // What the run asks for that PDF output cannot do yet, or null.
 const char* Unsupported() {
-  if (Cfg.bIBMPCFont) return "the PC font yet: choose another font with -fo";
   for (int i = 0; i < 2; ++i)
-    if (!StandardTextFont(Cfg.Font[i]))
+    if (!StandardTextFont(Cfg.Font[i]) && strcmp(Cfg.Font[i], "IBMPCFont") != 0)
       return "fonts other than Courier, Helvetica and Times yet: choose one of them with -fo";
-  if (!Cfg.bISO8859) return "encodings other than ISO 8859-1 and UTF-8 yet (-en)";
-  if (Cfg.PagesUp != 1) return "2-up and 4-up pages yet (-up)";
-  if (Cfg.bBannerOn && Cfg.bGaudyMode) return "the gaudy banner yet (-ga, -g1)";
-  if (Cfg.bBackText) return "the watermark yet (-wm)";
-  if (Cfg.bPrintName) return "the identification tag yet (-id)";
-  if (Cfg.bManMode) return "man page mode yet (-mo)";
-  if (Cfg.bWrapMark) return "the mark of wrapped lines yet (-wwm)";
   if (Cfg.bHighlight) return "syntax highlighting yet (-hl, -hc)";
-  if (Cfg.bPrintInv) return "reverse order yet (-in)";
-  if (Cfg.bDuplex) return "duplex printing yet (-dp)";
-  if (Cfg.Copies > 1) return "copies yet (-cp)";
   if (Cfg.bManualFeed || Cfg.bManualFeedPage1 || Cfg.bTray)
     return "printer controls (-mf, -ty)";
   if (Cfg.bExtendErr || Cfg.bControlD || Cfg.bPSTiming)
@@ -57,6 +46,8 @@ bool PdfOutputAsked() {
   if (Cfg.bPdf) return true;
   return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".pdf") == 0;
 }
+
+bool ReverseCollects() { return Cfg.bPrintInv && Out.Pages != PdfPages(); }
 
 void RefusePdfGlyphs() {
   std::string why;

@@ -1,37 +1,38 @@
 // The PDF document behind the page writer's calls. Objects are written as
 // they are made: the fonts and the shared resources at the beginning, each
-// page and its compressed content stream when the page ends, and the page
-// tree, catalog, information, cross-reference table and trailer at the end.
-// Page k's objects have fixed numbers (kFirstPage + 2k and the one after),
-// so the page tree needs no list of them; what grows with the pages is one
-// offset an object.
+// page and its compressed content stream when the page ends (pdf_sheets
+// puts it on its sheet), and the page tree, labels, bookmarks, catalog,
+// information, cross-reference table and trailer at the end. What grows
+// with the pages is an offset an object and a number a sheet.
 //
-// Drawing follows the prolog: the page is scaled by 0.05 (the layout's
-// units are 1/20 point), turned as Landscape turns it, and a line is shown
-// at its baseline from the column's left edge (B).
+// Drawing follows the prolog: a page's content is in the layout's units
+// (1/20 point), and a line is shown at its baseline from the column's
+// left edge (B), or struck over itself in man page mode (W).
 #include "pdf_writer.h"
-
-#include <zlib.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "decimal.h"
 #include "pdf_cid_fonts.h"
-#include "pdf_fonts.h"
+#include "pdf_decorations.h"
+#include "pdf_file.h"
+#include "pdf_font_objects.h"
+#include "pdf_sheets.h"
 #include "platform.h"
 #include "zebo.h"
 
 namespace {
 
-// Object numbers: the frame's, then one a font slot's font, then the pages.
-enum : uint32_t { kCatalog = 1, kPageTree, kInfo, kEncoding, kToUnicode, kResources, kFonts };
+// Object numbers: the frame's first, then the fonts beyond the four
+// (planned before the output opens), the fonts and the shared resources as
+// BeginDocument writes them, then the pages.
+enum : uint32_t { kCatalog = 1, kPageTree, kInfo, kFirstFree };
 constexpr unsigned kSlots = 4;
-constexpr uint32_t kFirstPage = kFonts + kSlots;
 
 class PdfWriter final : public PageWriter {
  public:
@@ -40,7 +41,7 @@ class PdfWriter final : public PageWriter {
   void BeginPage(const PageFrame& frame) override;
   void BeginColumn(uint16_t left) override { left_ = left; }
   void EndPage() override;
-  void EndFile() override {}
+  void EndFile() override;
   void Line(int32_t y, const char* text, size_t len) override;
   void ShowOn(const char* text, size_t len, bool overstrike) override;
   void TextLine(int32_t y, const char* text, size_t len, bool plain) override;
@@ -49,83 +50,47 @@ class PdfWriter final : public PageWriter {
   void Decoration(Decor what, int32_t a, int32_t b) override;
 
  private:
-  void Put(const char* text, size_t len) {
-    Out.Writer.Write(text, len);
-    pos_ += len;
-  }
-  void Put(const std::string& text) { Put(text.data(), text.size()); }
-  template <size_t N>
-  void Put(const char (&literal)[N]) { Put(literal, N - 1); }
-  void PutF(const char* format, ...) __attribute__((format(printf, 2, 3)));
-  void BeginObject(uint32_t n);
-  void Stream(uint32_t n, const std::string& data, const std::string& entries = std::string());
   void Add(const char* text, size_t len) { content_.append(text, len); }
   template <size_t N>
   void Add(const char (&literal)[N]) { content_.append(literal, N - 1); }
+  void AddF(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void ManText(const char* text, size_t len);
+  void WriteExtraFonts();
 
-  std::vector<uint64_t> offsets_;  // of object n at n
-  uint64_t pos_ = 0;
-  uint32_t pages_ = 0;
-  uint32_t first_page_ = kFirstPage;  // after the fonts beyond the four
+  // The codes a drawn font's text shows, from the text as escaped.
+  void MarkUsed(const char* text, size_t len);
+
+  PdfFile file_;
+  std::unique_ptr<PdfFontObjects> fonts_;
+  bool drawn_[kSlots] = {};  // the slot's font has glyphs written at the end
+  bool used_[256] = {};
+  PdfSheets sheets_;
+  uint32_t resources_ = 0;
   uint16_t left_ = 0;
+  uint32_t label_ = 0;  // the page's number
   PageFrame frame_ = {};
   unsigned font_ = 0;
   bool font_set_ = false;
+  bool in_file_ = false;
+  // Man page mode: where the line's text is (x from the column's left
+  // edge, in 1/20 point) and what the last characters were.
+  int32_t man_y_ = 0;
+  double man_x_ = 0, man_pen_ = -1;
+  bool man_back_ = false;
+  unsigned char man_prev_ = 0;
+  std::string man_run_;
   std::string title_;
-  std::string content_;             // the page being made
-  std::vector<unsigned char> packed_;  // and compressed
+  std::string content_;  // the page being made
   std::string escaped_;
 };
 
-void PdfWriter::PutF(const char* format, ...) {
-  char buf[512];
+void PdfWriter::AddF(const char* format, ...) {
+  char buf[256];
   va_list ap;
   va_start(ap, format);
   int n = vsnprintf(buf, sizeof buf, format, ap);
   va_end(ap);
-  if (n > 0) Put(buf, static_cast<size_t>(n) < sizeof buf ? static_cast<size_t>(n) : sizeof buf - 1);
-}
-
-void PdfWriter::BeginObject(uint32_t n) {
-  if (offsets_.size() <= n) offsets_.resize(n + 1, 0);
-  offsets_[n] = pos_;
-  PutF("%u 0 obj\n", n);
-}
-
-// A stream object of data, compressed; entries: more of its dictionary.
-void PdfWriter::Stream(uint32_t n, const std::string& data, const std::string& entries) {
-  uLongf size = compressBound(static_cast<uLong>(data.size()));
-  packed_.resize(size);
-  if (compress2(packed_.data(), &size, reinterpret_cast<const Bytef*>(data.data()),
-                static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION) != Z_OK) {
-    Say("%sNot enough free memory available!\n", Out.VerString);
-    MyExit(1, 0);
-  }
-  BeginObject(n);
-  PutF("<< /Length %lu /Filter /FlateDecode%s%s >>\nstream\n", static_cast<unsigned long>(size),
-       entries.empty() ? "" : " ", entries.c_str());
-  Put(reinterpret_cast<const char*>(packed_.data()), size);
-  Put("\nendstream\nendobj\n");
-}
-
-// A text as a PDF string: the parentheses, the backslash and the bytes
-// outside printable ASCII escaped.
-std::string PdfString(const char* text) {
-  std::string out = "(";
-  for (const char* p = text; *p; ++p) {
-    unsigned char c = static_cast<unsigned char>(*p);
-    if (c == '(' || c == ')' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 32 || c > 126) {
-      char oct[8];
-      snprintf(oct, sizeof oct, "\\%03o", c);
-      out += oct;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + ")";
+  if (n > 0) Add(buf, static_cast<size_t>(n) < sizeof buf ? static_cast<size_t>(n) : sizeof buf - 1);
 }
 
 // The font of each slot as the setup gives it: 0 the body font, 1 and 2
@@ -138,39 +103,52 @@ uint32_t SlotSize(unsigned slot) {
   return slot == 0 || slot == 1 ? 2u * Cfg.FontSizeBy10 : slot == 2 ? 200u : 2u * Cfg.IDFontSizeBy10;
 }
 
+// The objects of the fonts beyond the four, numbered from kFirstFree on
+// when they were planned.
+void PdfWriter::WriteExtraFonts() {
+  const std::vector<PdfObject>& extra = PdfExtraObjects();
+  file_.Reserve(kFirstFree + static_cast<uint32_t>(extra.size()));
+  for (size_t i = 0; i < extra.size(); ++i) {
+    const uint32_t n = kFirstFree + static_cast<uint32_t>(i);
+    if (extra[i].stream)
+      file_.Stream(n, extra[i].data.data(), extra[i].data.size(), extra[i].dict.c_str());
+    else
+      file_.Object(n, extra[i].dict);
+  }
+}
+
 void PdfWriter::BeginDocument(const char* title) {
   OpenDocumentOutput(nullptr);
   title_ = title;
   content_.reserve(1 << 16);
+  file_.Reset(kFirstFree);
   // OpenType fonts are embedded from PDF 1.6 on.
-  Put(PdfExtraNeedsOpenType() ? "%PDF-1.6\n%\xE2\xE3\xCF\xD3\n" : "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
-  BeginObject(kEncoding);
-  Put(PdfEncoding());
-  Put("\nendobj\n");
-  Stream(kToUnicode, PdfToUnicode());
-  BeginObject(kResources);
-  Put("<< /ProcSet [/PDF /Text] /Font <<");
-  for (unsigned i = 0; i < kSlots; ++i) PutF(" /F%u %u 0 R", i, kFonts + i);
-  Put(PdfExtraResources());
-  Put(" >> >>\nendobj\n");
+  file_.Put(PdfExtraNeedsOpenType() ? "%PDF-1.6\n%\xE2\xE3\xCF\xD3\n" : "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+  WriteExtraFonts();
+  fonts_.reset(new PdfFontObjects(file_));
+  PdfFontObjects& fonts = *fonts_;
+  for (bool& u : used_) u = false;
+  // The tag's Helvetica is in its own encoding, as in PostScript.
+  const bool tag_letters = PdfTagLetters();
+  std::string names = PdfExtraResources();
   for (unsigned i = 0; i < kSlots; ++i) {
-    BeginObject(kFonts + i);
-    PutF("<< /Type /Font /Subtype /Type1 /BaseFont /%s /Encoding %u 0 R /ToUnicode %u 0 R >>\n"
-         "endobj\n",
-         SlotFont(i), kEncoding, kToUnicode);
+    uint32_t n = fonts.Slot(SlotFont(i), SlotSize(i), Lay.YDecrement, i < 3 || tag_letters);
+    drawn_[i] = PdfFontObjects::Drawn(SlotFont(i));
+    names += " /F" + std::to_string(i) + " " + std::to_string(n) + " 0 R";
   }
-  const std::vector<PdfObject>& extra = PdfExtraObjects();
-  for (size_t i = 0; i < extra.size(); ++i) {
-    const uint32_t n = kFirstPage + static_cast<uint32_t>(i);
-    if (extra[i].stream) {
-      Stream(n, extra[i].data, extra[i].dict);
-      continue;
-    }
-    BeginObject(n);
-    Put(extra[i].dict);
-    Put("\nendobj\n");
+  auto add = [&](const char* resource, const char* font, bool encoded) {
+    names += std::string(" /") + resource + " " + std::to_string(fonts.Standard(font, encoded)) + " 0 R";
+  };
+  if (Cfg.bWrapMark) add(PDF_WRAP_FONT, "Symbol", false);
+  if (Cfg.bBackText) add(PDF_WATERMARK_FONT, "Times-Bold", true);
+  if (Cfg.bBannerOn && Cfg.bGaudyMode) {
+    add("G1", "Times-Bold", false);
+    add("G2", "Times-Roman", true);
+    add("G3", "Helvetica-Bold", false);
   }
-  first_page_ = kFirstPage + static_cast<uint32_t>(extra.size());
+  resources_ = file_.NewObject();
+  file_.Object(resources_, "<< /ProcSet [/PDF /Text] /Font <<" + names + " >> >>");
+  sheets_.Begin(&file_, resources_, kPageTree);
   Out.bPrologDone = 1;
   CheckOutput();
 }
@@ -178,16 +156,20 @@ void PdfWriter::BeginDocument(const char* title) {
 void PdfWriter::BeginPage(const PageFrame& f) {
   left_ = f.Left;
   frame_ = f;
-  content_.clear();
-  Add("q 0.05 0 0 0.05 0 0 cm\n");
-  if (Cfg.bLandscape) {
-    char buf[64];
-    decimal::Text t(buf);
-    t << "0 1 -1 0 0 0 cm 1 0 0 1 0 -" << uint32_t{Lay.PaperH} << " cm\n";
-    Add(buf, t.Length());
+  label_ = Job.PageNo_PS;  // it has moved on by the page's end
+  content_ = sheets_.Opening();
+  if (!in_file_) {
+    sheets_.FileBegins(Cfg.bFNSpecified ? Cfg.AltFileNameRaw : Job.FNameRaw);
+    in_file_ = true;
   }
   Add("BT\n");
   if (font_set_) Font(font_);
+}
+
+void PdfWriter::EndFile() {
+  sheets_.EndFile();
+  in_file_ = false;
+  CheckOutput();
 }
 
 void PdfWriter::Font(unsigned slot) {
@@ -200,34 +182,43 @@ void PdfWriter::Font(unsigned slot) {
   Add(buf, t.Length());
 }
 
-// The drawings of BoxPage and ShadePage, outside the page's text object.
-// The watermark and the tag are refused at the start of the run.
-void PdfWriter::Decoration(Decor what, int32_t, int32_t) {
-  const PageFrame& f = frame_;
-  char buf[160];
-  if (what == Decor::kBoxPage) {
-    // A frame 2 points outside the text column, 0.2 points wide.
-    snprintf(buf, sizeof buf, "ET q 4 w %d %d %d %d re S Q BT\n", left_ - 40, f.BottomLine - 40,
-             f.Width + 80, f.THeight - f.BottomLine + f.YDecrement + 80);
-    Add(buf, strlen(buf));
-  } else if (what == Decor::kShadePage) {
-    // Bands of NLine lines, every other group, from the top down to a
-    // quarter of a line below the bottom line, as the prolog's for loop.
-    const double band = static_cast<double>(f.YDecrement) * Cfg.ShadeLines;
-    const double last = f.BottomLine - f.YDecrement / 4.0;
-    snprintf(buf, sizeof buf, "ET q 0.%02u g\n", Cfg.Shade);
-    Add(buf, strlen(buf));
-    for (double y = f.THeight + f.YDecrement - 2 * band - f.YDecrement / 4.0; y >= last; y -= 2 * band) {
-      snprintf(buf, sizeof buf, "%u %.2f %u %.2f re f\n", left_, y, f.Width, band);
-      Add(buf, strlen(buf));
-    }
-    Add("Q BT\n");
+void PdfWriter::Decoration(Decor what, int32_t a, int32_t b) {
+  switch (what) {
+    case Decor::kBoxPage:
+      PdfBoxPage(content_, frame_, left_);
+      break;
+    case Decor::kShadePage:
+      PdfShadePage(content_, frame_, left_);
+      break;
+    case Decor::kWatermark:
+      PdfWatermark(content_, frame_);
+      break;
+    case Decor::kTag:
+      PdfTag(content_, frame_, SlotSize(3));
+      font_ = 3;  // TM leaves the tag's font set
+      break;
+    case Decor::kGaudyBanner:
+      PdfGaudyBanner(content_, frame_, static_cast<uint32_t>(a), b);
+      break;
+    case Decor::kWrapMark:
+      PdfWrapMark(content_, frame_, left_, a);
+      break;
   }
 }
 
 // "1 0 0 1 x y Tm (text) Tj": the escapes of a PostScript string are those
 // of a PDF string.
 void PdfWriter::Line(int32_t y, const char* text, size_t len) {
+  if (drawn_[font_]) MarkUsed(text, len);
+  if (Cfg.bManMode) {
+    man_y_ = y;
+    man_x_ = 0;
+    man_pen_ = -1;
+    man_back_ = false;
+    man_prev_ = 0;
+    ManText(text, len);
+    return;
+  }
   char buf[48];
   decimal::Text t(buf);
   t << "1 0 0 1 " << uint32_t{left_} << " " << y << " Tm (";
@@ -236,7 +227,111 @@ void PdfWriter::Line(int32_t y, const char* text, size_t len) {
   Add(")Tj\n");
 }
 
-void PdfWriter::ShowOn(const char* text, size_t len, bool) {
+// One character of escaped text at text[i]: its byte in c, and the length
+// of its escaped form.
+size_t EscapedChar(const char* text, size_t len, size_t i, unsigned char* c) {
+  *c = static_cast<unsigned char>(text[i]);
+  if (*c != '\\' || i + 1 >= len) return 1;
+  if (text[i + 1] >= '0' && text[i + 1] <= '7' && i + 3 < len) {
+    *c = static_cast<unsigned char>((text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 + (text[i + 3] - '0'));
+    return 4;
+  }
+  *c = static_cast<unsigned char>(text[i + 1]);
+  return 2;
+}
+
+// The prolog's W and WS: every character is shown, a backspace steps back
+// a cell, and a character struck over itself is struck a twelfth of a cell
+// to the right (bold), the point coming back after it. Man page mode has
+// Courier or the PC font, 600 units a cell. What is drawn only to strike
+// over (the backspaces, the second strike of a bold letter, the underscore
+// of an underlined one) is marked as no text, so that the text copies and
+// searches as the page reads.
+void PdfWriter::ManText(const char* text, size_t len) {
+  const double cell = 0.6 * SlotSize(font_);
+  std::string& run = man_run_;
+  run.clear();
+  size_t chars = 0;  // in the run
+  bool run_hidden = false;
+  auto flush = [&]() {
+    if (run.empty()) return;
+    if (run_hidden)
+      Add("/Span <</ActualText ()>> BDC (");
+    else
+      Add("(");
+    Add(run.data(), run.size());
+    if (run_hidden)
+      Add(")Tj EMC\n");
+    else
+      Add(")Tj\n");
+    man_pen_ += cell * static_cast<double>(chars);
+    run.clear();
+    chars = 0;
+  };
+  for (size_t i = 0; i < len;) {
+    unsigned char c;
+    const size_t n = EscapedChar(text, len, i, &c);
+    bool hidden;
+    if (c == 8) {
+      hidden = true;
+    } else if (man_back_) {
+      hidden = man_prev_ == c || (c == '_' && man_prev_ != '_');
+    } else {
+      // An underscore that a backspace and a letter strike over.
+      unsigned char next = 0, over = 0;
+      size_t at = i + n;
+      if (at < len) at += EscapedChar(text, len, at, &next);
+      if (next == 8 && at < len) EscapedChar(text, len, at, &over);
+      hidden = c == '_' && next == 8 && over != 0 && over != '_';
+    }
+    double off = 0;
+    if (man_back_ && man_prev_ == c) off = cell / 12;
+    const double at = man_x_ + off;
+    if (at != man_pen_ || hidden != run_hidden) {
+      flush();
+      run_hidden = hidden;
+      if (at != man_pen_) {
+        AddF("1 0 0 1 %.2f %d Tm\n", left_ + at, man_y_);
+        man_pen_ = at;
+      }
+    }
+    run.append(text + i, n);
+    ++chars;
+    man_x_ = at + cell - off;
+    if (c == 8) {
+      man_x_ -= 2 * cell;
+      man_back_ = true;
+    } else {
+      man_prev_ = c;
+      man_back_ = false;
+    }
+    i += n;
+    if (off != 0) flush();
+  }
+  flush();
+}
+
+void PdfWriter::MarkUsed(const char* text, size_t len) {
+  for (size_t i = 0; i < len; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\\' && i + 1 < len) {
+      if (text[i + 1] >= '0' && text[i + 1] <= '7' && i + 3 < len) {
+        c = static_cast<unsigned char>((text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 + (text[i + 3] - '0'));
+        i += 3;
+      } else {
+        c = static_cast<unsigned char>(text[++i]);
+      }
+    }
+    used_[c] = true;
+  }
+}
+
+void PdfWriter::ShowOn(const char* text, size_t len, bool overstrike) {
+  if (drawn_[font_]) MarkUsed(text, len);
+  if (overstrike) {
+    ManText(text, len);
+    return;
+  }
   Add("(");
   Add(text, len);
   Add(")Tj\n");
@@ -271,6 +366,7 @@ void PdfWriter::RunLine(int32_t y, const FontRun* runs, size_t n, unsigned base)
     other = false;
     escaped_.resize(4 * r.len + 16);
     escaped_.resize(EscapeInto(r.bytes, r.len, &escaped_[0]));
+    if (drawn_[font_]) MarkUsed(escaped_.data(), escaped_.size());
     Add("(");
     Add(escaped_.data(), escaped_.size());
     Add(")Tj\n");
@@ -279,15 +375,9 @@ void PdfWriter::RunLine(int32_t y, const FontRun* runs, size_t n, unsigned base)
 }
 
 void PdfWriter::EndPage() {
-  Add("ET Q\n");
-  uint32_t page = first_page_ + 2 * pages_;
-  BeginObject(page);
-  PutF("<< /Type /Page /Parent %u 0 R /MediaBox [0 0 %u %u] /Resources %u 0 R /Contents %u 0 R >>\n"
-       "endobj\n",
-       kPageTree, Cfg.Paper.mediawidth, Cfg.Paper.mediaheight, kResources, page + 1);
-  Stream(page + 1, content_);
-  ++pages_;
-  ++Job.SheetNo;
+  Add("ET\n");
+  content_ += sheets_.Closing();
+  sheets_.Page(content_, label_);
   CheckOutput();
 }
 
@@ -306,30 +396,25 @@ std::string PdfDate() {
 }
 
 void PdfWriter::EndDocument() {
-  BeginObject(kPageTree);
-  PutF("<< /Type /Pages /Count %u /Kids [", pages_);
-  for (uint32_t k = 0; k < pages_; ++k) PutF(k % 10 ? " %u 0 R" : "\n%u 0 R", first_page_ + 2 * k);
-  Put("\n] >>\nendobj\n");
-  BeginObject(kCatalog);
-  PutF("<< /Type /Catalog /Pages %u 0 R >>\nendobj\n", kPageTree);
-  BeginObject(kInfo);
-  Put("<< /Title ");
-  Put(PdfString(title_.c_str()));
-  Put(" /Creator (ZEBO V" ZEBO_VERSION ") /Producer (ZEBO V" ZEBO_VERSION ") /CreationDate ");
-  Put(PdfDate());
-  Put(" >>\nendobj\n");
-  uint64_t xref = pos_;
-  PutF("xref\n0 %lu\n0000000000 65535 f \n", static_cast<unsigned long>(offsets_.size()));
-  for (size_t n = 1; n < offsets_.size(); ++n)
-    PutF("%010llu 00000 n \n", static_cast<unsigned long long>(offsets_[n]));
-  PutF("trailer\n<< /Size %lu /Root %u 0 R /Info %u 0 R >>\nstartxref\n%llu\n%%%%EOF\n",
-       static_cast<unsigned long>(offsets_.size()), kCatalog, kInfo,
-       static_cast<unsigned long long>(xref));
+  sheets_.Close();
+  fonts_->WriteDeferred(used_);
+  sheets_.WriteTree();
+  file_.BeginObject(kCatalog);
+  file_.PutF("<< /Type /Catalog /Pages %u 0 R", kPageTree);
+  file_.Put(sheets_.CatalogEntries());
+  file_.Put(" >>\nendobj\n");
+  file_.BeginObject(kInfo);
+  file_.Put("<< /Title ");
+  file_.Put(PdfString(title_));
+  file_.Put(" /Creator (ZEBO V" ZEBO_VERSION ") /Producer (ZEBO V" ZEBO_VERSION ") /CreationDate ");
+  file_.Put(PdfDate());
+  file_.Put(" >>\nendobj\n");
+  file_.Close(kCatalog, kInfo);
 }
 
 }  // namespace
 
-uint32_t PdfExtraFontsFirst() { return kFirstPage; }
+uint32_t PdfExtraFontsFirst() { return kFirstFree; }
 
 PageWriter* PdfPages() {
   static PdfWriter writer;

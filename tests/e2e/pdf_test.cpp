@@ -1,6 +1,7 @@
-// What ps2pdf makes of a document: its text comes back through pdftotext
-// in every character set a document uses, and its pages lie on the paper
-// the document asks for, whatever paper the viewer has by default.
+// What ps2pdf makes of a document, and the PDF zebo writes itself (-pd):
+// its text comes back through pdftotext in every character set a document
+// uses; ps2pdf's pages lie on the paper the document asks for, whatever
+// paper the viewer has by default.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -61,7 +62,15 @@ TEST_P(PdfTextOf, EveryCharacterComesBack) {
   RunResult r = RunZebo(args, RunOptions().Cwd(dir.path));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(RunGs(r.out).ok);
-  EXPECT_EQ(Letters(PdfText(r.out)), Letters(e.expected));
+  EXPECT_EQ(Letters(PdfText(r.out)), Letters(e.expected)) << "through ps2pdf";
+  if (ToolPath("pdftotext") == "pdftotext") return;
+  args.insert(args.end() - 1, "-pd");
+  RunResult pdf = RunZebo(args, RunOptions().Cwd(dir.path));
+  ASSERT_EQ(pdf.status, 0) << pdf.err;
+  WriteFileBytes(dir.path + "/doc.pdf", pdf.out);
+  RunResult text = RunProgram(ToolPath("pdftotext"), {"-raw", "-enc", "UTF-8", dir.path + "/doc.pdf", "-"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(Letters(text.out), Letters(e.expected)) << "zebo's own PDF";
 }
 
 // The European table's codes with the letters and signs its glyphs show

@@ -30,11 +30,12 @@ void RequireTools() {
     if (ToolPath(tool) == tool) GTEST_SKIP() << tool << " is not installed";
 }
 
-// zebo's document of the fixture with the options, and -pd for a PDF.
-RunResult Convert(const std::string& options, const std::string& fixture, bool pdf) {
+// zebo's document of the fixtures (one or more, blank-separated) with the
+// options, and -pd for a PDF.
+RunResult Convert(const std::string& options, const std::string& fixtures, bool pdf) {
   std::vector<std::string> args = Split(options);
   if (pdf) args.push_back("-pd");
-  args.push_back(FixturePath(fixture));
+  for (const std::string& f : Split(fixtures)) args.push_back(FixturePath(f));
   return RunZebo(args);
 }
 
@@ -53,25 +54,68 @@ std::string MutoolComplaints(const std::string& said) {
   return out;
 }
 
-// Ghostscript's gray rendering of each page of the PDF file.
-std::vector<GsGrayPage> RenderPdf(const std::string& pdf, int dpi) {
+// poppler's gray rendering of each page of the PDF file at `dpi`.
+std::vector<GsGrayPage> PopplerPages(const std::string& pdf, int pages, int dpi) {
   WorkDir dir;
-  RunResult r = Tool("gs", {"-q", "-dSAFER", "-dNOPAUSE", "-dBATCH", "-sDEVICE=pgmraw",
-                            "-r" + std::to_string(dpi), "-sOutputFile=" + dir.path + "/p%d.pgm", pdf});
-  std::vector<GsGrayPage> pages;
-  if (r.status != 0) return pages;
-  for (int n = 1; FileExists(dir.path + "/p" + std::to_string(n) + ".pgm"); ++n)
-    pages.push_back(GsGrayOf(ReadFileBytes(dir.path + "/p" + std::to_string(n) + ".pgm")));
-  return pages;
+  std::vector<GsGrayPage> out;
+  RunResult r = Tool("pdftoppm", {"-r", std::to_string(dpi), "-gray", pdf, dir.path + "/p"});
+  if (r.status != 0 || !r.err.empty()) return out;
+  // pdftoppm pads the page numbers to the width of the last one.
+  const int width = static_cast<int>(std::to_string(pages).size());
+  for (int n = 1; n <= pages; ++n) {
+    char name[32];
+    snprintf(name, sizeof name, "/p-%0*d.pgm", width, n);
+    out.push_back(GsGrayOf(ReadFileBytes(dir.path + name)));
+  }
+  return out;
 }
 
-// Pixels whose gray levels differ by more than a quarter of the scale; -1
-// when the pages differ in size.
-long DifferingPixels(const GsGrayPage& a, const GsGrayPage& b) {
+// Blocks of 6 by 6 pixels whose mean gray levels differ by more than 48 of
+// 255, over the area both pages cover (the two round the page's size to a
+// pixel differently); -1 when one page is empty or the sizes differ by
+// more than a pixel. Two rasterisers draw an edge or a thin line a pixel
+// apart and a stem lighter or darker, which a block's mean evens out; a
+// glyph missing or out of place changes its blocks by far more.
+long DifferingBlocks(const GsGrayPage& a, const GsGrayPage& b) {
+  if (a.pixels.empty() || b.pixels.empty() || std::abs(a.width - b.width) > 1 ||
+      std::abs(a.height - b.height) > 1)
+    return -1;
+  const int w = std::min(a.width, b.width), h = std::min(a.height, b.height), n = 6;
+  long differ = 0;
+  for (int by = 0; by + n <= h; by += n)
+    for (int bx = 0; bx + n <= w; bx += n) {
+      long sa = 0, sb = 0;
+      for (int y = by; y < by + n; ++y)
+        for (int x = bx; x < bx + n; ++x) {
+          sa += static_cast<unsigned char>(a.pixels[static_cast<size_t>(y) * a.width + x]);
+          sb += static_cast<unsigned char>(b.pixels[static_cast<size_t>(y) * b.width + x]);
+        }
+      differ += std::abs(sa - sb) > 48 * n * n;
+    }
+  return differ;
+}
+
+// Pixels of a whose gray level differs by more than `levels` from b's
+// pixel there, or with near: from each of b's pixels round it too (a glyph
+// placed a pixel apart is forgiven); -1 when the pages differ in size.
+long PixelsApart(const GsGrayPage& a, const GsGrayPage& b, int levels, bool near) {
   if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size()) return -1;
+  auto at = [](const GsGrayPage& p, int x, int y) {
+    return static_cast<int>(static_cast<unsigned char>(p.pixels[static_cast<size_t>(y) * p.width + x]));
+  };
   long n = 0;
-  for (size_t i = 0; i < a.pixels.size(); ++i)
-    n += std::abs(static_cast<unsigned char>(a.pixels[i]) - static_cast<unsigned char>(b.pixels[i])) > 64;
+  const int r = near ? 1 : 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      bool apart = true;
+      for (int dy = -r; dy <= r && apart; ++dy)
+        for (int dx = -r; dx <= r && apart; ++dx) {
+          const int yy = y + dy, xx = x + dx;
+          if (yy >= 0 && yy < a.height && xx >= 0 && xx < a.width)
+            apart = std::abs(at(a, x, y) - at(b, xx, yy)) > levels;
+        }
+      n += apart;
+    }
   return n;
 }
 
@@ -79,24 +123,47 @@ struct PdfCase {
   const char* options;
   const char* fixture;
   const char* size;  // pdfinfo's page size
+  int copies = 1;    // pages the PostScript prints of each
+  int fine = 100;    // the resolution of the check with one rasteriser
 };
+
+const char* const kA4 = "595 x 842 pts (A4)";
 
 // Option sets the PDF writer draws; each page is checked against the
 // PostScript page it stands for.
 const PdfCase kCases[] = {
-    {"-foC", "pdfout/latin1.txt", "595 x 842 pts (A4)"},
-    {"-foC -ro", "pdfout/latin1.txt", "595 x 842 pts (A4)"},
-    {"-foH -ln", "matrix/plain.txt", "595 x 842 pts (A4)"},
+    {"", "matrix/plain.txt", kA4},
+    {"-nb", "pdftext/cp437.txt", kA4, 1, 300},
+    {"-2c", "matrix/longlines.txt", kA4},
+    {"-2cr -nb", "matrix/tabs.txt", kA4},
+    {"-up2", "matrix/plain.txt", kA4},
+    {"-up4 -bx", "pcfont/boxes.txt", kA4},
+    {"-up2 -ro -2c", "matrix/plain.txt", kA4},
+    {"-up4 -ro -in", "matrix/plain.txt", kA4},
+    {"-ro", "pcfont/boxes.txt", kA4},
+    {"-dk -ro", "pcfont/boxes.txt", kA4},
+    {"-ga", "matrix/plain.txt", kA4},
+    {"-g1 -2c -bx", "matrix/plain.txt", kA4},
+    {"-ga -ro -pn", "matrix/plain.txt", kA4},
+    {"-wmDRAFT -sh -bx", "matrix/plain.txt", kA4},
+    {"-ro -wmSECRET -id", "matrix/plain.txt", kA4},
+    {"-ln", "matrix/plain.txt", kA4},
+    {"-foC -mo1", "decorations/tidyup.man", kA4, 1, 300},
+    {"-foC -mo2 -apo", "decorations/mail.txt", kA4},
+    {"-dp", "matrix/plain.txt", kA4},
+    {"-in", "matrix/plain.txt", kA4},
+    // Sheets and back sides that go on from one file to the next.
+    {"-up2 -in -dp -nf", "matrix/plain.txt sample.txt matrix/formfeeds.txt", kA4},
+    {"-cp2", "matrix/formfeeds.txt", kA4, 2},
+    {"-apo -pr2-5", "matrix/formfeeds.txt", kA4},
+    {"-foC -wwm", "matrix/longlines.txt", kA4},
+    {"-foC -ene", "pdftext/cp437.txt", kA4},
+    {"-foH -ln", "matrix/plain.txt", kA4},
     {"-foTR -szlt", "pdfout/latin1.txt", "612 x 792 pts (letter)"},
-    {"-foC -pr2-3", "pdfout/latin1.txt", "595 x 842 pts (A4)"},
-    {"-foC -2c", "matrix/longlines.txt", "595 x 842 pts (A4)"},
-    {"-foC -2cr -nb", "matrix/tabs.txt", "595 x 842 pts (A4)"},
-    {"-foC -mo2 -apo", "decorations/mail.txt", "595 x 842 pts (A4)"},
-    {"-foC12 -mal100 -mat60", "matrix/formfeeds.txt", "595 x 842 pts (A4)"},
-    {"-foC -bx", "pdfout/latin1.txt", "595 x 842 pts (A4)"},
-    {"-foC -shs80l2 -bx", "pdfout/latin1.txt", "595 x 842 pts (A4)"},
-    {"-foC -2c -sh -bx", "matrix/plain.txt", "595 x 842 pts (A4)"},
-    {"-foH -ro -sh -bx -ln", "pdfout/latin1.txt", "595 x 842 pts (A4)"},
+    {"-foC12 -mal100 -mat60", "matrix/formfeeds.txt", kA4},
+    {"-foC -shs80l2 -bx", "pdfout/latin1.txt", kA4},
+    {"-foC -2c -sh -bx", "matrix/plain.txt", kA4},
+    {"-foH -ro -sh -bx -ln", "pdfout/latin1.txt", kA4},
 };
 
 class PdfPages : public ::testing::TestWithParam<PdfCase> {};
@@ -104,50 +171,56 @@ class PdfPages : public ::testing::TestWithParam<PdfCase> {};
 TEST_P(PdfPages, ValidFileWithThePagesOfThePostScript) {
   RequireTools();
   if (testing::Test::IsSkipped()) return;
-  {
-    const PdfCase& c = GetParam();
-    SCOPED_TRACE(c.options);
-    RunResult ps = Convert(c.options, c.fixture, false), pdf = Convert(c.options, c.fixture, true);
-    ASSERT_EQ(ps.status, 0) << ps.err;
-    ASSERT_EQ(pdf.status, 0) << pdf.err;
-    ASSERT_EQ(pdf.out.compare(0, 9, "%PDF-1.4\n"), 0);
-    WorkDir dir;
-    const std::string file = dir.path + "/doc.pdf";
-    WriteFileBytes(file, pdf.out);
+  const PdfCase& c = GetParam();
+  SCOPED_TRACE(c.options);
+  RunResult ps = Convert(c.options, c.fixture, false), pdf = Convert(c.options, c.fixture, true);
+  ASSERT_EQ(ps.status, 0) << ps.err;
+  ASSERT_EQ(pdf.status, 0) << pdf.err;
+  ASSERT_EQ(pdf.out.compare(0, 9, "%PDF-1.4\n"), 0);
+  WorkDir dir;
+  const std::string file = dir.path + "/doc.pdf";
+  WriteFileBytes(file, pdf.out);
 
-    RunResult check = Tool("qpdf", {"--check", file});
-    EXPECT_EQ(check.status, 0) << check.out << check.err;
-    EXPECT_NE(check.out.find("No syntax or stream encoding errors found"), std::string::npos) << check.out;
-    EXPECT_EQ(check.err, "");
+  RunResult check = Tool("qpdf", {"--check", file});
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  EXPECT_NE(check.out.find("No syntax or stream encoding errors found"), std::string::npos) << check.out;
+  EXPECT_EQ(check.err, "");
 
-    std::vector<GsGrayPage> want;
-    GsResult gs = RunGs(ps.out);
-    ASSERT_TRUE(gs.ok) << gs.output;
-    ASSERT_GT(gs.pages, 0);
-    for (int p = 1; p <= gs.pages; ++p) want.push_back(GsGray(ps.out, p, 72));
+  std::vector<GsGrayPage> want = GsPages(ps.out, 100, true);
+  ASSERT_GT(want.size(), 0u);
+  ASSERT_EQ(want.size() % static_cast<size_t>(c.copies), 0u);
+  const int pages = static_cast<int>(want.size()) / c.copies;
 
-    RunResult info = Tool("pdfinfo", {file});
-    EXPECT_EQ(info.status, 0);
-    EXPECT_EQ(info.err, "");
-    EXPECT_NE(info.out.find("Pages:           " + std::to_string(gs.pages) + "\n"), std::string::npos)
-        << info.out;
-    EXPECT_NE(info.out.find(std::string("Page size:       ") + c.size), std::string::npos) << info.out;
+  RunResult info = Tool("pdfinfo", {file});
+  EXPECT_EQ(info.status, 0);
+  EXPECT_EQ(info.err, "");
+  EXPECT_NE(info.out.find("Pages:           " + std::to_string(pages) + "\n"), std::string::npos)
+      << info.out;
+  EXPECT_NE(info.out.find(std::string("Page size:       ") + c.size), std::string::npos) << info.out;
 
-    RunResult ppm = Tool("pdftoppm", {"-r", "20", "-gray", file, dir.path + "/pp"});
-    EXPECT_EQ(ppm.status, 0);
-    EXPECT_EQ(ppm.out + ppm.err, "");
-    RunResult mu = Tool("mutool", {"draw", "-o", "/dev/null", file});
-    EXPECT_EQ(mu.status, 0);
-    EXPECT_EQ(MutoolComplaints(mu.out + mu.err), "");
+  RunResult mu = Tool("mutool", {"draw", "-o", "/dev/null", file});
+  EXPECT_EQ(mu.status, 0);
+  EXPECT_EQ(MutoolComplaints(mu.out + mu.err), "");
 
-    std::vector<GsGrayPage> got = RenderPdf(file, 72);
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t p = 0; p < got.size(); ++p) {
-      long differ = DifferingPixels(want[p], got[p]);
-      // Rasterisation may move an edge; a misplaced line moves thousands.
-      EXPECT_GE(differ, 0) << "page " << p + 1 << ": another size";
-      EXPECT_LE(differ, static_cast<long>(want[p].pixels.size() / 1000)) << "page " << p + 1;
-    }
+  // pdftoppm prints nothing, and each page at 100 dpi is the PostScript's.
+  std::vector<GsGrayPage> got = PopplerPages(file, pages, 100);
+  ASSERT_EQ(got.size(), static_cast<size_t>(pages));
+  for (int p = 0; p < pages; ++p) {
+    long differ = DifferingBlocks(want[static_cast<size_t>(p * c.copies)], got[static_cast<size_t>(p)]);
+    EXPECT_GE(differ, 0) << "page " << p + 1 << ": another size, or not rendered";
+    EXPECT_LE(differ, 2) << "page " << p + 1;
+  }
+  // One rasteriser for both, which draws the same marks alike: a light
+  // gray out of place, or a glyph more than a pixel away, shows here.
+  std::vector<GsGrayPage> sharp = GsPages(ps.out, c.fine, false), same = GsPages(pdf.out, c.fine, false);
+  ASSERT_EQ(same.size(), static_cast<size_t>(pages));
+  for (int p = 0; p < pages; ++p) {
+    const GsGrayPage& a = sharp[static_cast<size_t>(p * c.copies)];
+    const GsGrayPage& b = same[static_cast<size_t>(p)];
+    const long size = static_cast<long>(a.pixels.size()), gray = PixelsApart(a, b, 8, false),
+               moved = PixelsApart(a, b, 64, true);
+    EXPECT_TRUE(gray >= 0 && gray * 500 <= size) << "page " << p + 1 << ": " << gray << " pixels differ";
+    EXPECT_TRUE(moved >= 0 && moved * 100000 <= size) << "page " << p + 1 << ": " << moved << " pixels moved";
   }
 }
 
@@ -156,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(Options, PdfPages, ::testing::ValuesIn(kCases),
                            std::string name;
                            for (const char* p = param.param.options; *p; ++p)
                              name += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return name;
+                           return name.empty() ? std::string("defaults") : name;
                          });
 
 TEST(PdfWriter, TextComesBackThroughPdftotext) {
@@ -176,6 +249,28 @@ TEST(PdfWriter, TextComesBackThroughPdftotext) {
   }
 }
 
+// Man page bold and underline come back as the letters they strike over,
+// each once, in Courier and in the PC font (whose backspace has a glyph).
+TEST(PdfWriter, ManPageTextComesBackOnce) {
+  RequireTools();
+  if (testing::Test::IsSkipped()) return;
+  const std::string page =
+      "N\bNA\bAM\bME\bE\n"
+      "_\bd_\ba_\by_\bs and x\b_y\b_ under, __\b__ bold underscores\n";
+  for (const char* font : {"-foC", "-foCB", ""}) {
+    WorkDir dir;
+    WriteFileBytes(dir.path + "/page.man", page);
+    std::vector<std::string> args = {"-mo1", "-nb", "-pd", "page.man"};
+    if (*font) args.insert(args.begin(), font);
+    RunResult r = RunZebo(args, RunOptions().Cwd(dir.path));
+    ASSERT_EQ(r.status, 0) << r.err;
+    WriteFileBytes(dir.path + "/doc.pdf", r.out);
+    RunResult text = Tool("pdftotext", {"-raw", dir.path + "/doc.pdf", "-"});
+    EXPECT_EQ(text.out.substr(0, text.out.find('\f')), "NAME\ndays and xy under, ___ bold underscores\n")
+        << (*font ? font : "the PC font");
+  }
+}
+
 TEST(PdfWriter, SameRunSameBytesAndTheRunsDate) {
   RunResult a = Convert("-foC -2c", "matrix/plain.txt", true);
   RunResult b = Convert("-foC -2c", "matrix/plain.txt", true);
@@ -187,6 +282,49 @@ TEST(PdfWriter, SameRunSameBytesAndTheRunsDate) {
   RunResult later = RunZebo({"-foC", "-2c", "-pd", FixturePath("matrix/plain.txt")},
                             RunOptions().Env({"SOURCE_DATE_EPOCH=795002097"}));
   EXPECT_NE(later.out.find("/CreationDate (D:19950312095457Z)"), std::string::npos);
+}
+
+// Two inputs under reverse order, duplex and two copies: a bookmark for
+// each input at its first page, labels that are the banners' page numbers
+// ("-" the empty back side), and duplex and copies as the viewer's hints.
+TEST(PdfWriter, BookmarksLabelsAndViewerHints) {
+  RequireTools();
+  if (testing::Test::IsSkipped()) return;
+  WorkDir dir;
+  WriteFileBytes(dir.path + "/first.txt", std::string(150, '\n'));  // 3 pages
+  WriteFileBytes(dir.path + "/second.txt", "second\n");
+  const std::string file = dir.path + "/doc.pdf";
+  RunResult r = RunZebo({"-in", "-dp", "-cp2", "-of-", "-of" + file, "first.txt", "second.txt"},
+                        RunOptions().Cwd(dir.path));
+  ASSERT_EQ(r.status, 0) << r.err;
+  RunResult json = Tool("qpdf", {"--json", file});
+  ASSERT_EQ(json.status, 0) << json.err;
+  // Pages: first's 3 2 1, its back side, second's 1 and its back side.
+  RunResult text = Tool("pdftotext", {file, "-"});
+  std::string numbers;
+  for (size_t at = text.out.find("Page: "); at != std::string::npos; at = text.out.find("Page: ", at + 1))
+    numbers += text.out.substr(at + 6, 1);
+  EXPECT_EQ(numbers, "3211");
+  RunResult info = Tool("pdfinfo", {file});
+  EXPECT_NE(info.out.find("Pages:           6\n"), std::string::npos) << info.out;
+  RunResult labels = Tool("mutool", {"show", file, "trailer/Root/PageLabels/Nums"});
+  std::string nums;
+  for (char c : labels.out)
+    if (!isspace(static_cast<unsigned char>(c)) || (!nums.empty() && nums.back() != ' ')) nums += isspace(c) ? ' ' : c;
+  EXPECT_NE(nums.find("0 << /S /D /St 3 >> 1 << /S /D /St 2 >> 2 << /S /D /St 1 >> 3 << /P (-) >> "
+                      "4 << /S /D /St 1 >> 5 << /P (-) >>"),
+            std::string::npos)
+      << labels.out;
+  EXPECT_NE(json.out.find("\"title\": \"first.txt\""), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("\"title\": \"second.txt\""), std::string::npos);
+  EXPECT_NE(json.out.find("\"destpageposfrom1\": 1,"), std::string::npos);
+  EXPECT_NE(json.out.find("\"destpageposfrom1\": 5,"), std::string::npos);
+  RunResult prefs = Tool("mutool", {"show", file, "trailer/Root/ViewerPreferences"});
+  EXPECT_NE(prefs.out.find("/Duplex /DuplexFlipLongEdge"), std::string::npos) << prefs.out;
+  EXPECT_NE(prefs.out.find("/NumCopies 2"), std::string::npos) << prefs.out;
+  // -fn's text is the bookmark's title.
+  ASSERT_EQ(RunZebo({"-fnNotes", "-of-", "-of" + file, "second.txt"}, RunOptions().Cwd(dir.path)).status, 0);
+  EXPECT_NE(Tool("qpdf", {"--json", file}).out.find("\"title\": \"Notes\""), std::string::npos);
 }
 
 // An output named *.pdf is PDF, and the summary says so; -pd- undoes -pd
@@ -212,17 +350,8 @@ TEST(PdfWriter, RefusesWhatItCannotDrawYet) {
     const char* says;
   };
   const Refusal refusals[] = {
-      {"", "PDF output does not support the PC font yet: choose another font with -fo"},
       {"-foAGB", "PDF output does not support fonts other than Courier, Helvetica and Times yet"},
-      {"-foC -ene", "PDF output does not support encodings other than ISO 8859-1 and UTF-8 yet (-en)"},
-      {"-foC -up2", "PDF output does not support 2-up and 4-up pages yet (-up)"},
-      {"-foC -ga", "PDF output does not support the gaudy banner yet"},
-      {"-foC -wmDRAFT", "PDF output does not support the watermark yet (-wm)"},
-      {"-foC -id", "PDF output does not support the identification tag yet (-id)"},
-      {"-foC -mo1", "PDF output does not support man page mode yet (-mo)"},
-      {"-foC -in", "PDF output does not support reverse order yet (-in)"},
-      {"-foC -dp", "PDF output does not support duplex printing yet (-dp)"},
-      {"-foC -cp2", "PDF output does not support copies yet (-cp)"},
+      {"-foC -hl", "PDF output does not support syntax highlighting yet (-hl, -hc)"},
       {"-foC -eh", "PDF output does not support PostScript job controls"},
   };
   for (const Refusal& c : refusals) {

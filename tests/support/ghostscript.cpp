@@ -248,3 +248,22 @@ std::string PdfText(const std::string& document) {
   RemoveTree(dir);
   return status == 0 ? text : "";
 }
+
+std::vector<GsGrayPage> GsPages(const std::string& document, int dpi, bool smooth) {
+  RequireGs();
+  std::string dir, in = WriteDoc(document, &dir);
+  int status = 0;
+  Capture(in + "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pgmraw " +
+              (smooth ? "-dTextAlphaBits=4 -dGraphicsAlphaBits=4 " : "") + "-r" + std::to_string(dpi) +
+              " -sOutputFile=p%05d.pgm " + Prelude() + "doc.ps </dev/null",
+          &status);
+  std::vector<GsGrayPage> pages;
+  for (int n = 1; status == 0; ++n) {
+    char name[32];
+    snprintf(name, sizeof name, "/p%05d.pgm", n);
+    if (!FileExists(dir + name)) break;
+    pages.push_back(GsGrayOf(ReadFileBytes(dir + name)));
+  }
+  RemoveTree(dir);
+  return pages;
+}

@@ -58,6 +58,11 @@ GsGrayPage GsGray(const std::string& document, int page, int dpi);
 // when they are none.
 GsGrayPage GsGrayOf(const std::string& pgm);
 
+// Every page of the document (PostScript, or a PDF file's bytes) rendered
+// in gray at `dpi`; smooth: text and graphics anti-aliased, as PDF viewers
+// render (pdftoppm's default).
+std::vector<GsGrayPage> GsPages(const std::string& document, int dpi, bool smooth);
+
 // The text of the document as a PDF reader finds it: ps2pdf, then
 // pdftotext in content order (-raw), as UTF-8.
 std::string PdfText(const std::string& document);

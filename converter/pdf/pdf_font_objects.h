@@ -1,0 +1,41 @@
+// The font objects of a PDF document: one for each font slot of the
+// layout (the body, its bold, the banner, the tag) and the standard fonts
+// the decorations use, each written once when the document begins.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "pdf_file.h"
+
+class PdfFontObjects {
+ public:
+  explicit PdfFontObjects(PdfFile& file) : file_(file) {}
+
+  // The font of a slot: its PostScript name, its size in the page's units
+  // (the PC font's cell follows it and the line pitch), and whether a
+  // standard font is in the document's set or its own encoding.
+  uint32_t Slot(const char* name, uint32_t size, int32_t pitch, bool encoded = true);
+  // A standard font by name, in the document's set or its own encoding.
+  uint32_t Standard(const char* name, bool encoded);
+  // Whether a slot's font has glyphs of its own, which are written at the
+  // end with those of the codes used (the PC font).
+  static bool Drawn(const char* name);
+  // The PC fonts, with the glyphs of the codes marked used.
+  void WriteDeferred(const bool used[256]);
+
+ private:
+  bool European() const;
+  uint32_t TextEncoding();
+  uint32_t ToUnicode(uint32_t& obj, void (*make)(uint16_t[256]));
+  uint32_t PcFont(double top);
+  void WritePcFont(double top, uint32_t n, const bool used[256]);
+
+  PdfFile& file_;
+  uint32_t encoding_ = 0, text_unicode_ = 0, pc_unicode_ = 0;
+  uint32_t borrowed_[3] = {0, 0, 0};
+  std::map<std::string, uint32_t> text_fonts_;  // by name and set
+  std::map<double, uint32_t> pc_fonts_;
+  std::map<std::string, uint32_t> glyphs_;  // glyph streams by content
+};
