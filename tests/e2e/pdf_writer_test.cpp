@@ -351,7 +351,6 @@ TEST(PdfWriter, RefusesWhatItCannotDrawYet) {
   };
   const Refusal refusals[] = {
       {"-foAGB", "PDF output does not support fonts other than Courier, Helvetica and Times yet"},
-      {"-foC -hl", "PDF output does not support syntax highlighting yet (-hl, -hc)"},
       {"-foC -eh", "PDF output does not support PostScript job controls"},
   };
   for (const Refusal& c : refusals) {
