@@ -364,7 +364,11 @@ void ReadFile() {
       }
       if (n) {
         Job.bFFJustSent = 0;
-        continue;
+        if (q == end) continue;
+        // The run stopped at a byte that no run takes (a carriage return, a
+        // tab, a letter to decode, the line's limit): it is handled at once,
+        // as the next round would after finding no run there.
+        letters = false;
       }
     }
     HandleByte(InBuf[InPos++]);
