@@ -210,7 +210,8 @@ size_t EscapeInto(const char* text, size_t len, char* out) {
     } else if (Count16(bits) > kDense) {
       // Most bytes of the block escaped (box art in the PC font): each
       // byte's form is stored without a branch.
-      for (; i < end; ++i) put(u[i]);
+#pragma GCC unroll 16
+      for (int k = 0; k < 16; ++k) put(u[i + k]);
     } else {
       const size_t base = i;
       do {
@@ -224,6 +225,7 @@ size_t EscapeInto(const char* text, size_t len, char* out) {
     }
     i = end;
   }
+#pragma GCC unroll 4
   for (; i < len; ++i) put(u[i]);
   return static_cast<size_t>(o - reinterpret_cast<unsigned char*>(out));
 }
