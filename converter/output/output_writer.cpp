@@ -29,6 +29,33 @@ int WriteFully(int fd, const char* text, size_t len) {
   return 0;
 }
 
+int WritePiecesFully(int fd, iovec* iov, int n) {
+  while (n > 0) {
+    ssize_t done = writev(fd, iov, n);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        pollfd p = {fd, POLLOUT, 0};
+        if (poll(&p, 1, -1) >= 0 || errno == EINTR) continue;
+      }
+      return errno ? errno : EIO;
+    }
+    if (done == 0) return EIO;
+    // Past the pieces written whole, into the one written in part.
+    size_t left = static_cast<size_t>(done);
+    while (n > 0 && left >= iov->iov_len) {
+      left -= iov->iov_len;
+      ++iov;
+      --n;
+    }
+    if (n > 0) {
+      iov->iov_base = static_cast<char*>(iov->iov_base) + left;
+      iov->iov_len -= left;
+    }
+  }
+  return 0;
+}
+
 void OutputWriter::Attach(int fd) {
   if (end_) Flush();  // what was written before goes where it was meant to
   if (!buf_) buf_.reset(new char[kCapacity]);
@@ -37,11 +64,13 @@ void OutputWriter::Attach(int fd) {
   out_err_ = sort_err_ = 0;
   ptr_ = buf_.get();
   end_ = ptr_ + kCapacity;
+  npieces_ = 0;
 }
 
 void OutputWriter::Detach() {
   out_fd_ = sort_fd_ = -1;
   ptr_ = end_ = nullptr;
+  npieces_ = 0;
 }
 
 // After a failed write the target takes nothing more: what would follow
@@ -57,8 +86,28 @@ void OutputWriter::Send(const char* text, size_t len) {
   err = WriteFully(fd, text, len);
 }
 
+void OutputWriter::Keep(const char* text, size_t len) {
+  if (npieces_ == 0) rest_ = buf_.get();
+  if (ptr_ != rest_) pieces_[npieces_++] = {rest_, static_cast<size_t>(ptr_ - rest_)};
+  pieces_[npieces_++] = {const_cast<char*>(text), len};
+  rest_ = ptr_;
+  if (npieces_ >= kPieces - 3) Flush();  // room for two more and the rest
+}
+
+void OutputWriter::SendPieces() {
+  if (ptr_ != rest_) pieces_[npieces_++] = {rest_, static_cast<size_t>(ptr_ - rest_)};
+  const int n = npieces_;
+  npieces_ = 0;
+  ptr_ = buf_.get();
+  int& err = sort_fd_ >= 0 ? sort_err_ : out_err_;
+  if (err) return;
+  err = WritePiecesFully(Target(), pieces_, n);
+}
+
 bool OutputWriter::Flush() {
-  if (buf_ && ptr_ != buf_.get()) {
+  if (npieces_) {
+    SendPieces();
+  } else if (buf_ && ptr_ != buf_.get()) {
     Send(buf_.get(), static_cast<size_t>(ptr_ - buf_.get()));
     ptr_ = buf_.get();
   }
@@ -134,5 +183,6 @@ bool OutputWriter::Undivert() {
 void OutputWriter::DropDivert() {
   if (sort_fd_ < 0) return;
   if (buf_) ptr_ = buf_.get();
+  npieces_ = 0;
   sort_fd_ = -1;
 }

@@ -6,6 +6,8 @@
 // while the memory method collects pages).
 #pragma once
 
+#include <sys/uio.h>
+
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -48,6 +50,18 @@ class OutputWriter {
     WriteLarge(text, len);
   }
   void Write(const char* text) { Write(text, strlen(text)); }
+  // Text that stays where it is until the next Flush (the pages of reverse
+  // order, collected in memory or mapped from the sort file): a large one
+  // is written from there with what the buffer holds around it, in one
+  // writev, and never copied into the buffer. The caller flushes before
+  // the text goes away.
+  void WriteKept(const char* text, size_t len) {
+    if (len < kKeptMin || !end_) {
+      Write(text, len);
+      return;
+    }
+    Keep(text, len);
+  }
   void Put(char c) { Write(&c, 1); }
   void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
@@ -68,7 +82,12 @@ class OutputWriter {
     if (most <= static_cast<size_t>(end_ - ptr_)) return ptr_;
     return ReserveAfterFlush(most);
   }
+  // Kept texts shorter than this are copied: a piece of a writev costs
+  // more than copying a short text.
+  static constexpr size_t kKeptMin = 512;
   void Commit(size_t len) { ptr_ += len; }
+  // Whether kept texts wait for the next Flush.
+  bool HoldsKept() const { return npieces_ > 0; }
 
   // Writes the buffer to the target: false when a write to it has failed,
   // now or before.
@@ -81,6 +100,8 @@ class OutputWriter {
 
  private:
   void WriteLarge(const char* text, size_t len);
+  void Keep(const char* text, size_t len);
+  void SendPieces();  // the kept pieces and the buffer's bytes between them
   char* ClaimAfterFlush(size_t len);
   char* ReserveAfterFlush(size_t most);
   void Send(const char* text, size_t len);  // to the target, unbuffered
@@ -91,8 +112,16 @@ class OutputWriter {
   int out_fd_ = -1, sort_fd_ = -1;
   int out_err_ = 0, sort_err_ = 0;
   std::unique_ptr<char[]> spill_;  // what is claimed while nothing is attached, dropped
+  // The document from the buffer's start up to the fill point, when texts
+  // are kept: the pieces, then the buffer's bytes from `rest_` on.
+  static constexpr int kPieces = 128;
+  iovec pieces_[kPieces];
+  int npieces_ = 0;
+  char* rest_ = nullptr;
 };
 
 // Writes all of text to fd, going on after a signal and a short write:
 // 0, or the cause of the failure.
 int WriteFully(int fd, const char* text, size_t len);
+// The same for the n pieces of iov, which it consumes.
+int WritePiecesFully(int fd, iovec* iov, int n);
