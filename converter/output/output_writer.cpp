@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -63,7 +64,8 @@ void OutputWriter::Attach(int fd) {
   sort_fd_ = -1;
   out_err_ = sort_err_ = 0;
   ptr_ = buf_.get();
-  end_ = ptr_ + kCapacity;
+  fill_ = kFirstWrite;
+  end_ = ptr_ + fill_;
   npieces_ = 0;
 }
 
@@ -91,7 +93,7 @@ void OutputWriter::Keep(const char* text, size_t len) {
   if (ptr_ != rest_) pieces_[npieces_++] = {rest_, static_cast<size_t>(ptr_ - rest_)};
   pieces_[npieces_++] = {const_cast<char*>(text), len};
   rest_ = ptr_;
-  if (npieces_ >= kPieces - 3) Flush();  // room for two more and the rest
+  if (npieces_ >= kPieces - 3) FlushFull(0);  // room for two more and the rest
 }
 
 void OutputWriter::SendPieces() {
@@ -114,6 +116,14 @@ bool OutputWriter::Flush() {
   return (sort_fd_ >= 0 ? sort_err_ : out_err_) == 0;
 }
 
+// The buffer is written out because it is full: the next write may be
+// larger, and len bytes fit at the fill point.
+void OutputWriter::FlushFull(size_t len) {
+  Flush();
+  fill_ = std::min(2 * fill_, kCapacity);
+  end_ = buf_.get() + std::max(fill_, len);
+}
+
 // A text larger than the buffer goes out as it is, after what the buffer
 // holds: no copy of it is made.
 void OutputWriter::WriteLarge(const char* text, size_t len) {
@@ -121,11 +131,12 @@ void OutputWriter::WriteLarge(const char* text, size_t len) {
     Send(text, len);  // nothing attached: recorded as a failure
     return;
   }
-  Flush();
   if (len >= kCapacity / 2) {
+    Flush();
     Send(text, len);
     return;
   }
+  FlushFull(len);
   memcpy(ptr_, text, len);
   ptr_ += len;
 }
@@ -137,7 +148,7 @@ char* OutputWriter::ClaimAfterFlush(size_t len) {
     Send(nullptr, 1);
     return spill_.get();
   }
-  Flush();
+  FlushFull(len);
   char* at = ptr_;
   ptr_ += len;
   return at;
@@ -145,7 +156,7 @@ char* OutputWriter::ClaimAfterFlush(size_t len) {
 
 char* OutputWriter::ReserveAfterFlush(size_t most) {
   if (!end_ || most > kCapacity) return nullptr;
-  Flush();
+  FlushFull(most);
   return ptr_;
 }
 

@@ -14,10 +14,16 @@
 
 class OutputWriter {
  public:
-  // Few write calls, and a failed write is seen within a few dozen pages
-  // of where it happened (CheckOutput at each page's end); a line of the
-  // longest string a printer takes fits whole.
-  static constexpr size_t kCapacity = size_t{1} << 17;
+  // Few write calls, each large enough that the file system's cost per
+  // call and per page of its cache is small (the default job on 21 MB to
+  // a file takes a tenth less time with 1 MiB than with 128 KiB, box art
+  // and -inf more); a line of the longest string a printer takes fits
+  // whole. The first write is made at kFirstWrite, each later one at twice
+  // the size of the one before it up to kCapacity: a failed write is seen
+  // within a few dozen pages of where it happened when it is the first
+  // (CheckOutput at each page's end), a few hundred later on.
+  static constexpr size_t kCapacity = size_t{1} << 20;
+  static constexpr size_t kFirstWrite = size_t{1} << 17;
 
   OutputWriter() = default;
   OutputWriter(OutputWriter&&) = default;
@@ -100,6 +106,7 @@ class OutputWriter {
 
  private:
   void WriteLarge(const char* text, size_t len);
+  void FlushFull(size_t len);
   void Keep(const char* text, size_t len);
   void SendPieces();  // the kept pieces and the buffer's bytes between them
   char* ClaimAfterFlush(size_t len);
@@ -108,13 +115,14 @@ class OutputWriter {
 
   std::unique_ptr<char[]> buf_;
   char* ptr_ = nullptr;  // the fill point
-  char* end_ = nullptr;  // the buffer's end; null while nothing is attached
+  char* end_ = nullptr;  // where the buffer is written out; null while nothing is attached
+  size_t fill_ = kFirstWrite;  // the bytes from the buffer's start to end_
   int out_fd_ = -1, sort_fd_ = -1;
   int out_err_ = 0, sort_err_ = 0;
   std::unique_ptr<char[]> spill_;  // what is claimed while nothing is attached, dropped
   // The document from the buffer's start up to the fill point, when texts
   // are kept: the pieces, then the buffer's bytes from `rest_` on.
-  static constexpr int kPieces = 128;
+  static constexpr int kPieces = 512;
   iovec pieces_[kPieces];
   int npieces_ = 0;
   char* rest_ = nullptr;

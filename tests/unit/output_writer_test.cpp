@@ -72,6 +72,28 @@ TEST(OutputWriter, ClaimedTextIsWrittenWhereItStands) {
   EXPECT_EQ(none.Error(), EBADF);
 }
 
+// The writes start small and grow, but a claim or a reservation of up to
+// the whole buffer is had at any time, and what follows it still fits.
+TEST(OutputWriter, ClaimsUpToTheCapacityAtAnyWrite) {
+  MemFile f;
+  OutputWriter w;
+  w.Attach(f.fd);
+  std::string expected;
+  for (size_t len : {OutputWriter::kCapacity, OutputWriter::kFirstWrite + 1, size_t{10},
+                     OutputWriter::kCapacity / 2 + 1, OutputWriter::kFirstWrite * 3}) {
+    const std::string text = Pattern(len);
+    memcpy(w.Claim(len), text.data(), len);
+    char* room = w.Reserve(len);
+    ASSERT_NE(room, nullptr) << len;
+    memcpy(room, text.data(), len / 2);
+    w.Commit(len / 2);
+    w.Write("|");
+    expected += text + text.substr(0, len / 2) + "|";
+  }
+  ASSERT_TRUE(w.Flush());
+  EXPECT_TRUE(f.Bytes() == expected) << f.Bytes().size() << " bytes, " << expected.size() << " expected";
+}
+
 void Ignore(int) {}
 
 // A pipe that takes 4 KiB at a time and a reader that interrupts the
