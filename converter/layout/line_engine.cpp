@@ -354,9 +354,11 @@ void ReadFile() {
       }
       InPos += n;
       q = p + n;
-      if (q < end && *q == 10) {
-        // The usual end of a run, a line feed, is taken at once.
-        InPos++;
+      // The usual end of a run, a line feed or a carriage return and line
+      // feed, is taken at once.
+      const size_t ending = q < end && *q == 10 ? 1 : end - q >= 2 && q[0] == 13 && q[1] == 10 ? 2 : 0;
+      if (ending) {
+        InPos += ending;
         FlushLine(0);
         if (Job.bSkipToEnd) return;
         Job.bFFJustSent = 0;
