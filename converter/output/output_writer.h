@@ -1,6 +1,7 @@
 // The document's bytes on their way out: one buffer, written with write(2)
-// (writev(2) with the kept texts it is lent) to the output's descriptor, or to the reverse-order sort file while a
-// file's pages are collected there. All of the document passes through it:
+// (writev(2) with the kept texts it is lent) to the output's descriptor,
+// or to the reverse-order sort file while a file's pages are collected
+// there. All of the document passes through it:
 // the header, prolog and setup, copied PostScript files, the trailer, and
 // the page output of StringOut (which appends to the sort block instead
 // while the memory method collects pages).
