@@ -211,7 +211,7 @@ size_t EscapeInto(const char* text, size_t len, char* out) {
       // Most bytes of the block escaped (box art in the PC font): each
       // byte's form is stored without a branch.
 #pragma GCC unroll 16
-      for (int k = 0; k < 16; ++k) put(u[i + k]);
+      for (size_t k = 0; k < 16; ++k) put(u[i + k]);
     } else {
       const size_t base = i;
       do {
