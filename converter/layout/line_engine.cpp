@@ -356,7 +356,9 @@ void ReadFile() {
       q = p + n;
       // The usual end of a run, a line feed or a carriage return and line
       // feed, is taken at once.
-      const size_t ending = q < end && *q == 10 ? 1 : end - q >= 2 && q[0] == 13 && q[1] == 10 ? 2 : 0;
+      const size_t ending = q < end && *q == 10                         ? 1
+                            : end - q >= 2 && q[0] == 13 && q[1] == 10 ? 2
+                                                                       : 0;
       if (ending) {
         InPos += ending;
         FlushLine(0);

@@ -58,10 +58,9 @@ class OutputWriter {
   }
   void Write(const char* text) { Write(text, strlen(text)); }
   // Text that stays where it is until the next Flush (the pages of reverse
-  // order, collected in memory or mapped from the sort file): a large one
-  // is written from there with what the buffer holds around it, in one
-  // writev, and never copied into the buffer. The caller flushes before
-  // the text goes away.
+  // order collected in memory): a large one is written from there with
+  // what the buffer holds around it, in one writev, and never copied into
+  // the buffer. The caller flushes before the text goes away.
   void WriteKept(const char* text, size_t len) {
     if (len < kKeptMin || !end_) {
       Write(text, len);
@@ -117,7 +116,7 @@ class OutputWriter {
   std::unique_ptr<char[]> buf_;
   char* ptr_ = nullptr;  // the fill point
   char* end_ = nullptr;  // where the buffer is written out; null while nothing is attached
-  size_t fill_ = kFirstWrite;  // the bytes from the buffer's start to end_
+  size_t fill_ = kFirstWrite;  // the size of the next write of a full buffer
   int out_fd_ = -1, sort_fd_ = -1;
   int out_err_ = 0, sort_err_ = 0;
   std::unique_ptr<char[]> spill_;  // what is claimed while nothing is attached, dropped

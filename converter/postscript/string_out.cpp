@@ -178,7 +178,9 @@ constexpr BitCounts MakeBitCounts() {
 
 constexpr BitCounts BitCount = MakeBitCounts();
 
-inline unsigned Count16(uint32_t bits) { return BitCount.n[bits & 255u] + BitCount.n[bits >> 8 & 255u]; }
+inline unsigned Count16(uint32_t bits) {
+  return BitCount.n[bits & 255u] + BitCount.n[bits >> 8 & 255u];
+}
 
 // Forwards, sixteen bytes at a time where none needs escaping, and the runs
 // between the marked bytes of a block moved sixteen bytes at once (what is

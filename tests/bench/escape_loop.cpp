@@ -120,7 +120,8 @@ int main(int argc, char** argv) {
       size_t i = 0;
       for (;;) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        unsigned nl = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+        __m128i feeds = _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'));
+        unsigned nl = static_cast<unsigned>(_mm_movemask_epi8(feeds));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(t), v);
         size_t stop = nl ? static_cast<size_t>(__builtin_ctz(nl)) : 16;
         if (i + stop > columns) stop = columns - i;

@@ -91,7 +91,8 @@ TEST(OutputWriter, ClaimsUpToTheCapacityAtAnyWrite) {
     expected += text + text.substr(0, len / 2) + "|";
   }
   ASSERT_TRUE(w.Flush());
-  EXPECT_TRUE(f.Bytes() == expected) << f.Bytes().size() << " bytes, " << expected.size() << " expected";
+  EXPECT_TRUE(f.Bytes() == expected)
+      << f.Bytes().size() << " bytes, " << expected.size() << " expected";
 }
 
 void Ignore(int) {}
@@ -222,7 +223,8 @@ TEST(OutputWriter, KeptTextsComeOutInOrder) {
     write_all(w, &expected);
     ASSERT_TRUE(w.Flush());
     EXPECT_FALSE(w.HoldsKept());
-    EXPECT_TRUE(f.Bytes() == expected) << f.Bytes().size() << " bytes, " << expected.size() << " expected";
+    EXPECT_TRUE(f.Bytes() == expected)
+        << f.Bytes().size() << " bytes, " << expected.size() << " expected";
   }
   int p[2];
   ASSERT_EQ(pipe(p), 0);
