@@ -356,9 +356,11 @@ void ReadFile() {
       q = p + n;
       // The usual end of a run, a line feed or a carriage return and line
       // feed, is taken at once.
-      const size_t ending = q < end && *q == 10                         ? 1
-                            : end - q >= 2 && q[0] == 13 && q[1] == 10 ? 2
-                                                                       : 0;
+      size_t ending = 0;
+      if (q < end && *q == 10)
+        ending = 1;
+      else if (end - q >= 2 && q[0] == 13 && q[1] == 10)
+        ending = 2;
       if (ending) {
         InPos += ending;
         FlushLine(0);
