@@ -361,9 +361,15 @@ void ReadFile() {
       }
       InPos += n;
       q = p + n;
-      if (q < end && *q == 10) {
-        // The usual end of a run, a line feed, is taken at once.
-        InPos++;
+      // The usual end of a run, a line feed or a carriage return and line
+      // feed, is taken at once.
+      size_t ending = 0;
+      if (q < end && *q == 10)
+        ending = 1;
+      else if (end - q >= 2 && q[0] == 13 && q[1] == 10)
+        ending = 2;
+      if (ending) {
+        InPos += ending;
         FlushLine(0);
         if (Job.bSkipToEnd) return;
         Job.bFFJustSent = 0;
@@ -371,7 +377,11 @@ void ReadFile() {
       }
       if (n) {
         Job.bFFJustSent = 0;
-        continue;
+        if (q == end) continue;
+        // The run stopped at a byte that no run takes (a carriage return, a
+        // tab, a letter to decode, the line's limit): it is handled at once,
+        // as the next round would after finding no run there.
+        letters = false;
       }
     }
     HandleByte(InBuf[InPos++]);

@@ -263,6 +263,7 @@ void AdviseLargePages(char* block, size_t size) {
 }
 
 void ReleaseBlock() {
+  if (Out.Writer.HoldsKept()) Out.Writer.Flush();  // pages written from the block
   free(OwnedBlock);
   OwnedBlock = nullptr;
   Job.Block = Job.BlockPoint = Job.BlockTop = nullptr;
@@ -369,7 +370,7 @@ void MemReverse() {
     ShowReversing(display--);
     SpinProp();
     BeginPageOut(prev->pageno);
-    Out.Writer.Write(prev->pageptr, static_cast<size_t>(head->pageptr - prev->pageptr));
+    Out.Writer.WriteKept(prev->pageptr, static_cast<size_t>(head->pageptr - prev->pageptr));
     SheetPageEnds();
   }
   FreeList(Job.PPtrM_curr);

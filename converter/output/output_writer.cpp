@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -29,6 +30,33 @@ int WriteFully(int fd, const char* text, size_t len) {
   return 0;
 }
 
+int WritePiecesFully(int fd, iovec* iov, int n) {
+  while (n > 0) {
+    ssize_t done = writev(fd, iov, n);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        pollfd p = {fd, POLLOUT, 0};
+        if (poll(&p, 1, -1) >= 0 || errno == EINTR) continue;
+      }
+      return errno ? errno : EIO;
+    }
+    if (done == 0) return EIO;
+    // Past the pieces written whole, into the one written in part.
+    size_t left = static_cast<size_t>(done);
+    while (n > 0 && left >= iov->iov_len) {
+      left -= iov->iov_len;
+      ++iov;
+      --n;
+    }
+    if (n > 0) {
+      iov->iov_base = static_cast<char*>(iov->iov_base) + left;
+      iov->iov_len -= left;
+    }
+  }
+  return 0;
+}
+
 void OutputWriter::Attach(int fd) {
   if (end_) Flush();  // what was written before goes where it was meant to
   if (!buf_) buf_.reset(new char[kCapacity]);
@@ -36,12 +64,15 @@ void OutputWriter::Attach(int fd) {
   sort_fd_ = -1;
   out_err_ = sort_err_ = 0;
   ptr_ = buf_.get();
-  end_ = ptr_ + kCapacity;
+  fill_ = kFirstWrite;
+  end_ = ptr_ + fill_;
+  npieces_ = 0;
 }
 
 void OutputWriter::Detach() {
   out_fd_ = sort_fd_ = -1;
   ptr_ = end_ = nullptr;
+  npieces_ = 0;
 }
 
 // After a failed write the target takes nothing more: what would follow
@@ -57,12 +88,40 @@ void OutputWriter::Send(const char* text, size_t len) {
   err = WriteFully(fd, text, len);
 }
 
+void OutputWriter::Keep(const char* text, size_t len) {
+  if (npieces_ == 0) rest_ = buf_.get();
+  if (ptr_ != rest_) pieces_[npieces_++] = {rest_, static_cast<size_t>(ptr_ - rest_)};
+  pieces_[npieces_++] = {const_cast<char*>(text), len};
+  rest_ = ptr_;
+  if (npieces_ >= kPieces - 3) FlushFull(0);  // room for two more and the rest
+}
+
+void OutputWriter::SendPieces() {
+  if (ptr_ != rest_) pieces_[npieces_++] = {rest_, static_cast<size_t>(ptr_ - rest_)};
+  const int n = npieces_;
+  npieces_ = 0;
+  ptr_ = buf_.get();
+  int& err = sort_fd_ >= 0 ? sort_err_ : out_err_;
+  if (err) return;
+  err = WritePiecesFully(Target(), pieces_, n);
+}
+
 bool OutputWriter::Flush() {
-  if (buf_ && ptr_ != buf_.get()) {
+  if (npieces_) {
+    SendPieces();
+  } else if (buf_ && ptr_ != buf_.get()) {
     Send(buf_.get(), static_cast<size_t>(ptr_ - buf_.get()));
     ptr_ = buf_.get();
   }
   return (sort_fd_ >= 0 ? sort_err_ : out_err_) == 0;
+}
+
+// The buffer is written out because it is full: the next write may be
+// larger, and len bytes fit at the fill point.
+void OutputWriter::FlushFull(size_t len) {
+  Flush();
+  fill_ = std::min(2 * fill_, kCapacity);
+  end_ = buf_.get() + std::max(fill_, len);
 }
 
 // A text larger than the buffer goes out as it is, after what the buffer
@@ -72,11 +131,12 @@ void OutputWriter::WriteLarge(const char* text, size_t len) {
     Send(text, len);  // nothing attached: recorded as a failure
     return;
   }
-  Flush();
   if (len >= kCapacity / 2) {
+    Flush();
     Send(text, len);
     return;
   }
+  FlushFull(len);
   memcpy(ptr_, text, len);
   ptr_ += len;
 }
@@ -88,7 +148,7 @@ char* OutputWriter::ClaimAfterFlush(size_t len) {
     Send(nullptr, 1);
     return spill_.get();
   }
-  Flush();
+  FlushFull(len);
   char* at = ptr_;
   ptr_ += len;
   return at;
@@ -96,7 +156,7 @@ char* OutputWriter::ClaimAfterFlush(size_t len) {
 
 char* OutputWriter::ReserveAfterFlush(size_t most) {
   if (!end_ || most > kCapacity) return nullptr;
-  Flush();
+  FlushFull(most);
   return ptr_;
 }
 
@@ -134,5 +194,6 @@ bool OutputWriter::Undivert() {
 void OutputWriter::DropDivert() {
   if (sort_fd_ < 0) return;
   if (buf_) ptr_ = buf_.get();
+  npieces_ = 0;
   sort_fd_ = -1;
 }

@@ -39,8 +39,8 @@ constexpr EscapeTable Europe = MakeTable(true);
 // bytes are stored whatever the length.
 struct EscapeForms {
   struct Form {
-    uint8_t len;
     char text[4];
+    uint32_t len;
   } form[256];
 };
 
@@ -50,17 +50,18 @@ constexpr EscapeForms MakeForms(const EscapeTable& t) {
     EscapeForms::Form& e = f.form[c];
     switch (t.kind[c]) {
       case 1:
-        e = {1, {static_cast<char>(c), 0, 0, 0}};
+        e = {{static_cast<char>(c), 0, 0, 0}, 1};
         break;
       case 2:
-        e = {2, {'\\', static_cast<char>(c), 0, 0}};
+        e = {{'\\', static_cast<char>(c), 0, 0}, 2};
         break;
       case 'L':
-        e = {1, {t.alike[c], 0, 0, 0}};
+        e = {{t.alike[c], 0, 0, 0}, 1};
         break;
       default:
-        e = {4, {'\\', static_cast<char>('0' + (c >> 6)), static_cast<char>('0' + ((c >> 3) & 7)),
-                 static_cast<char>('0' + (c & 7))}};
+        e = {{'\\', static_cast<char>('0' + (c >> 6)), static_cast<char>('0' + ((c >> 3) & 7)),
+              static_cast<char>('0' + (c & 7))},
+             4};
     }
   }
   return f;
@@ -160,6 +161,27 @@ size_t EscapeText(char* text, size_t n) {
 }
 
 
+// Beyond this many escapes in a block of sixteen, storing every byte's form
+// costs less than moving the runs between them.
+constexpr unsigned kDense = 5;
+
+// The bits set in a byte (no popcount instruction is assumed).
+struct BitCounts {
+  uint8_t n[256];
+};
+
+constexpr BitCounts MakeBitCounts() {
+  BitCounts t{};
+  for (int i = 1; i < 256; ++i) t.n[i] = static_cast<uint8_t>(t.n[i >> 1] + (i & 1));
+  return t;
+}
+
+constexpr BitCounts BitCount = MakeBitCounts();
+
+inline unsigned Count16(uint32_t bits) {
+  return BitCount.n[bits & 255u] + BitCount.n[bits >> 8 & 255u];
+}
+
 // Forwards, sixteen bytes at a time where none needs escaping, and the runs
 // between the marked bytes of a block moved sixteen bytes at once (what is
 // stored past a run is overwritten after it): out has room for 4 * len + 16.
@@ -184,7 +206,15 @@ size_t EscapeInto(const char* text, size_t len, char* out) {
   for (; i + 16 <= len; ) {
     uint32_t bits = EscapeBits(u + i);
     const size_t end = i + 16;
-    if (bits) {
+    if (!bits) {
+      Store16(o, Load16(u + i));
+      o += 16;
+    } else if (Count16(bits) > kDense) {
+      // Most bytes of the block escaped (box art in the PC font): each
+      // byte's form is stored without a branch.
+#pragma GCC unroll 16
+      for (size_t k = 0; k < 16; ++k) put(u[i + k]);
+    } else {
       const size_t base = i;
       do {
         const size_t at = base + static_cast<unsigned>(__builtin_ctz(bits));
@@ -194,12 +224,10 @@ size_t EscapeInto(const char* text, size_t len, char* out) {
         bits &= bits - 1;
       } while (bits);
       run(end);
-    } else {
-      Store16(o, Load16(u + i));
-      o += 16;
     }
     i = end;
   }
+#pragma GCC unroll 4
   for (; i < len; ++i) put(u[i]);
   return static_cast<size_t>(o - reinterpret_cast<unsigned char*>(out));
 }

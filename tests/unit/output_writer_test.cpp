@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -69,6 +70,29 @@ TEST(OutputWriter, ClaimedTextIsWrittenWhereItStands) {
   OutputWriter none;
   memcpy(none.Claim(4), "lost", 4);
   EXPECT_EQ(none.Error(), EBADF);
+}
+
+// The writes start small and grow, but a claim or a reservation of up to
+// the whole buffer is had at any time, and what follows it still fits.
+TEST(OutputWriter, ClaimsUpToTheCapacityAtAnyWrite) {
+  MemFile f;
+  OutputWriter w;
+  w.Attach(f.fd);
+  std::string expected;
+  for (size_t len : {OutputWriter::kCapacity, OutputWriter::kFirstWrite + 1, size_t{10},
+                     OutputWriter::kCapacity / 2 + 1, OutputWriter::kFirstWrite * 3}) {
+    const std::string text = Pattern(len);
+    memcpy(w.Claim(len), text.data(), len);
+    char* room = w.Reserve(len);
+    ASSERT_NE(room, nullptr) << len;
+    memcpy(room, text.data(), len / 2);
+    w.Commit(len / 2);
+    w.Write("|");
+    expected += text + text.substr(0, len / 2) + "|";
+  }
+  ASSERT_TRUE(w.Flush());
+  EXPECT_TRUE(f.Bytes() == expected)
+      << f.Bytes().size() << " bytes, " << expected.size() << " expected";
 }
 
 void Ignore(int) {}
@@ -163,6 +187,84 @@ TEST(OutputWriter, DivertsToTheSortFileAndBack) {
   EXPECT_TRUE(w.Flush());
   EXPECT_EQ(out.Bytes(), "header\npage 1 again\n");
   close(full);
+}
+
+// Kept texts (short ones copied, long ones written from where they are)
+// between written, claimed and formatted ones, more of them than one
+// writev takes and with the buffer filling between them, come out in the
+// order given: to a file, and to a pipe that takes 4 KiB at a time with a
+// reader that interrupts the writer (as above), where a writev ends inside
+// a piece.
+TEST(OutputWriter, KeptTextsComeOutInOrder) {
+  std::vector<std::string> kept;
+  for (size_t i = 0; i < 300; ++i)
+    kept.push_back(Pattern(i % 7 == 0 ? 100 : 500 + 37 * i % 5000) + std::to_string(i));
+  kept.push_back(Pattern(2 * OutputWriter::kCapacity));
+  auto write_all = [&](OutputWriter& w, std::string* expected) {
+    for (size_t i = 0; i < kept.size(); ++i) {
+      std::string head = "%%Page: " + std::to_string(i) + "\n";
+      w.Write(head.data(), head.size());
+      w.WriteKept(kept[i].data(), kept[i].size());
+      *expected += head + kept[i];
+      if (i % 50 == 0) {
+        const std::string fill = Pattern(OutputWriter::kCapacity - 100);
+        w.Write(fill.data(), fill.size());
+        memcpy(w.Claim(3), "end", 3);
+        w.Printf("|%zu|", i);
+        *expected += fill + "end|" + std::to_string(i) + "|";
+      }
+    }
+  };
+  {
+    MemFile f;
+    OutputWriter w;
+    w.Attach(f.fd);
+    std::string expected;
+    write_all(w, &expected);
+    ASSERT_TRUE(w.Flush());
+    EXPECT_FALSE(w.HoldsKept());
+    EXPECT_TRUE(f.Bytes() == expected)
+        << f.Bytes().size() << " bytes, " << expected.size() << " expected";
+  }
+  int p[2];
+  ASSERT_EQ(pipe(p), 0);
+  fcntl(p[1], F_SETPIPE_SZ, 4096);
+  struct sigaction sa = {}, old = {};
+  sa.sa_handler = Ignore;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGUSR1, &sa, &old);
+  std::string got;
+  pthread_t writer_thread = pthread_self();
+  std::atomic<bool> done{false};
+  std::thread reader([&] {
+    char buf[1000];
+    for (int i = 0;; ++i) {
+      if (i % 4 == 0 && !done) pthread_kill(writer_thread, SIGUSR1);
+      ssize_t n = read(p[0], buf, sizeof buf);
+      if (n <= 0) break;
+      got.append(buf, static_cast<size_t>(n));
+    }
+  });
+  OutputWriter w;
+  w.Attach(p[1]);
+  std::string expected;
+  write_all(w, &expected);
+  EXPECT_TRUE(w.Flush()) << strerror(w.Error());
+  done = true;
+  close(p[1]);
+  reader.join();
+  close(p[0]);
+  sigaction(SIGUSR1, &old, nullptr);
+  EXPECT_TRUE(got == expected) << got.size() << " bytes, " << expected.size() << " expected";
+}
+
+// With nothing attached a kept text is dropped as a failure, as a write is.
+TEST(OutputWriter, KeptTextWithoutATargetFails) {
+  OutputWriter w;
+  const std::string page = Pattern(4000);
+  w.WriteKept(page.data(), page.size());
+  EXPECT_FALSE(w.HoldsKept());
+  EXPECT_EQ(w.Error(), EBADF);
 }
 
 }  // namespace
