@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "complex_text.h"
 #include "options.h"
 #include "pdf_writer.h"
 #include "platform.h"
@@ -147,10 +148,15 @@ void ShowUsage(uint16_t level) {
 void ShowVersion() {
   ConsolePrintf(stdout, "zebo %s\n", ZEBO_VERSION);
   // One line of what this build or this system lacks, when it lacks something.
+  // Right-to-left and shaped text needs the system fonts: without them it
+  // is not named apart.
   const char* fonts = SystemFontsUnavailable();
+  const char* complex = fonts ? nullptr : ComplexTextUnavailable();
   const char* paper = PaperLibraryMissing();
-  if (fonts || paper)
-    ConsolePrintf(stdout, "%s%s%s\n", fonts ? fonts : "", fonts && paper ? "; " : "", paper ? paper : "");
+  std::string lacks;
+  for (const char* what : {fonts, complex, paper})
+    if (what) lacks += (lacks.empty() ? "" : "; ") + std::string(what);
+  if (!lacks.empty()) ConsolePrintf(stdout, "%s\n", lacks.c_str());
   fflush(stdout);
   MyExit(0, 0);
 }

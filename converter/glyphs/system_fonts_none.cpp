@@ -20,3 +20,4 @@ const SystemFace& FaceOf(const FontSearch*, int) {
 }
 
 bool ReadGlyphOutline(FontSearch*, int, uint32_t, int, GlyphOutline*) { return false; }
+bool ReadClusterOutline(FontSearch*, int, const ClusterGlyph*, size_t, int, GlyphOutline*) { return false; }

@@ -1,0 +1,305 @@
+// Runs of characters of the scripts whose letters join, stack or reorder,
+// shaped by HarfBuzz in the face of the body family that covers them. The
+// glyphs of one cluster (a letter in its joining form, a ligature such as
+// lam-alef, a consonant cluster with its vowel signs, a Thai consonant
+// with its marks) are drawn as one glyph of the body family's Type 3
+// fonts, in the columns its characters take. The document defines its
+// fonts before its pages, so the plan reads the inputs once more and
+// shapes their words; the line engine shapes its runs again (most from
+// the cache of words) and finds those clusters. A cluster the plan did
+// not see (a word cut at the end of a line) prints as its characters.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "complex_text.h"
+#include "text_libraries.h"
+#include "zebo.h"
+
+bool ComplexText = false;
+
+namespace {
+
+// The longest run shaped at once, and the most characters of a cluster
+// that gets a glyph of its own (its name stays within PostScript's).
+constexpr size_t kMaxRun = 512;
+constexpr size_t kMaxClusterChars = 24;
+// The words kept shaped: enough for the vocabulary of a long text, within
+// a few megabytes.
+constexpr size_t kMaxWords = 16384;
+constexpr size_t kMaxDrawn = (kGlyphFonts - 2) * kExtraCodes;
+
+struct Cluster {
+  int face;
+  int columns;
+  std::vector<ClusterGlyph> glyphs;
+  std::u32string text;
+  uint32_t variant;
+};
+
+struct FaceFile {
+  std::string file;
+  int index = 0;
+  hb_font_t* font = nullptr;
+  bool tried = false;
+};
+
+struct Shaper {
+  const ShapingLibrary* hb = nullptr;
+  hb_buffer_t* buffer = nullptr;
+  std::vector<FaceFile> faces;  // by the body family's face index
+  std::unordered_map<std::u32string, std::vector<ShapedPiece>> words;
+  std::unordered_map<std::string, uint32_t> clusters;  // the cluster's glyphs and text: its place
+  std::unordered_map<std::u32string, uint32_t> variants;  // the shapes of a text so far
+  std::vector<Cluster> table;
+  bool planning = false;
+  std::u32string key;           // room for the key of a word
+  std::string cluster_key;      // and of a cluster
+  std::vector<uint32_t> starts;  // the clusters' first characters
+};
+
+Shaper* Shaping = nullptr;
+
+// Where each code of a drawn font stands among ExtraCodes.
+struct CodeIndexTable {
+  uint16_t at[256] = {};
+  CodeIndexTable() {
+    for (size_t i = 0; i < kExtraCodes; ++i) at[ExtraCodes[i]] = static_cast<uint16_t>(i);
+  }
+};
+const CodeIndexTable CodeIndex;
+
+// The body family's drawn glyph at a place, or nullptr.
+const DrawnGlyph* DrawnAt(uint32_t v) {
+  uint32_t f = GlyphFont(v, false);
+  if (f < 2) return nullptr;
+  const DrawnFamily& family = Glyphs.Drawn[Glyphs.RoleFamily[kBodyRole]];
+  size_t n = (f - 2) * kExtraCodes + CodeIndex.at[GlyphCode(v, false)];
+  return n < family.glyphs.size() ? &family.glyphs[n] : nullptr;
+}
+
+hb_font_t* FontOf(int face) {
+  if (!Shaping || face < 0 || static_cast<size_t>(face) >= Shaping->faces.size()) return nullptr;
+  FaceFile& f = Shaping->faces[static_cast<size_t>(face)];
+  if (!f.tried) {
+    f.tried = true;
+    const ShapingLibrary& hb = *Shaping->hb;
+    hb_blob_t* blob = hb.hb_blob_create_from_file(f.file.c_str());
+    hb_face_t* hface = hb.hb_face_create(blob, static_cast<unsigned>(f.index));
+    f.font = hb.hb_font_create(hface);  // holds the face, which holds the blob
+    hb.hb_face_destroy(hface);
+    hb.hb_blob_destroy(blob);
+  }
+  return f.font;
+}
+
+// The place of a cluster's glyph: found, or (while the plan runs) added to
+// the body family's drawn glyphs; 0 when it has none.
+uint32_t ClusterPlace(int face, const uint32_t* cps, size_t n, int columns, const ClusterGlyph* glyphs,
+                      size_t count) {
+  Shaper& s = *Shaping;
+  std::string& key = s.cluster_key;
+  key.assign(reinterpret_cast<const char*>(&face), sizeof face);
+  key.append(reinterpret_cast<const char*>(cps), n * sizeof *cps);
+  key.append(reinterpret_cast<const char*>(glyphs), count * sizeof *glyphs);
+  auto found = s.clusters.find(key);
+  if (found != s.clusters.end()) return found->second;
+  if (!s.planning || n > kMaxClusterChars) return 0;
+  DrawnFamily& family = Glyphs.Drawn[Glyphs.RoleFamily[kBodyRole]];
+  if (family.glyphs.size() >= kMaxDrawn) return 0;
+  Cluster c{face, columns, std::vector<ClusterGlyph>(glyphs, glyphs + count),
+            std::u32string(cps, cps + n), 0};
+  c.variant = ++s.variants[c.text];
+  DrawnGlyph d{cps[0], static_cast<int16_t>(face), static_cast<uint8_t>(std::min(columns, 255)),
+               static_cast<int32_t>(s.table.size())};
+  s.table.push_back(std::move(c));
+  family.glyphs.push_back(d);
+  size_t k = family.glyphs.size() - 1;
+  uint32_t place = PackGlyph(2 + static_cast<uint32_t>(k / kExtraCodes), ExtraCodes[k % kExtraCodes], 0, 0,
+                             std::min(columns, 3));
+  s.clusters.emplace(key, place);
+  return place;
+}
+
+// Shapes the run with HarfBuzz into its clusters, in logical order.
+bool ShapeAnew(hb_font_t* font, int face, const uint32_t* cps, size_t n, std::vector<ShapedPiece>* out) {
+  Shaper& s = *Shaping;
+  const ShapingLibrary& hb = *s.hb;
+  hb.hb_buffer_clear_contents(s.buffer);
+  hb.hb_buffer_add_utf32(s.buffer, cps, static_cast<int>(n), 0, static_cast<int>(n));
+  hb.hb_buffer_guess_segment_properties(s.buffer);
+  hb.hb_shape(font, s.buffer, nullptr, 0);
+  unsigned len = hb.hb_buffer_get_length(s.buffer);
+  const hb_glyph_info_t* info = hb.hb_buffer_get_glyph_infos(s.buffer, nullptr);
+  const hb_glyph_position_t* pos = hb.hb_buffer_get_glyph_positions(s.buffer, nullptr);
+  if (len == 0) return false;
+  // The clusters in logical order; the glyphs of each follow one another
+  // (in visual order, left to right).
+  s.starts.clear();
+  for (unsigned i = 0; i < len; ++i) s.starts.push_back(info[i].cluster);
+  std::sort(s.starts.begin(), s.starts.end());
+  s.starts.erase(std::unique(s.starts.begin(), s.starts.end()), s.starts.end());
+  std::vector<ClusterGlyph> glyphs;
+  for (size_t k = 0; k < s.starts.size(); ++k) {
+    uint32_t from = s.starts[k];
+    uint32_t to = k + 1 < s.starts.size() ? s.starts[k + 1] : static_cast<uint32_t>(n);
+    if (from >= n) break;
+    glyphs.clear();
+    for (unsigned i = 0; i < len; ++i)
+      if (info[i].cluster == from)
+        glyphs.push_back({info[i].codepoint, pos[i].x_offset, pos[i].y_offset, pos[i].x_advance});
+    int columns = 0;
+    for (uint32_t i = from; i < to; ++i) columns += CharColumns(cps[i]);
+    uint32_t place = 0;
+    hb_codepoint_t nominal = 0;
+    if (to - from == 1 && glyphs.size() == 1 && glyphs[0].x == 0 && glyphs[0].y == 0 &&
+        hb.hb_font_get_nominal_glyph(font, cps[from], &nominal) && nominal == glyphs[0].gid) {
+      place = GlyphOf(cps[from]);  // the character's own glyph, as it is drawn without shaping
+    } else {
+      place = ClusterPlace(face, cps + from, to - from, columns, glyphs.data(), glyphs.size());
+    }
+    out->push_back({static_cast<uint16_t>(to - from), static_cast<uint8_t>(std::min(columns, 255)), place});
+  }
+  return true;
+}
+
+// The plan's read of an input: its runs shaped, line by line.
+void ShapeStream(FILE* fp) {
+  static unsigned char buf[(1 << 16) + 4];
+  std::vector<uint32_t> run;
+  std::vector<ShapedPiece> pieces;
+  int face = -1;
+  auto flush = [&] {
+    if (!run.empty()) {
+      pieces.clear();
+      ShapeRun(face, run.data(), run.size(), &pieces);
+    }
+    run.clear();
+  };
+  size_t carry = 0;
+  for (;;) {
+    size_t got = fread(buf + carry, 1, 1 << 16, fp);
+    size_t len = carry + got, i = 0;
+    bool last = got == 0;
+    while (i < len) {
+      if (!last && len - i < 4 && buf[i] >= 0x80) break;  // a sequence the next block completes
+      size_t used = 1;
+      int cp = buf[i] < 0x80 ? buf[i] : Utf8Decode(buf + i, len - i, &used);
+      i += used;
+      uint32_t v = cp >= 0x80 ? GlyphOf(static_cast<uint32_t>(cp)) : 0;
+      int f = v ? FaceOfPlace(v) : -1;
+      uint32_t c = static_cast<uint32_t>(cp);
+      if (f >= 0 && (ShapedChar(c) || (!run.empty() && CharColumns(c) == 0))) {
+        if (!run.empty() && f != face) flush();
+        face = f;
+        run.push_back(c);
+        if (run.size() >= kMaxRun) flush();
+      } else {
+        flush();
+      }
+    }
+    carry = len - i;
+    memmove(buf, buf + i, carry);
+    if (last) break;
+  }
+  flush();
+}
+
+}  // namespace
+
+uint32_t CharOfPlace(uint32_t v) {
+  uint32_t f = GlyphFont(v, false);
+  if (f == 1) {
+    const ExtraEncoding& enc = Glyphs.Resident;
+    for (size_t i = 0; i < enc.codes.size(); ++i)
+      if (enc.codes[i] == GlyphCode(v, false)) return enc.cps[i];
+    return 0;
+  }
+  const DrawnGlyph* d = DrawnAt(v);
+  return d && d->shape < 0 ? d->cp : 0;
+}
+
+int FaceOfPlace(uint32_t v) {
+  const DrawnGlyph* d = DrawnAt(v);
+  return d && d->shape < 0 ? d->face : -1;
+}
+
+bool ShapeRun(int face, const uint32_t* cps, size_t n, std::vector<ShapedPiece>* out) {
+  if (!Shaping || n == 0) return false;
+  Shaper& s = *Shaping;
+  s.key.assign(1, static_cast<char32_t>(face));
+  s.key.append(reinterpret_cast<const char32_t*>(cps), n);
+  auto found = s.words.find(s.key);
+  if (found != s.words.end()) {
+    out->insert(out->end(), found->second.begin(), found->second.end());
+    return true;
+  }
+  hb_font_t* font = FontOf(face);
+  if (!font) return false;
+  size_t first = out->size();
+  if (!ShapeAnew(font, face, cps, n, out)) return false;
+  if (s.words.size() >= kMaxWords) s.words.clear();
+  s.words.emplace(s.key, std::vector<ShapedPiece>(out->begin() + static_cast<ptrdiff_t>(first), out->end()));
+  return true;
+}
+
+void PlanComplexText(const std::vector<uint32_t>& body) {
+  bool rtl = false, shaped = false;
+  int faces = 0;
+  for (uint32_t cp : body) {
+    int face = FaceOfPlace(GlyphOf(cp));
+    if (face < 0) continue;
+    rtl = rtl || RightToLeftChar(cp);
+    if (ShapedChar(cp)) {
+      shaped = true;
+      faces = std::max(faces, face + 1);
+    }
+  }
+  if (!rtl && !shaped) return;
+  ComplexText = (rtl && LoadBidiLibrary()) || shaped;
+  const ShapingLibrary* hb = shaped ? LoadShapingLibrary() : nullptr;
+  const DrawnFamily& family = Glyphs.Drawn[Glyphs.RoleFamily[kBodyRole]];
+  if (!hb || !family.search) return;
+  Shaping = new Shaper;
+  Shaping->hb = hb;
+  Shaping->buffer = hb->hb_buffer_create();
+  Shaping->faces.resize(static_cast<size_t>(faces));
+  for (int f = 0; f < faces; ++f) {
+    const SystemFace& sf = FaceOf(family.search, f);
+    Shaping->faces[static_cast<size_t>(f)].file = sf.file;
+    Shaping->faces[static_cast<size_t>(f)].index = sf.index;
+  }
+  Shaping->planning = true;
+  ReadInputsAgain(ShapeStream);
+  Shaping->planning = false;
+}
+
+bool ReadShapedOutline(FontSearch* search, const DrawnGlyph& d, GlyphOutline* out) {
+  if (!Shaping || d.shape < 0 || static_cast<size_t>(d.shape) >= Shaping->table.size()) return false;
+  const Cluster& c = Shaping->table[static_cast<size_t>(d.shape)];
+  out->cp = c.text[0];
+  out->text = c.text;
+  out->variant = c.variant;
+  out->columns = c.columns;
+  if (!ReadClusterOutline(search, c.face, c.glyphs.data(), c.glyphs.size(), c.columns, out)) {
+    // Unreadable: a blank of its width keeps the codes after it.
+    out->ops.clear();
+    out->pts.clear();
+    out->advance = -1;
+  }
+  return true;
+}
+
+void ReleaseComplexText() {
+  ComplexText = false;
+  if (!Shaping) return;
+  const ShapingLibrary& hb = *Shaping->hb;
+  for (FaceFile& f : Shaping->faces)
+    if (f.font) hb.hb_font_destroy(f.font);
+  hb.hb_buffer_destroy(Shaping->buffer);
+  delete Shaping;
+  Shaping = nullptr;
+}
