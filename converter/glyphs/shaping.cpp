@@ -280,8 +280,12 @@ void PlanComplexText(const std::vector<uint32_t>& body) {
 bool ReadShapedOutline(FontSearch* search, const DrawnGlyph& d, GlyphOutline* out) {
   if (!Shaping || d.shape < 0 || static_cast<size_t>(d.shape) >= Shaping->table.size()) return false;
   const Cluster& c = Shaping->table[static_cast<size_t>(d.shape)];
+  // A right-to-left cluster names its characters in the order they stand
+  // on the page: a PDF reader turns a right-to-left run round character by
+  // character, its glyphs' names with it, and gets them back as typed.
   out->cp = c.text[0];
   out->text = c.text;
+  if (RightToLeftChar(c.text[0])) std::reverse(out->text.begin(), out->text.end());
   out->variant = c.variant;
   out->columns = c.columns;
   if (!ReadClusterOutline(search, c.face, c.glyphs.data(), c.glyphs.size(), c.columns, out)) {
