@@ -33,10 +33,11 @@ struct Unit {
 
 struct LineWork {
   std::vector<uint32_t> cps;
+  std::vector<int> faces;
   std::vector<uint32_t> unit_of;  // the unit of each character
   std::vector<Unit> units;
   std::vector<ShapedPiece> pieces;
-  std::vector<FriBidiCharType> types;
+  std::vector<FriBidiCharType> types, resolved;
   std::vector<FriBidiBracketType> brackets;
   std::vector<FriBidiLevel> levels;
   std::vector<FriBidiStrIndex> map;
@@ -58,48 +59,38 @@ uint32_t CharOfByte(unsigned char b) {
 void MakeUnits(const char* text, const uint32_t* places, size_t n, size_t nplaces) {
   LineWork& w = Work;
   w.units.clear();
-  w.unit_of.assign(n, 0);
+  w.units.reserve(n);
+  w.unit_of.resize(n);
+  auto single = [&](size_t k) {
+    uint32_t v = k < nplaces ? places[k] : 0;
+    w.unit_of[k] = static_cast<uint32_t>(w.units.size());
+    w.units.push_back({text[k], v, v ? static_cast<uint32_t>(GlyphColumns(v)) : 1u});
+  };
   size_t i = 0;
   while (i < n) {
-    uint32_t v = i < nplaces ? places[i] : 0;
-    int face = v ? FaceOfPlace(v) : -1;
-    if (face >= 0 && ShapedChar(w.cps[i])) {
-      // The run: characters of shaped scripts in one face, and the marks
-      // of no column after them.
-      size_t j = i + 1;
-      for (; j < n; ++j) {
-        uint32_t vj = j < nplaces ? places[j] : 0;
-        if (!vj || FaceOfPlace(vj) != face) break;
-        if (!ShapedChar(w.cps[j]) && CharColumns(w.cps[j]) != 0) break;
-      }
-      w.pieces.clear();
-      if (ShapeRun(face, w.cps.data() + i, j - i, &w.pieces)) {
-        size_t at = i;
-        for (const ShapedPiece& p : w.pieces) {
-          if (p.place) {
-            for (size_t k = 0; k < p.chars; ++k) w.unit_of[at + k] = static_cast<uint32_t>(w.units.size());
-            w.units.push_back({text[at], p.place, p.columns});
-          } else {
-            for (size_t k = at; k < at + p.chars; ++k) {
-              w.unit_of[k] = static_cast<uint32_t>(w.units.size());
-              w.units.push_back({text[k], k < nplaces ? places[k] : 0u,
-                                 static_cast<uint32_t>(CharColumns(w.cps[k]))});
-            }
-          }
-          at += p.chars;
-        }
-        i = j;
-        continue;
-      }
-      for (; i < j; ++i) {
-        w.unit_of[i] = static_cast<uint32_t>(w.units.size());
-        w.units.push_back({text[i], places[i], static_cast<uint32_t>(CharColumns(w.cps[i]))});
-      }
+    const int face = w.faces[i];
+    if (face < 0 || !ShapedChar(w.cps[i])) {
+      single(i++);
       continue;
     }
-    w.unit_of[i] = static_cast<uint32_t>(w.units.size());
-    w.units.push_back({text[i], v, v ? static_cast<uint32_t>(GlyphColumns(v)) : 1u});
-    ++i;
+    // The run: characters of shaped scripts in one face, and the marks of
+    // no column after them.
+    size_t j = i + 1;
+    while (j < n && w.faces[j] == face && (ShapedChar(w.cps[j]) || CharColumns(w.cps[j]) == 0)) ++j;
+    w.pieces.clear();
+    if (!ShapeRun(face, w.cps.data() + i, j - i, &w.pieces)) {
+      while (i < j) single(i++);
+      continue;
+    }
+    for (const ShapedPiece& p : w.pieces) {
+      if (!p.place) {
+        for (size_t k = 0; k < p.chars; ++k) single(i++);
+        continue;
+      }
+      for (size_t k = 0; k < p.chars; ++k) w.unit_of[i + k] = static_cast<uint32_t>(w.units.size());
+      w.units.push_back({text[i], p.place, p.columns});
+      i += p.chars;
+    }
   }
 }
 
@@ -119,52 +110,142 @@ bool Mirror(const BidiLibrary& bidi, uint32_t cp, Unit* u) {
   return true;
 }
 
+// The levels of a line that has right-to-left letters and no left-to-right
+// one nor any explicit embedding: the most common line of such a text,
+// whose every character but its numbers is at level 1. The rules that
+// remain of the algorithm are those that make numbers (W1 to W6); the
+// numbers stand at level 2. False for any other line.
+bool SimpleRightToLeft(const FriBidiCharType* types, size_t n, FriBidiCharType* t, FriBidiLevel* levels) {
+  bool strong = false;
+  for (size_t i = 0; i < n; ++i) {
+    switch (types[i]) {
+      case FRIBIDI_TYPE_RTL:
+      case FRIBIDI_TYPE_AL:
+        strong = true;
+        break;
+      case FRIBIDI_TYPE_EN: case FRIBIDI_TYPE_AN: case FRIBIDI_TYPE_ES: case FRIBIDI_TYPE_ET:
+      case FRIBIDI_TYPE_CS: case FRIBIDI_TYPE_NSM: case FRIBIDI_TYPE_WS: case FRIBIDI_TYPE_ON:
+        break;
+      default:
+        return false;
+    }
+  }
+  if (!strong) return false;
+  for (size_t i = 0; i < n; ++i)  // W1: a mark is of the type before it (the line's start is right to left)
+    t[i] = types[i] != FRIBIDI_TYPE_NSM ? types[i] : i ? t[i - 1] : FRIBIDI_TYPE_RTL;
+  FriBidiCharType last_strong = FRIBIDI_TYPE_RTL;
+  for (size_t i = 0; i < n; ++i) {
+    FriBidiCharType& c = t[i];
+    if (c == FRIBIDI_TYPE_RTL || c == FRIBIDI_TYPE_AL) last_strong = c;
+    if (c == FRIBIDI_TYPE_EN && last_strong == FRIBIDI_TYPE_AL) c = FRIBIDI_TYPE_AN;  // W2
+    if (c == FRIBIDI_TYPE_AL) c = FRIBIDI_TYPE_RTL;  // W3
+  }
+  for (size_t i = 1; i + 1 < n; ++i) {  // W4
+    if (t[i - 1] != t[i + 1]) continue;
+    if ((t[i] == FRIBIDI_TYPE_ES && t[i - 1] == FRIBIDI_TYPE_EN) ||
+        (t[i] == FRIBIDI_TYPE_CS && (t[i - 1] == FRIBIDI_TYPE_EN || t[i - 1] == FRIBIDI_TYPE_AN)))
+      t[i] = t[i - 1];
+  }
+  for (size_t i = 0; i < n;) {  // W5: terminators next to a European number are of it
+    if (t[i] != FRIBIDI_TYPE_ET) {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < n && t[j] == FRIBIDI_TYPE_ET) ++j;
+    if ((i > 0 && t[i - 1] == FRIBIDI_TYPE_EN) || (j < n && t[j] == FRIBIDI_TYPE_EN))
+      for (size_t k = i; k < j; ++k) t[k] = FRIBIDI_TYPE_EN;
+    i = j;
+  }
+  for (size_t i = 0; i < n; ++i)
+    levels[i] = t[i] == FRIBIDI_TYPE_EN || t[i] == FRIBIDI_TYPE_AN ? 2 : 1;
+  return true;
+}
+
 }  // namespace
+
+int VisualOrder(const uint32_t* cps, size_t n, bool fast, std::vector<int>* map, std::vector<uint8_t>* levels) {
+  const BidiLibrary* bidi = LoadBidiLibrary();
+  LineWork& w = Work;
+  if (!bidi || n == 0) return -1;
+  const FriBidiStrIndex len = static_cast<FriBidiStrIndex>(n);
+  w.types.resize(n);
+  w.resolved.resize(n);
+  w.levels.resize(n);
+  w.map.resize(n);
+  bidi->fribidi_get_bidi_types(cps, len, w.types.data());
+  bool rtl = true;
+  if (fast && SimpleRightToLeft(w.types.data(), n, w.resolved.data(), w.levels.data())) {
+    // Right to left, each number (level 2) left to right within it, and
+    // marks after the character they go on, as FriBidi puts them.
+    FriBidiStrIndex* m = w.map.data();
+    for (size_t i = n; i > 0;) {
+      size_t j = i;
+      if (w.levels[i - 1] == 2) {
+        while (j > 0 && w.levels[j - 1] == 2) --j;
+      } else {
+        --j;
+        while (j > 0 && w.types[j] == FRIBIDI_TYPE_NSM && w.levels[j - 1] == 1) --j;
+      }
+      for (size_t k = j; k < i; ++k) *m++ = static_cast<FriBidiStrIndex>(k);
+      i = j;
+    }
+  } else {
+    w.brackets.resize(n);
+    bidi->fribidi_get_bracket_types(cps, len, w.types.data(), w.brackets.data());
+    FriBidiParType base = FRIBIDI_PAR_ON;
+    for (size_t i = 0; i < n; ++i) w.map[i] = static_cast<FriBidiStrIndex>(i);  // reordered in place
+    if (!bidi->fribidi_get_par_embedding_levels_ex(w.types.data(), w.brackets.data(), len, &base,
+                                                    w.levels.data()) ||
+        !bidi->fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT, w.types.data(), len, 0, base, w.levels.data(),
+                                    nullptr, w.map.data()))
+      return -1;
+    rtl = FRIBIDI_IS_RTL(base);
+  }
+  if (map) map->assign(w.map.begin(), w.map.end());
+  if (levels) levels->assign(w.levels.begin(), w.levels.end());
+  return rtl ? 1 : 0;
+}
 
 bool WriteComplexLine(size_t field) {
   const char* text = Out.TextBuf + field;
   size_t n = static_cast<size_t>(Out.TextPtr - Out.TextBuf) - field;
   const uint32_t* places = Glyphs.Line;
   size_t nplaces = std::min(Glyphs.LineEnd, n);
-  bool rtl = false, shaped = false;
-  for (size_t i = 0; i < nplaces; ++i) {
-    if (!places[i]) continue;
-    uint32_t cp = CharOfPlace(places[i]);
-    rtl = rtl || RightToLeftChar(cp);
-    shaped = shaped || ShapedChar(cp);
-  }
-  if (!rtl && !shaped) return false;
   // Man page strikes and tabs left as they are keep their own order.
   if (memchr(text, 8, n) || memchr(text, 9, n)) return false;
   while (n > 0 && text[n - 1] == ' ' && (n > nplaces || !places[n - 1])) --n;
   LineWork& w = Work;
   w.cps.resize(n);
+  w.faces.resize(n);
+  bool rtl = false, shaped = false;
   for (size_t i = 0; i < n; ++i) {
     uint32_t v = i < nplaces ? places[i] : 0;
-    w.cps[i] = v ? CharOfPlace(v) : CharOfByte(static_cast<unsigned char>(text[i]));
+    if (!v) {
+      w.faces[i] = -1;
+      w.cps[i] = CharOfByte(static_cast<unsigned char>(text[i]));
+      continue;
+    }
+    uint32_t cp = w.cps[i] = CharOfPlace(v, &w.faces[i]);
+    rtl = rtl || RightToLeftChar(cp);
+    shaped = shaped || ShapedChar(cp);
   }
+  if (!rtl && !shaped) return false;
   MakeUnits(text, places, n, nplaces);
 
   // The visual order of the characters; the units follow them, each once.
   const BidiLibrary* bidi = rtl ? LoadBidiLibrary() : nullptr;
-  const FriBidiStrIndex len = static_cast<FriBidiStrIndex>(n);
-  FriBidiParType base = FRIBIDI_PAR_LTR;
-  w.map.resize(n);
-  for (size_t i = 0; i < n; ++i) w.map[i] = static_cast<FriBidiStrIndex>(i);
-  w.levels.assign(n, 0);
-  if (bidi && n) {
-    w.types.resize(n);
-    w.brackets.resize(n);
-    bidi->fribidi_get_bidi_types(w.cps.data(), len, w.types.data());
-    bidi->fribidi_get_bracket_types(w.cps.data(), len, w.types.data(), w.brackets.data());
-    base = FRIBIDI_PAR_ON;
-    if (!bidi->fribidi_get_par_embedding_levels_ex(w.types.data(), w.brackets.data(), len, &base,
-                                                    w.levels.data()) ||
-        !bidi->fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT, w.types.data(), len, 0, base, w.levels.data(),
-                                    nullptr, w.map.data())) {
-      base = FRIBIDI_PAR_LTR;
-      for (size_t i = 0; i < n; ++i) w.map[i] = static_cast<FriBidiStrIndex>(i), w.levels[i] = 0;
-    }
+  bool base_rtl = false;
+  if (bidi) {
+    int order = VisualOrder(w.cps.data(), n, true, nullptr, nullptr);
+    base_rtl = order == 1;
+    if (order < 0) bidi = nullptr;  // FriBidi failed: logical order
+  }
+  if (!bidi) {
+    w.map.resize(n);
+    w.levels.assign(n, 0);
+    for (size_t i = 0; i < n; ++i) w.map[i] = static_cast<FriBidiStrIndex>(i);
+    base_rtl = false;
   }
 
   w.text.assign(Out.TextBuf, field);
@@ -186,7 +267,7 @@ bool WriteComplexLine(size_t field) {
   // Flush right: blanks after the line number field up to the text's
   // right edge, where a wrapped line ends (the blanks are cells of the
   // body font, as wide as every character in a monospaced one).
-  if (FRIBIDI_IS_RTL(base) && !Cfg.bRtlFlushLeft && StyleOfFont(Cfg.Font[1]).monospaced) {
+  if (base_rtl && !Cfg.bRtlFlushLeft && StyleOfFont(Cfg.Font[1]).monospaced) {
     uint32_t edge = Lay.MaxLineLength;
     if (Cfg.bLineNumbers) edge = edge + static_cast<uint32_t>(field) - (Job.LineNumberWidth + 2u);
     uint32_t fits = static_cast<uint32_t>(Lay.Width / std::max(1, 12 * Cfg.FontSizeBy10 / 10));

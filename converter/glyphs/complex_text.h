@@ -46,8 +46,10 @@ extern bool ComplexText;
 // the body family's drawn glyphs before the fonts are counted.
 void PlanComplexText(const std::vector<uint32_t>& body);
 
-// The character that a place of the body text stands for (0 for none).
-uint32_t CharOfPlace(uint32_t v);
+// The character that a place of the body text stands for (0 for none),
+// and the face of the body family its glyph comes from (-1: none, or the
+// copy of a resident font).
+uint32_t CharOfPlace(uint32_t v, int* face);
 
 // One shaped cluster of a run: how many of its characters it takes, and
 // its place (0: its glyphs are not among the document's, and its
@@ -61,17 +63,24 @@ struct ShapedPiece {
 // in logical order: its clusters, in logical order, into `out`. False
 // when no shaping library or font is there.
 bool ShapeRun(int face, const uint32_t* cps, size_t n, std::vector<ShapedPiece>* out);
-// The face of the body family that a place's glyph comes from, or -1.
-int FaceOfPlace(uint32_t v);
 
 // The outline of a drawn glyph that is a shaped cluster (DrawnGlyph's
 // shape >= 0), fitted to its columns; false when it cannot be read.
 bool ReadShapedOutline(FontSearch* search, const DrawnGlyph& d, GlyphOutline* out);
+
+// The visual order of a line of characters by the Unicode Bidirectional
+// Algorithm, its base direction from its first strong character: map[k]
+// is the character at visual position k, levels its embedding levels. A
+// line of right-to-left letters and numbers alone takes a short way
+// (`fast`) that gives the same. 1 when the base direction is right to
+// left, 0 when it is left to right, -1 when there is no FriBidi.
+int VisualOrder(const uint32_t* cps, size_t n, bool fast, std::vector<int>* map, std::vector<uint8_t>* levels);
 
 // The line engine's hook: the collected line (after its line number field
 // of `field` bytes) written in visual order and shaped, when it holds a
 // character of those scripts; false, with nothing written, otherwise.
 bool WriteComplexLine(size_t field);
 
-// The shaping fonts and caches, at the run's end.
+// The shaping fonts and caches, and what is remembered of the run's
+// places, at the run's end.
 void ReleaseComplexText();

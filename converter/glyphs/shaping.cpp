@@ -27,9 +27,6 @@ namespace {
 // that gets a glyph of its own (its name stays within PostScript's).
 constexpr size_t kMaxRun = 512;
 constexpr size_t kMaxClusterChars = 24;
-// The words kept shaped: enough for the vocabulary of a long text, within
-// a few megabytes.
-constexpr size_t kMaxWords = 16384;
 constexpr size_t kMaxDrawn = (kGlyphFonts - 2) * kExtraCodes;
 
 struct Cluster {
@@ -47,17 +44,73 @@ struct FaceFile {
   bool tried = false;
 };
 
+// The words shaped so far and their clusters, in one block of numbers
+// (per word: its face, its length, its characters, its clusters' count and
+// two numbers for each: characters and columns, place) found through an
+// open-addressed table of hashes: no allocation for a word once the block
+// has grown, and nothing to free. It starts again when full.
+class WordCache {
+ public:
+  static uint32_t Hash(int face, const uint32_t* cps, size_t n) {
+    uint32_t h = 0x811C9DC5u ^ static_cast<uint32_t>(face);
+    for (size_t i = 0; i < n; ++i) h = (h ^ cps[i]) * 0x01000193u;
+    return h ^ (h >> 15);
+  }
+  // The clusters of the word (their count first), or nullptr.
+  const uint32_t* Find(uint32_t hash, int face, const uint32_t* cps, size_t n) const {
+    if (slots_.empty()) return nullptr;
+    for (size_t k = hash & mask_;; k = (k + 1) & mask_) {
+      const Slot& slot = slots_[k];
+      if (!slot.at) return nullptr;
+      if (slot.hash != hash) continue;
+      const uint32_t* w = &words_[slot.at - 1];
+      if (w[0] == static_cast<uint32_t>(face) && w[1] == n && std::equal(cps, cps + n, w + 2)) return w + 2 + n;
+    }
+  }
+  void Add(uint32_t hash, int face, const uint32_t* cps, size_t n, const ShapedPiece* pieces, size_t count) {
+    if (slots_.empty() || used_ * 2 >= slots_.size() || words_.size() + n + 2 * count + 3 > kMaxNumbers) Reset();
+    size_t k = hash & mask_;
+    while (slots_[k].at) k = (k + 1) & mask_;
+    slots_[k] = {hash, static_cast<uint32_t>(words_.size() + 1)};
+    ++used_;
+    words_.push_back(static_cast<uint32_t>(face));
+    words_.push_back(static_cast<uint32_t>(n));
+    words_.insert(words_.end(), cps, cps + n);
+    words_.push_back(static_cast<uint32_t>(count));
+    for (size_t i = 0; i < count; ++i) {
+      words_.push_back(pieces[i].chars | static_cast<uint32_t>(pieces[i].columns) << 16);
+      words_.push_back(pieces[i].place);
+    }
+  }
+
+ private:
+  // At most 64K words in 4 MB: the vocabulary of a long text.
+  static constexpr size_t kSlots = 1 << 17;
+  static constexpr size_t kMaxNumbers = 1 << 20;
+  struct Slot {
+    uint32_t hash, at;  // at: where the word begins + 1; 0 for none
+  };
+  void Reset() {
+    slots_.assign(kSlots, Slot{0, 0});
+    mask_ = kSlots - 1;
+    used_ = 0;
+    words_.clear();
+  }
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> words_;
+  size_t mask_ = 0, used_ = 0;
+};
+
 struct Shaper {
   const ShapingLibrary* hb = nullptr;
   hb_buffer_t* buffer = nullptr;
   std::vector<FaceFile> faces;  // by the body family's face index
-  std::unordered_map<std::u32string, std::vector<ShapedPiece>> words;
+  WordCache words;
   std::unordered_map<std::string, uint32_t> clusters;  // the cluster's glyphs and text: its place
   std::unordered_map<std::u32string, uint32_t> variants;  // the shapes of a text so far
   std::vector<Cluster> table;
   bool planning = false;
-  std::u32string key;           // room for the key of a word
-  std::string cluster_key;      // and of a cluster
+  std::string cluster_key;      // room for the key of a cluster
   std::vector<uint32_t> starts;  // the clusters' first characters
 };
 
@@ -190,7 +243,8 @@ void ShapeStream(FILE* fp) {
       int cp = buf[i] < 0x80 ? buf[i] : Utf8Decode(buf + i, len - i, &used);
       i += used;
       uint32_t v = cp >= 0x80 ? GlyphOf(static_cast<uint32_t>(cp)) : 0;
-      int f = v ? FaceOfPlace(v) : -1;
+      int f = -1;
+      if (v) CharOfPlace(v, &f);
       uint32_t c = static_cast<uint32_t>(cp);
       if (f >= 0 && (ShapedChar(c) || (!run.empty() && CharColumns(c) == 0))) {
         if (!run.empty() && f != face) flush();
@@ -210,7 +264,18 @@ void ShapeStream(FILE* fp) {
 
 }  // namespace
 
-uint32_t CharOfPlace(uint32_t v) {
+namespace {
+
+// The character and face of a place, remembered for the places seen last:
+// a text of one script has few, and each line looks at every one.
+struct PlaceMemo {
+  uint32_t place = 0, cp = 0;
+  int face = -1;
+};
+PlaceMemo Memo[256];
+
+uint32_t CharOfPlaceAnew(uint32_t v, int* face) {
+  *face = -1;
   uint32_t f = GlyphFont(v, false);
   if (f == 1) {
     const ExtraEncoding& enc = Glyphs.Resident;
@@ -219,30 +284,40 @@ uint32_t CharOfPlace(uint32_t v) {
     return 0;
   }
   const DrawnGlyph* d = DrawnAt(v);
-  return d && d->shape < 0 ? d->cp : 0;
+  if (!d || d->shape >= 0) return 0;
+  *face = d->face;
+  return d->cp;
 }
 
-int FaceOfPlace(uint32_t v) {
-  const DrawnGlyph* d = DrawnAt(v);
-  return d && d->shape < 0 ? d->face : -1;
+}  // namespace
+
+uint32_t CharOfPlace(uint32_t v, int* face) {
+  PlaceMemo& m = Memo[(v ^ v >> 7 ^ v >> 15) & 0xFF];
+  if (m.place != v) {
+    m.place = v;
+    m.cp = CharOfPlaceAnew(v, &m.face);
+  }
+  *face = m.face;
+  return m.cp;
 }
 
 bool ShapeRun(int face, const uint32_t* cps, size_t n, std::vector<ShapedPiece>* out) {
   if (!Shaping || n == 0) return false;
   Shaper& s = *Shaping;
-  s.key.assign(1, static_cast<char32_t>(face));
-  s.key.append(reinterpret_cast<const char32_t*>(cps), n);
-  auto found = s.words.find(s.key);
-  if (found != s.words.end()) {
-    out->insert(out->end(), found->second.begin(), found->second.end());
+  const uint32_t hash = WordCache::Hash(face, cps, n);
+  if (const uint32_t* w = s.words.Find(hash, face, cps, n)) {
+    size_t at = out->size();
+    out->resize(at + w[0]);
+    ShapedPiece* p = out->data() + at;
+    for (uint32_t i = 0; i < w[0]; ++i)
+      p[i] = {static_cast<uint16_t>(w[1 + 2 * i] & 0xFFFF), static_cast<uint8_t>(w[1 + 2 * i] >> 16), w[2 + 2 * i]};
     return true;
   }
   hb_font_t* font = FontOf(face);
   if (!font) return false;
   size_t first = out->size();
   if (!ShapeAnew(font, face, cps, n, out)) return false;
-  if (s.words.size() >= kMaxWords) s.words.clear();
-  s.words.emplace(s.key, std::vector<ShapedPiece>(out->begin() + static_cast<ptrdiff_t>(first), out->end()));
+  s.words.Add(hash, face, cps, n, out->data() + first, out->size() - first);
   return true;
 }
 
@@ -250,7 +325,8 @@ void PlanComplexText(const std::vector<uint32_t>& body) {
   bool rtl = false, shaped = false;
   int faces = 0;
   for (uint32_t cp : body) {
-    int face = FaceOfPlace(GlyphOf(cp));
+    int face;
+    CharOfPlace(GlyphOf(cp), &face);
     if (face < 0) continue;
     rtl = rtl || RightToLeftChar(cp);
     if (ShapedChar(cp)) {
@@ -299,6 +375,7 @@ bool ReadShapedOutline(FontSearch* search, const DrawnGlyph& d, GlyphOutline* ou
 
 void ReleaseComplexText() {
   ComplexText = false;
+  for (PlaceMemo& m : Memo) m = PlaceMemo();
   if (!Shaping) return;
   const ShapingLibrary& hb = *Shaping->hb;
   for (FaceFile& f : Shaping->faces)
