@@ -41,7 +41,7 @@ struct LineWork {
   std::vector<FriBidiBracketType> brackets;
   std::vector<FriBidiLevel> levels;
   std::vector<FriBidiStrIndex> map;
-  std::vector<bool> shown;
+  std::vector<uint8_t> shown;
   std::string text;
   std::vector<uint32_t> places;
 };
@@ -97,6 +97,9 @@ void MakeUnits(const char* text, const uint32_t* places, size_t n, size_t nplace
 // The mirrored form of a character at a right-to-left level, as a unit:
 // a byte of the set, or another font's character; false when it has none.
 bool Mirror(const BidiLibrary& bidi, uint32_t cp, Unit* u) {
+  // Of ASCII only the brackets have mirrored forms: the blanks and letters
+  // between them need no call.
+  if (cp < 0x80 && !strchr("()<>[]{}", static_cast<int>(cp))) return false;
   FriBidiChar m;
   if (!bidi.fribidi_get_mirror_char(cp, &m) || m == cp) return false;
   int b = Utf8Target(m);
@@ -116,37 +119,47 @@ bool Mirror(const BidiLibrary& bidi, uint32_t cp, Unit* u) {
 // remain of the algorithm are those that make numbers (W1 to W6); the
 // numbers stand at level 2. False for any other line.
 bool SimpleRightToLeft(const FriBidiCharType* types, size_t n, FriBidiCharType* t, FriBidiLevel* levels) {
-  bool strong = false;
+  // W1 (a mark is of the type before it; the line's start is right to
+  // left), W2 (a European number after Arabic letters is an Arabic one)
+  // and W3 (Arabic letters are right to left), and whether the line is one
+  // for this way at all.
+  bool strong = false, terminators = false;
+  FriBidiCharType last_strong = FRIBIDI_TYPE_RTL, before = FRIBIDI_TYPE_RTL;
   for (size_t i = 0; i < n; ++i) {
-    switch (types[i]) {
+    FriBidiCharType c = types[i];
+    switch (c) {
       case FRIBIDI_TYPE_RTL:
       case FRIBIDI_TYPE_AL:
         strong = true;
+        last_strong = c;
         break;
-      case FRIBIDI_TYPE_EN: case FRIBIDI_TYPE_AN: case FRIBIDI_TYPE_ES: case FRIBIDI_TYPE_ET:
-      case FRIBIDI_TYPE_CS: case FRIBIDI_TYPE_NSM: case FRIBIDI_TYPE_WS: case FRIBIDI_TYPE_ON:
+      case FRIBIDI_TYPE_NSM:
+        c = before;
+        break;
+      case FRIBIDI_TYPE_EN:
+        if (last_strong == FRIBIDI_TYPE_AL) c = FRIBIDI_TYPE_AN;
+        break;
+      case FRIBIDI_TYPE_ET:
+        terminators = true;
+        break;
+      case FRIBIDI_TYPE_AN: case FRIBIDI_TYPE_ES: case FRIBIDI_TYPE_CS: case FRIBIDI_TYPE_WS:
+      case FRIBIDI_TYPE_ON:
         break;
       default:
         return false;
     }
+    before = c;
+    t[i] = c == FRIBIDI_TYPE_AL ? FRIBIDI_TYPE_RTL : c;
   }
   if (!strong) return false;
-  for (size_t i = 0; i < n; ++i)  // W1: a mark is of the type before it (the line's start is right to left)
-    t[i] = types[i] != FRIBIDI_TYPE_NSM ? types[i] : i ? t[i - 1] : FRIBIDI_TYPE_RTL;
-  FriBidiCharType last_strong = FRIBIDI_TYPE_RTL;
-  for (size_t i = 0; i < n; ++i) {
-    FriBidiCharType& c = t[i];
-    if (c == FRIBIDI_TYPE_RTL || c == FRIBIDI_TYPE_AL) last_strong = c;
-    if (c == FRIBIDI_TYPE_EN && last_strong == FRIBIDI_TYPE_AL) c = FRIBIDI_TYPE_AN;  // W2
-    if (c == FRIBIDI_TYPE_AL) c = FRIBIDI_TYPE_RTL;  // W3
+  // W4: a separator between two numbers of its kind is of them.
+  for (size_t i = 1; i + 1 < n; ++i) {
+    FriBidiCharType c = t[i];
+    if ((c != FRIBIDI_TYPE_ES && c != FRIBIDI_TYPE_CS) || t[i - 1] != t[i + 1]) continue;
+    if (t[i - 1] == FRIBIDI_TYPE_EN || (c == FRIBIDI_TYPE_CS && t[i - 1] == FRIBIDI_TYPE_AN)) t[i] = t[i - 1];
   }
-  for (size_t i = 1; i + 1 < n; ++i) {  // W4
-    if (t[i - 1] != t[i + 1]) continue;
-    if ((t[i] == FRIBIDI_TYPE_ES && t[i - 1] == FRIBIDI_TYPE_EN) ||
-        (t[i] == FRIBIDI_TYPE_CS && (t[i - 1] == FRIBIDI_TYPE_EN || t[i - 1] == FRIBIDI_TYPE_AN)))
-      t[i] = t[i - 1];
-  }
-  for (size_t i = 0; i < n;) {  // W5: terminators next to a European number are of it
+  // W5: terminators next to a European number are of it.
+  for (size_t i = 0; terminators && i < n;) {
     if (t[i] != FRIBIDI_TYPE_ET) {
       ++i;
       continue;
@@ -248,34 +261,33 @@ bool WriteComplexLine(size_t field) {
     base_rtl = false;
   }
 
-  w.text.assign(Out.TextBuf, field);
-  w.places.clear();
-  uint32_t columns = static_cast<uint32_t>(field);
-  w.shown.assign(w.units.size(), false);
-  for (size_t k = 0; k < n; ++k) {
-    size_t i = static_cast<size_t>(w.map[k]);
-    uint32_t u = w.unit_of[i];
-    if (w.shown[u]) continue;
-    w.shown[u] = true;
-    Unit unit = w.units[u];
-    if (bidi && (w.levels[i] & 1) && !unit.place) Mirror(*bidi, w.cps[i], &unit);
-    w.text.push_back(unit.byte);
-    w.places.push_back(unit.place);
-    columns += unit.columns;
-  }
-
   // Flush right: blanks after the line number field up to the text's
   // right edge, where a wrapped line ends (the blanks are cells of the
   // body font, as wide as every character in a monospaced one).
+  w.text.assign(Out.TextBuf, field);
+  w.places.clear();
   if (base_rtl && !Cfg.bRtlFlushLeft && StyleOfFont(Cfg.Font[1]).monospaced) {
+    uint32_t columns = static_cast<uint32_t>(field);
+    for (const Unit& unit : w.units) columns += unit.columns;
     uint32_t edge = Lay.MaxLineLength;
     if (Cfg.bLineNumbers) edge = edge + static_cast<uint32_t>(field) - (Job.LineNumberWidth + 2u);
     uint32_t fits = static_cast<uint32_t>(Lay.Width / std::max(1, 12 * Cfg.FontSizeBy10 / 10));
     edge = std::min(edge, static_cast<uint32_t>(field) + fits);
     if (edge > columns) {
-      w.text.insert(field, edge - columns, ' ');
-      w.places.insert(w.places.begin(), edge - columns, 0);
+      w.text.append(edge - columns, ' ');
+      w.places.assign(edge - columns, 0);
     }
+  }
+  w.shown.assign(w.units.size(), 0);
+  for (size_t k = 0; k < n; ++k) {
+    size_t i = static_cast<size_t>(w.map[k]);
+    uint32_t u = w.unit_of[i];
+    if (w.shown[u]) continue;
+    w.shown[u] = 1;
+    Unit unit = w.units[u];
+    if (bidi && (w.levels[i] & 1) && !unit.place) Mirror(*bidi, w.cps[i], &unit);
+    w.text.push_back(unit.byte);
+    w.places.push_back(unit.place);
   }
   bool head = Cfg.bMailMode && Job.bMailBold;
   WriteRuns(reinterpret_cast<const unsigned char*>(w.text.data()), w.text.size(), w.places.data(),

@@ -101,6 +101,12 @@ class WordCache {
   size_t mask_ = 0, used_ = 0;
 };
 
+// A cluster of a shaped run: its first character, its glyphs [first, end).
+struct Group {
+  uint32_t from;
+  unsigned first, end;
+};
+
 struct Shaper {
   const ShapingLibrary* hb = nullptr;
   hb_buffer_t* buffer = nullptr;
@@ -111,7 +117,8 @@ struct Shaper {
   std::vector<Cluster> table;
   bool planning = false;
   std::string cluster_key;      // room for the key of a cluster
-  std::vector<uint32_t> starts;  // the clusters' first characters
+  std::vector<Group> groups;     // room for the clusters of a run
+  std::vector<ClusterGlyph> glyphs;
 };
 
 Shaper* Shaping = nullptr;
@@ -189,21 +196,24 @@ bool ShapeAnew(hb_font_t* font, int face, const uint32_t* cps, size_t n, std::ve
   const hb_glyph_info_t* info = hb.hb_buffer_get_glyph_infos(s.buffer, nullptr);
   const hb_glyph_position_t* pos = hb.hb_buffer_get_glyph_positions(s.buffer, nullptr);
   if (len == 0) return false;
-  // The clusters in logical order; the glyphs of each follow one another
-  // (in visual order, left to right).
-  s.starts.clear();
-  for (unsigned i = 0; i < len; ++i) s.starts.push_back(info[i].cluster);
-  std::sort(s.starts.begin(), s.starts.end());
-  s.starts.erase(std::unique(s.starts.begin(), s.starts.end()), s.starts.end());
-  std::vector<ClusterGlyph> glyphs;
-  for (size_t k = 0; k < s.starts.size(); ++k) {
-    uint32_t from = s.starts[k];
-    uint32_t to = k + 1 < s.starts.size() ? s.starts[k + 1] : static_cast<uint32_t>(n);
-    if (from >= n) break;
+  // The clusters: the glyphs of each follow one another (in visual order,
+  // left to right); in logical order by their first characters.
+  s.groups.clear();
+  for (unsigned i = 0; i < len;) {
+    unsigned j = i + 1;
+    while (j < len && info[j].cluster == info[i].cluster) ++j;
+    s.groups.push_back({info[i].cluster, i, j});
+    i = j;
+  }
+  std::sort(s.groups.begin(), s.groups.end(), [](const Group& a, const Group& b) { return a.from < b.from; });
+  std::vector<ClusterGlyph>& glyphs = s.glyphs;
+  for (size_t k = 0; k < s.groups.size(); ++k) {
+    uint32_t from = s.groups[k].from;
+    uint32_t to = k + 1 < s.groups.size() ? s.groups[k + 1].from : static_cast<uint32_t>(n);
+    if (from >= n || to <= from) return false;
     glyphs.clear();
-    for (unsigned i = 0; i < len; ++i)
-      if (info[i].cluster == from)
-        glyphs.push_back({info[i].codepoint, pos[i].x_offset, pos[i].y_offset, pos[i].x_advance});
+    for (unsigned i = s.groups[k].first; i < s.groups[k].end; ++i)
+      glyphs.push_back({info[i].codepoint, pos[i].x_offset, pos[i].y_offset, pos[i].x_advance});
     int columns = 0;
     for (uint32_t i = from; i < to; ++i) columns += CharColumns(cps[i]);
     uint32_t place = 0;
@@ -240,7 +250,7 @@ void ShapeStream(FILE* fp) {
     while (i < len) {
       if (!last && len - i < 4 && buf[i] >= 0x80) break;  // a sequence the next block completes
       size_t used = 1;
-      int cp = buf[i] < 0x80 ? buf[i] : Utf8Decode(buf + i, len - i, &used);
+      int cp = buf[i] < 0x80 ? buf[i] : Utf8DecodeFast(buf + i, len - i, &used);
       i += used;
       uint32_t v = cp >= 0x80 ? GlyphOf(static_cast<uint32_t>(cp)) : 0;
       int f = -1;
@@ -316,7 +326,10 @@ bool ShapeRun(int face, const uint32_t* cps, size_t n, std::vector<ShapedPiece>*
   hb_font_t* font = FontOf(face);
   if (!font) return false;
   size_t first = out->size();
-  if (!ShapeAnew(font, face, cps, n, out)) return false;
+  if (!ShapeAnew(font, face, cps, n, out)) {
+    out->resize(first);
+    return false;
+  }
   s.words.Add(hash, face, cps, n, out->data() + first, out->size() - first);
   return true;
 }
