@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "complex_text.h"
 #include "pdf_writer.h"
 #include "platform.h"
 #include "unicode.h"
@@ -57,6 +58,12 @@ bool PdfOutputAsked() {
 }
 
 void RefusePdfGlyphs() {
+  // The PDF writer neither reorders lines nor draws shaped clusters yet.
+  if (ComplexText) {
+    Say("%sPDF output does not support right-to-left or shaped text yet (Arabic, Hebrew, Indic, Thai...)\n",
+        Out.VerString);
+    MyExit(1, 0);
+  }
   if (Glyphs.Slots <= 4) return;
   Say("%sPDF output does not support characters beyond ISO 8859-1 yet: this text has some "
       "(-enb reads it byte by byte)\n",

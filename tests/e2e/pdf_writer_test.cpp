@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "complex_text.h"
 #include "ghostscript.h"
 #include "run.h"
 
@@ -243,6 +244,16 @@ TEST(PdfWriter, RefusesWhatItCannotDrawYet) {
     RunResult r = RunZebo({"-foC", "-of-", "-of" + dir.path + "/out.pdf", FixturePath("unicode/russian.txt")});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("ZEBO V8.10:PDF output does not support characters beyond ISO 8859-1 yet"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(FileExists(dir.path + "/out.pdf"));
+  }
+  // Right-to-left or shaped text is refused by its name.
+  if (kHaveSystemFonts && !ComplexTextUnavailable()) {
+    WorkDir dir;
+    RunResult r = RunZebo({"-foC", "-of-", "-of" + dir.path + "/out.pdf", FixturePath("complex/hebrew.txt")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("ZEBO V8.10:PDF output does not support right-to-left or shaped text yet"),
               std::string::npos)
         << r.err;
     EXPECT_FALSE(FileExists(dir.path + "/out.pdf"));
