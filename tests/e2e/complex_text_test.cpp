@@ -29,17 +29,18 @@ std::vector<uint32_t> CodePoints(const std::string& s) {
   return cps;
 }
 
-// Ends the test as skipped unless this build and system shape and reorder
-// text and the system's fonts cover every character of it.
-void RequireComplexText(const std::string& text) {
-  if (!kHaveSystemFonts) GTEST_SKIP() << SystemFontsVersion();
-  if (const char* why = ComplexTextUnavailable()) GTEST_SKIP() << why;
+// Why the test cannot run here: this build or system does not shape and
+// reorder text, or the system's fonts do not cover every character of
+// it; empty when it can.
+std::string WhyNot(const std::string& text) {
+  if (!kHaveSystemFonts) return SystemFontsVersion();
+  if (const char* why = ComplexTextUnavailable()) return why;
   FontSearch* search = OpenFontSearch("Courier");
-  if (!search) GTEST_SKIP() << "no system font";
+  if (!search) return "no system font";
   bool all = true;
   for (uint32_t cp : CodePoints(text)) all = all && CoveringFace(search, cp) >= 0;
   CloseFontSearch(search);
-  if (!all) GTEST_SKIP() << "the system's fonts do not cover the text (fonts-noto-core does)";
+  return all ? "" : "the system's fonts do not cover the text (fonts-noto-core does)";
 }
 
 std::string Fixture(const std::string& name) { return ReadFileBytes(FixturePath("complex/" + name)); }
@@ -157,7 +158,7 @@ TEST(ComplexText, CharactersStandInReadingOrder) {
   };
   for (const Case& c : cases) {
     const std::string text = Fixture(c.fixture);
-    RequireComplexText(text);
+    if (std::string why = WhyNot(text); !why.empty()) GTEST_SKIP() << why;
     std::vector<std::vector<Char>> lines = Lines(PageChars(Convert(text)));
     ASSERT_GT(lines.size(), c.line) << c.fixture;
     const std::vector<Char>& line = lines[c.line];
@@ -192,7 +193,7 @@ TEST(ComplexText, RightToLeftLinesAreFlushRight) {
   for (int i = 0; i < 20; ++i) long_hebrew += "עולם ";
   long_hebrew += "ץ";
   const std::string text = std::string(100, 'x') + "\n" + hebrew + "\nshort\n" + long_hebrew + "\n";
-  RequireComplexText(text);
+  if (std::string why = WhyNot(text); !why.empty()) GTEST_SKIP() << why;
   for (bool numbers : {false, true}) {
     std::vector<std::string> options;
     if (numbers) options.push_back("-ln");
@@ -227,7 +228,7 @@ TEST(ComplexText, TableColumnsStayInLine) {
   // the bars of each table stand one above the other, and a shaped cell
   // takes the columns of its letters.
   const std::string text = Fixture("table.txt");
-  RequireComplexText(text);
+  if (std::string why = WhyNot(text); !why.empty()) GTEST_SKIP() << why;
   std::vector<std::vector<Char>> lines = Lines(PageChars(Convert(text)));
   ASSERT_EQ(lines.size(), 6u);
   for (size_t first : {0u, 3u}) {
@@ -283,7 +284,7 @@ TEST(ComplexText, ArabicLettersJoin) {
   // لعالم: five letters that join one another in one stroke (and a lam
   // before it); unjoined, each is a shape of its own.
   const std::string word = "لعالم";
-  RequireComplexText(word);
+  if (std::string why = WhyNot(word); !why.empty()) GTEST_SKIP() << why;
   std::string doc = Convert(word + "\n", {"-fo40"});
   EXPECT_TRUE(RunGs(doc).ok);
   int shapes = InkShapes(GsGray(doc, 1, 100));
@@ -327,7 +328,7 @@ TEST(ComplexText, TextComesBackAsTyped) {
   // in the order they were typed, whole or with a word cut at a line's end.
   for (const char* name : {"arabic.txt", "persian.txt", "hebrew.txt", "devanagari.txt", "thai.txt"}) {
     const std::string text = Fixture(name);
-    RequireComplexText(text);
+    if (std::string why = WhyNot(text); !why.empty()) GTEST_SKIP() << why;
     for (const char* limit : {"-ll80", "-ll7"}) {
       std::string doc = Convert(text, {limit});
       EXPECT_TRUE(RunGs(doc).ok) << name << " " << limit;
