@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "complex_text.h"
+#include "input.h"
 #include "text_libraries.h"
 #include "zebo.h"
 
@@ -242,9 +243,17 @@ void ShapeStream(FILE* fp) {
     }
     run.clear();
   };
+  // A UTF-16 input (found by its byte order mark, as the scan finds it) is
+  // read made UTF-8, as the conversion reads it.
+  unsigned char head[2];
+  size_t n = fread(head, 1, 2, fp);
+  InputEncoding enc = Cfg.bUtf8Input ? kBytes : MarkedEncoding(head, n);
+  const bool utf16 = enc == kUtf16LE || enc == kUtf16BE;
+  rewind(fp);
+  if (utf16) ResetUtf16(enc == kUtf16BE);
   size_t carry = 0;
   for (;;) {
-    size_t got = fread(buf + carry, 1, 1 << 16, fp);
+    size_t got = utf16 ? ReadUtf16(fp, buf + carry, 1 << 16) : fread(buf + carry, 1, 1 << 16, fp);
     size_t len = carry + got, i = 0;
     bool last = got == 0;
     while (i < len) {

@@ -349,3 +349,21 @@ TEST(ComplexText, TextComesBackAsTyped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ComplexText, Utf16InputIsShapedAsUtf8Is) {
+  // The words are shaped from the input as the conversion reads it: a
+  // UTF-16 file (found by its byte order mark) gives the UTF-8 document.
+  const std::string text = Fixture("arabic.txt");
+  if (std::string why = WhyNot(text); !why.empty()) GTEST_SKIP() << why;
+  std::string utf16 = "\xFF\xFE";  // little endian, all in the first plane
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+  for (size_t i = 0, used; i < text.size(); i += used) {
+    uint32_t cp = static_cast<uint32_t>(Utf8Decode(p + i, text.size() - i, &used));
+    utf16 += {static_cast<char>(cp & 0xFF), static_cast<char>(cp >> 8)};
+  }
+  EXPECT_EQ(Convert(utf16), Convert(text));
+}
+
+}  // namespace
