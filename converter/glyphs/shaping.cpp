@@ -6,8 +6,10 @@
 // fonts, in the columns its characters take. The document defines its
 // fonts before its pages, so the plan reads the inputs once more and
 // shapes their words; the line engine shapes its runs again (most from
-// the cache of words) and finds those clusters. A cluster the plan did
-// not see (a word cut at the end of a line) prints as its characters.
+// the cache of words) and finds those clusters. Every joining form of
+// each joining letter is planned too, for words cut at a line's end; a
+// cluster the plan did not see (a conjunct cut in two) prints as its
+// characters.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -308,6 +310,26 @@ uint32_t CharOfPlaceAnew(uint32_t v, int* face) {
   return d->cp;
 }
 
+// The scripts whose letters join their neighbours (Arabic, Syriac, NKo).
+bool Joining(uint32_t cp) { return (cp >= 0x0600 && cp <= 0x08FF) || (cp >= 0xFB50 && cp <= 0xFDFF); }
+
+// Every joining form of each joining letter of the text, shaped beside a
+// tatweel (the joining stroke) on either side or both: a word cut at the
+// end of a line shows a letter in a form its whole words may not have.
+void AddJoiningForms(const std::vector<uint32_t>& body) {
+  std::vector<ShapedPiece> pieces;
+  for (uint32_t cp : body) {
+    int face;
+    CharOfPlace(GlyphOf(cp), &face);
+    if (face < 0 || !Joining(cp) || CharColumns(cp) == 0) continue;
+    const uint32_t forms[3][3] = {{cp, 0x0640, 0}, {0x0640, cp, 0x0640}, {0x0640, cp, 0}};
+    for (const uint32_t* form : forms) {
+      pieces.clear();
+      ShapeRun(face, form, form[2] ? 3 : 2, &pieces);
+    }
+  }
+}
+
 }  // namespace
 
 uint32_t CharOfPlace(uint32_t v, int* face) {
@@ -372,6 +394,7 @@ void PlanComplexText(const std::vector<uint32_t>& body) {
   }
   Shaping->planning = true;
   ReadInputsAgain(ShapeStream);
+  AddJoiningForms(body);
   Shaping->planning = false;
 }
 

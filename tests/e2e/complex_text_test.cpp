@@ -290,6 +290,11 @@ TEST(ComplexText, ArabicLettersJoin) {
   int shapes = InkShapes(GsGray(doc, 1, 100));
   EXPECT_GE(shapes, 1);
   EXPECT_LE(shapes, 2) << "ل-ع-ا join, ل-م join";
+  // Cut after its fourth letter, the word still joins on both sides of
+  // the cut: بالع as با and لع (a dot of its own), الم as ا and لم.
+  std::string cut = Convert("بالعالم\n", {"-fo40", "-ll4"});
+  EXPECT_TRUE(RunGs(cut).ok);
+  EXPECT_EQ(InkShapes(GsGray(cut, 1, 100)), 5);
   // Lam and alef make one glyph, named for both in the order they stand
   // on the page (alef at the left).
   std::string salam = Convert("السلام\n");
