@@ -7,6 +7,7 @@
 // Lines go through this only in a text that has such characters; a line
 // without one is handed back after a look at its places.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -267,15 +268,16 @@ bool WriteComplexLine(size_t field) {
   w.text.assign(Out.TextBuf, field);
   w.places.clear();
   if (base_rtl && !Cfg.bRtlFlushLeft && StyleOfFont(Cfg.Font[1]).monospaced) {
-    uint32_t columns = static_cast<uint32_t>(field);
+    // The line engine counts the number field as its width and two.
+    int64_t columns = static_cast<int64_t>(field);
     for (const Unit& unit : w.units) columns += unit.columns;
-    uint32_t edge = Lay.MaxLineLength;
-    if (Cfg.bLineNumbers) edge = edge + static_cast<uint32_t>(field) - (Job.LineNumberWidth + 2u);
-    uint32_t fits = static_cast<uint32_t>(Lay.Width / std::max(1, 12 * Cfg.FontSizeBy10 / 10));
-    edge = std::min(edge, static_cast<uint32_t>(field) + fits);
+    int64_t edge = Lay.MaxLineLength;
+    if (Cfg.bLineNumbers) edge += static_cast<int64_t>(field) - (Job.LineNumberWidth + 2);
+    int64_t fits = Lay.Width / std::max(1, 12 * Cfg.FontSizeBy10 / 10);
+    edge = std::min(edge, static_cast<int64_t>(field) + fits);
     if (edge > columns) {
-      w.text.append(edge - columns, ' ');
-      w.places.assign(edge - columns, 0);
+      w.text.append(static_cast<size_t>(edge - columns), ' ');
+      w.places.assign(static_cast<size_t>(edge - columns), 0);
     }
   }
   w.shown.assign(w.units.size(), 0);

@@ -71,6 +71,7 @@ class WordCache {
     }
   }
   void Add(uint32_t hash, int face, const uint32_t* cps, size_t n, const ShapedPiece* pieces, size_t count) {
+    if (n + 2 * count + 3 > kMaxNumbers / 64) return;  // a run of a very long line: not a word
     if (slots_.empty() || used_ * 2 >= slots_.size() || words_.size() + n + 2 * count + 3 > kMaxNumbers) Reset();
     size_t k = hash & mask_;
     while (slots_[k].at) k = (k + 1) & mask_;
@@ -98,6 +99,7 @@ class WordCache {
     mask_ = kSlots - 1;
     used_ = 0;
     words_.clear();
+    words_.reserve(kMaxNumbers);  // grown in place, never copied
   }
   std::vector<Slot> slots_;
   std::vector<uint32_t> words_;
@@ -219,10 +221,13 @@ bool ShapeAnew(hb_font_t* font, int face, const uint32_t* cps, size_t n, std::ve
       glyphs.push_back({info[i].codepoint, pos[i].x_offset, pos[i].y_offset, pos[i].x_advance});
     int columns = 0;
     for (uint32_t i = from; i < to; ++i) columns += CharColumns(cps[i]);
-    uint32_t place = 0;
+    uint32_t place = 0;  // none: a glyph the face lacks, the characters print as they are
     hb_codepoint_t nominal = 0;
-    if (to - from == 1 && glyphs.size() == 1 && glyphs[0].x == 0 && glyphs[0].y == 0 &&
-        hb.hb_font_get_nominal_glyph(font, cps[from], &nominal) && nominal == glyphs[0].gid) {
+    bool missing = false;
+    for (const ClusterGlyph& g : glyphs) missing = missing || g.gid == 0;
+    if (missing) {
+    } else if (to - from == 1 && glyphs.size() == 1 && glyphs[0].x == 0 && glyphs[0].y == 0 &&
+               hb.hb_font_get_nominal_glyph(font, cps[from], &nominal) && nominal == glyphs[0].gid) {
       place = GlyphOf(cps[from]);  // the character's own glyph, as it is drawn without shaping
     } else {
       place = ClusterPlace(face, cps + from, to - from, columns, glyphs.data(), glyphs.size());
