@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "complex_text.h"
 #include "font_subset.h"
 #include "highlight.h"
 #include "options.h"
@@ -149,11 +150,14 @@ void ShowUsage(uint16_t level) {
 void ShowVersion() {
   ConsolePrintf(stdout, "zebo %s\n", ZEBO_VERSION);
   // One line of what this build or this system lacks, when it lacks something.
-  // With the system's fonts, PDF output needs the subsetter to embed them.
+  // With the system's fonts, PDF output needs the subsetter to embed them,
+  // and right-to-left and shaped text FriBidi and HarfBuzz; without them
+  // neither is named apart.
   const char* fonts = SystemFontsUnavailable();
-  if (!fonts) fonts = FontSubsetsUnavailable();
+  const char* subsets = fonts ? nullptr : FontSubsetsUnavailable();
+  const char* complex = fonts ? nullptr : ComplexTextUnavailable();
   std::string lacks;
-  for (const char* what : {fonts, PaperLibraryMissing(), HighlightUnavailable()})
+  for (const char* what : {fonts, subsets, complex, PaperLibraryMissing(), HighlightUnavailable()})
     if (what) lacks += (lacks.empty() ? "" : "; ") + std::string(what);
   if (!lacks.empty()) ConsolePrintf(stdout, "%s\n", lacks.c_str());
   fflush(stdout);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "complex_text.h"
 #include "platform.h"
 #include "unicode.h"
 #include "zebo.h"
@@ -238,6 +239,7 @@ void PlanGlyphs() {
       g.OwnResident[t] = g.OwnResident[t] || p.font == 1;
     }
   }
+  PlanComplexText(body);  // adds the shaped clusters' glyphs
   used[kBannerRole][0] = banner && used[kHeadRole][0];
   used[kBannerRole][1] = banner && used[kHeadRole][1];
   if (!Cfg.bMailMode) used[kHeadRole][0] = used[kHeadRole][1] = false;
@@ -264,7 +266,8 @@ void WriteDrawnFonts(OutputWriter& o) {
     Type3Begin(family.glyphs.size(), &out, SpaceAdvance(family.search));
     GlyphOutline outline;
     for (const DrawnGlyph& d : family.glyphs) {
-      if (!ReadGlyphOutline(family.search, d.face, d.cp, d.columns, &outline)) {
+      if (d.shape >= 0 ? !ReadShapedOutline(family.search, d, &outline)
+                       : !ReadGlyphOutline(family.search, d.face, d.cp, d.columns, &outline)) {
         // Covered but unreadable: a blank of its width keeps the codes after it.
         outline = GlyphOutline();
         outline.cp = d.cp;
@@ -342,6 +345,7 @@ void ReleaseGlyphs() {
     delete g.OwnPlaces[t];
   }
   for (DrawnFamily& family : g.Drawn) CloseFontSearch(family.search);
+  ReleaseComplexText();
   free(g.Line);
   free(g.Codes);
   if (g.HeldStdin) fclose(g.HeldStdin);

@@ -382,7 +382,42 @@ int CheckWindows(int fd, uint64_t size, CharCounts& counts, bool* utf8, bool* be
   return err;
 }
 
+namespace {
+// The inputs of the run, for a plan that reads them once more.
+int InputsCount = 0;
+char** Inputs = nullptr;
+
+// The held standard input, read and rewound.
+void ReadHeldAgain(void (*read)(FILE* fp)) {
+  FILE* held = Glyphs.HeldStdin;
+  if (!held || fseeko(held, 0, SEEK_SET) != 0) return;
+  read(held);
+  clearerr(held);
+  fseeko(held, 0, SEEK_SET);
+}
+
+}  // namespace
+
+void ReadInputsAgain(void (*read)(FILE* fp)) {
+  if (Job.ArgNum >= InputsCount) ReadHeldAgain(read);
+  for (int i = Job.ArgNum; i < InputsCount; ++i) {
+    if (strcmp(Inputs[i], "-") == 0) {
+      ReadHeldAgain(read);
+      continue;
+    }
+    if (!MyFindFirst(Inputs[i])) continue;
+    do {
+      if (FILE* fp = OpenRegular(Job.FndFile.fname.c_str())) {
+        read(fp);
+        fclose(fp);
+      }
+    } while (MyFindNext());
+  }
+}
+
 void ScanInputs(int argc, char** argv) {
+  InputsCount = argc;
+  Inputs = argv;
   Glyphs.Body = new CharCounts;
   Glyphs.Body->first_lead = FirstCountedLead();
   Glyphs.Head = new CharCounts;

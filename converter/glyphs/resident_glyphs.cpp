@@ -84,7 +84,7 @@ int ExtraCode(const ExtraEncoding& enc, uint32_t cp) {
 void AppendEncodingArray(const char* const names[256], std::string* out) {
   size_t line = out->rfind('\n');
   line = line == std::string::npos ? 0 : line + 1;
-  char item[40];
+  char item[132];  // a name of at most 127 characters, the PostScript limit
   out->push_back('[');
   for (int c = 0; c < 256;) {
     int run = 0;
@@ -93,7 +93,7 @@ void AppendEncodingArray(const char* const names[256], std::string* out) {
       snprintf(item, sizeof item, "%d{/.notdef}repeat", run);
       c += run;
     } else {
-      snprintf(item, sizeof item, "/%.36s", names[c] ? names[c] : ".notdef");
+      snprintf(item, sizeof item, "/%.127s", names[c] ? names[c] : ".notdef");
       ++c;
     }
     AppendItem(out, &line, item);

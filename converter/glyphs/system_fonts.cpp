@@ -183,6 +183,7 @@ struct Placing {
   double sx, dx, sy, shear;
   double cx = 0, cy = 0;  // the current point, in font units
   GlyphOutline* out;
+  double dy = 0;  // moved up (a glyph of a shaped cluster): y' = y * sy + dy
 };
 
 // Rounded half away from zero, as lround does, without its call.
@@ -193,7 +194,7 @@ double Units(FT_Pos v) { return static_cast<double>(v); }
 
 void AddPoint(Placing* p, double x, double y) {
   p->out->pts.push_back(Round(x * p->sx + y * p->shear + p->dx));
-  p->out->pts.push_back(Round(y * p->sy));
+  p->out->pts.push_back(Round(y * p->sy + p->dy));
 }
 
 int MoveTo(const FT_Vector* to, void* user) {
@@ -474,5 +475,67 @@ bool PlaceGlyph(FontSearch* search, int face, uint32_t cp, int columns, GlyphPla
   out->shear = p.shear * em / 1000;
   out->dx = p.dx;
   out->advance = advance < 0 ? 600.0 * columns : advance;
+  return true;
+}
+
+bool ReadClusterOutline(FontSearch* search, int face, const ClusterGlyph* glyphs, size_t n, int columns,
+                        GlyphOutline* out) {
+  if (face < 0 || static_cast<size_t>(face) >= search->faces.size() || n == 0) return false;
+  const size_t f = static_cast<size_t>(face);
+  const FontLibraries& lib = *search->lib;
+  const SystemFace& sf = search->faces[f];
+  FT_Face ft = OpenFace(search, f);
+  if (!ft) return false;
+  const double em = ft->units_per_EM;
+  const double fit = XHeightFit(search, f);
+  const FT_Pos strength = static_cast<FT_Pos>(Round(Strength(search, f, fit) * em));
+  const double scale = 1000.0 / em * fit, cell = 600.0 * columns;
+  // The pen runs over the advances (each heavier by the strength, as a
+  // character's is); the ink's extent centres a cluster of marks alone.
+  double advance = 0, lo = 1e300, hi = -1e300;
+  for (size_t i = 0; i < n; ++i) {
+    FT_UInt gid = glyphs[i].gid;
+    if (lib.FT_Load_Glyph(ft, gid, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
+        ft->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+      return false;
+    FT_BBox ink;
+    lib.FT_Outline_Get_CBox(&ft->glyph->outline, &ink);
+    if (ink.xMin < ink.xMax) {
+      lo = std::min(lo, advance + glyphs[i].x + Units(ink.xMin));
+      hi = std::max(hi, advance + glyphs[i].x + Units(ink.xMax));
+    }
+    advance += glyphs[i].advance + (glyphs[i].advance ? Units(strength) : 0);
+  }
+  Placing p{scale, 0, scale, sf.slanted ? 0.21 * scale : 0, 0, 0, out};
+  double origin = 0;  // where the cluster's pen starts, in the cell
+  out->advance = -1;
+  if (advance <= 0 || columns == 0) {
+    // Marks alone sit over the character before, as a mark does.
+    double middle = lo <= hi ? (lo + hi) / 2 * scale : 0;
+    origin = search->monospaced ? -300 - middle : -search->xadvance * 500 - middle;
+    if (!search->monospaced || columns == 0) out->advance = 0;
+  } else if (search->monospaced) {
+    p.sx = cell / advance;
+    p.shear *= p.sx / scale;
+  } else {
+    out->advance = Round(advance * scale);
+  }
+  out->columns = columns;
+  out->ops.clear();
+  out->pts.clear();
+  out->evenodd = false;
+  FT_Outline_Funcs funcs = {MoveTo, LineTo, ConicTo, CubicTo, 0, 0};
+  double pen = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (lib.FT_Load_Glyph(ft, glyphs[i].gid, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
+      return false;
+    FT_Outline& outline = ft->glyph->outline;
+    if (strength != 0) lib.FT_Outline_EmboldenXY(&outline, strength, strength);
+    out->evenodd = out->evenodd || (outline.flags & FT_OUTLINE_EVEN_ODD_FILL) != 0;
+    p.dx = origin + (pen + glyphs[i].x) * p.sx;
+    p.dy = glyphs[i].y * p.sy;
+    if (lib.FT_Outline_Decompose(&outline, &funcs, &p) != 0) return false;
+    pen += glyphs[i].advance + (glyphs[i].advance ? Units(strength) : 0);
+  }
   return true;
 }

@@ -46,7 +46,37 @@ void UnicodeGlyphName(uint32_t cp, char* buf) {
   snprintf(buf, 8, cp < 0x10000 ? "uni%04X" : "u%05X", static_cast<unsigned>(cp & 0x1FFFFF));
 }
 
+std::string ClusterGlyphName(const std::u32string& text, uint32_t variant) {
+  bool plane0 = true;
+  for (char32_t c : text) plane0 = plane0 && c < 0x10000;
+  std::string name = plane0 ? "uni" : "";
+  char buf[12];
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned c = static_cast<unsigned>(text[i]) & 0x1FFFFF;
+    snprintf(buf, sizeof buf, plane0 ? "%04X" : i ? "_u%04X" : "u%04X", c);
+    name += buf;
+  }
+  if (variant) name += "." + std::to_string(variant);
+  return name;
+}
+
 namespace {
+
+// The characters as UTF-16 in hexadecimal, "<...>": the Unicode value of
+// a glyph that stands for more than one.
+std::string Utf16Hex(const std::u32string& text) {
+  std::string out = "<";
+  char buf[12];
+  for (char32_t c : text) {
+    uint32_t v = static_cast<uint32_t>(c);
+    if (v >= 0x10000)
+      snprintf(buf, sizeof buf, "%04X%04X", 0xD800 + ((v - 0x10000) >> 10), 0xDC00 + ((v - 0x10000) & 0x3FF));
+    else
+      snprintf(buf, sizeof buf, "%04X", v);
+    out += buf;
+  }
+  return out + ">";
+}
 
 void AppendProc(const GlyphOutline& g, Box b, std::string* out) {
   // Written in place into room for the longest procedure the outline can
@@ -114,9 +144,14 @@ void Type3Begin(size_t n, std::string* out, int32_t space) {
 
 void Type3AddGlyph(const GlyphOutline& g, Type3Fonts* fonts, std::string* out) {
   char name[8];
-  UnicodeGlyphName(g.cp, name);
   out->push_back('/');
-  *out += name;
+  if (g.text.empty()) {
+    UnicodeGlyphName(g.cp, name);
+    *out += name;
+  } else {
+    fonts->named.push_back({fonts->cps.size(), ClusterGlyphName(g.text, g.variant), Utf16Hex(g.text)});
+    *out += fonts->named.back().name;
+  }
   Box b = BoxOf(g);
   AppendProc(g, b, out);
   *out += "def\n";
@@ -145,18 +180,25 @@ void Type3End(const Type3Fonts& fonts, const char* prefix, std::string* out) {
   *out += " def\n/FontInfo 1 dict def\nFontInfo /GlyphNames2Unicode ";
   AppendInt(out, static_cast<int32_t>(fonts.cps.size()));
   *out += " dict dup begin\n";
-  for (uint32_t cp : fonts.cps) {
-    UnicodeGlyphName(cp, name);
+  size_t shaped = 0;  // the next of the named glyphs
+  for (size_t i = 0; i < fonts.cps.size(); ++i) {
     out->push_back('/');
+    if (shaped < fonts.named.size() && fonts.named[shaped].index == i) {
+      *out += fonts.named[shaped].name + " " + fonts.named[shaped].unicode + " def\n";
+      ++shaped;
+      continue;
+    }
+    UnicodeGlyphName(fonts.cps[i], name);
     *out += name;
     out->push_back(' ');
-    AppendInt(out, static_cast<int32_t>(cp));
+    AppendInt(out, static_cast<int32_t>(fonts.cps[i]));
     *out += " def\n";
   }
   *out += "end put\n";
   // The first font carries the procedures; the others copy it with an
   // encoding of their own.
   char names[kExtraCodes][8];
+  size_t shaped_from = 0;  // the first named glyph of the font
   for (size_t font = 0; font < Type3FontCount(fonts.cps.size()); ++font) {
     if (font) {
       *out += "%%EndResource\n%%BeginResource: font ";
@@ -173,7 +215,12 @@ void Type3End(const Type3Fonts& fonts, const char* prefix, std::string* out) {
     const char* vector[256] = {};
     vector[32] = "space";
     size_t first = font * kExtraCodes, n = std::min(kExtraCodes, fonts.cps.size() - first);
-    for (size_t i = 0; i < n; ++i) {
+    while (shaped_from < fonts.named.size() && fonts.named[shaped_from].index < first) ++shaped_from;
+    for (size_t i = 0, next = shaped_from; i < n; ++i) {
+      if (next < fonts.named.size() && fonts.named[next].index == first + i) {
+        vector[ExtraCodes[i]] = fonts.named[next++].name.c_str();
+        continue;
+      }
       UnicodeGlyphName(fonts.cps[first + i], names[i]);
       vector[ExtraCodes[i]] = names[i];
     }

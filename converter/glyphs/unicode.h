@@ -160,11 +160,19 @@ struct GlyphOutline {
   bool evenodd = false;  // filled by the even-odd rule (else non-zero winding)
   std::string ops;
   std::vector<int32_t> pts;  // x, y, x, y ...
+  // A shaped cluster: the characters it stands for (empty: cp alone), and
+  // which of the shapes of those characters it is (named apart from 1 up).
+  std::u32string text;
+  uint32_t variant = 0;
 };
 
 // The name of the glyph for cp: "uniXXXX" in the Basic Multilingual Plane,
 // "uXXXXX" beyond. buf holds at least 8 bytes.
 void UnicodeGlyphName(uint32_t cp, char* buf);
+// The name of a shaped cluster's glyph: "uni" and the characters' codes
+// ("uni06440627"), or "u" codes joined by "_" when one is beyond the Basic
+// Multilingual Plane; ".n" after it for the variant n.
+std::string ClusterGlyphName(const std::u32string& text, uint32_t variant);
 
 // The glyph's procedure, "{" ... "}", appended to out: its metrics for the
 // glyph cache, then the path in relative moves (integers) and one fill.
@@ -182,6 +190,13 @@ size_t Type3FontCount(size_t n);
 // back. Code 32 of every font is a blank (as wide as Type3Begin was told).
 struct Type3Fonts {
   std::vector<uint32_t> cps;                  // the glyphs added, in order
+  // The glyphs among them that are shaped clusters: their number, name
+  // and the characters they stand for (as UTF-16 in hexadecimal, "<...>").
+  struct Named {
+    size_t index;
+    std::string name, unicode;
+  };
+  std::vector<Named> named;
   int32_t llx = 0, lly = 0, urx = 600, ury = 0;  // the box of them all
 };
 // Opens the procedure dictionary for at most n glyphs; the blank at code
@@ -268,6 +283,20 @@ struct GlyphPlace {
   double sx = 1, sy = 1, shear = 0, dx = 0, advance = 0, stroke = 0;
 };
 bool PlaceGlyph(FontSearch* search, int face, uint32_t cp, int columns, GlyphPlace* out);
+// A glyph of a shaped cluster: its glyph id in the face, its offset from
+// the pen and its advance, in font units.
+struct ClusterGlyph {
+  uint32_t gid;
+  int32_t x, y, advance;
+};
+// The glyphs of a cluster drawn as one, fitted as ReadGlyphOutline fits a
+// character (scale, weight, slant), the pen of each after the advances of
+// those before; in a monospaced style stretched or narrowed so that the
+// cluster's advance fills its columns exactly (the joins of connected
+// letters meet at the cells' edges). out's cp, text and variant are the
+// caller's.
+bool ReadClusterOutline(FontSearch* search, int face, const ClusterGlyph* glyphs, size_t n, int columns,
+                        GlyphOutline* out);
 
 // The document's glyphs beyond its 8-bit set -------------------------------
 
@@ -293,6 +322,7 @@ struct DrawnGlyph {
   uint32_t cp;
   int16_t face;
   uint8_t columns;
+  int32_t shape = -1;  // a shaped cluster's number (complex_text.h); -1: the glyph of cp
 };
 
 // The glyphs drawn in the style of one printer's font, in code order, and
@@ -394,6 +424,10 @@ int CountWindows(int fd, uint64_t size, CharCounts& counts);
 // only while the file is valid UTF-8, and stops at the first byte that is
 // not (*utf8 false). *beyond: it has a character beyond ASCII.
 int CheckWindows(int fd, uint64_t size, CharCounts& counts, bool* utf8, bool* beyond);
+// Reads every input of the run once more (standard input from the held
+// copy, which is then rewound), each handed to `read`: for a plan that
+// needs more of the text than its characters.
+void ReadInputsAgain(void (*read)(FILE* fp));
 // Standard input for the conversion: the copy the scan held, once, else
 // standard input itself.
 FILE* StdinForReading();

@@ -33,7 +33,8 @@ void SetDefaults() {
         &Settings::bSwap, &Settings::bTray, &Settings::bTumble, &Settings::bTwoCol,
         &Settings::bBannerOn, &Settings::bFlushPage, &Settings::bIBMPCFont, &Settings::bISO8859,
         &Settings::bMemSortAllow, &Settings::bPrintCZ, &Settings::bSpaceTabs, &Settings::bWrapLine,
-        &Settings::bWordWrap, &Settings::bWrapMark, &Settings::bPageOfTotal})
+        &Settings::bWordWrap, &Settings::bWrapMark, &Settings::bPageOfTotal,
+        &Settings::bRtlFlushLeft})
     Cfg.*flag = d.*flag;
   for (uint16_t Settings::*number :
        {&Settings::Copies, &Settings::FontSizeBy10, &Settings::IDFontSizeBy10,

@@ -154,6 +154,8 @@ struct Settings {
   // Wrapped lines are cut at the last blank that fits (-ww), and marked
   // with an arrow in the margin (-wwm).
   Flag bWordWrap = 0, bWrapMark = 0;
+  // Lines of right-to-left base direction stay flush left (-rl), not right.
+  Flag bRtlFlushLeft = 0;
   uint16_t LinesPerPage = 65535;  // as many as fit
   uint16_t LineSpace = 105;  // per cent of the font size
   Flag bLineNumbers = 0;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "complex_text.h"
 #include "decimal.h"
 #include "highlight.h"
 #include "line_input.h"
@@ -127,12 +128,15 @@ void FlushLine(uint16_t bwrap) {
     if (Cfg.bLineNumbers) InsertLineNumbers();
     const bool styled = Hl.bOn && StylePiece(static_cast<size_t>(Out.TextPtr - collected));
     // A line with characters of other fonts goes out in runs of one font.
-    if (Job.bPrintPage && Glyphs.LineEnd)
-      WriteMixedLine(static_cast<size_t>(Out.TextPtr - collected));
-    else if (Job.bPrintPage && styled)
+    // Right-to-left and shaped text is laid out in its own order first.
+    if (Job.bPrintPage && Glyphs.LineEnd) {
+      size_t field = static_cast<size_t>(Out.TextPtr - collected);
+      if (!ComplexText || !WriteComplexLine(field)) WriteMixedLine(field);
+    } else if (Job.bPrintPage && styled) {
       PlaceStyled(Job.YLine);
-    else if (Job.bPrintPage)
+    } else if (Job.bPrintPage) {
       PlaceLine();
+    }
     if (bwrap && Cfg.bWrapMark && Job.bPrintPage) MarkWrappedLine();
     Job.YLine -= Lay.YDecrement;
   }

@@ -437,6 +437,8 @@ constexpr OptionRow OptionTable[OptionCount] = {
      "Include PostScript timing analysis code in output."},
     {"qu", Quiet, Restore<&S::bQuiet, &S::bNoDisplay>, "-qu[t]",
      "Quiet - summary only or Total quiet with optional \"t\""},
+    {"rl", Set<&S::bRtlFlushLeft, 1>, Restore<&S::bRtlFlushLeft>, "-rl",
+     "Right-to-left lines flush Left.     (Default = flush right)"},
     {"ro", Set<&S::bLandscape, 1>, Restore<&S::bLandscape>, "-ro", "Rotate 90 Deg (Landscape)"},
     {"2c", TwoColumns, TwoColumnsMinus, "-2c[r]",
      "Print text in 2 Columns with optional \"r\" = Landscape."},

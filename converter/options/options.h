@@ -36,7 +36,7 @@ struct OptionRow {
   Acts acts = Acts::Never;
 };
 
-constexpr int OptionCount = 49;
+constexpr int OptionCount = 50;
 extern const OptionRow OptionTable[OptionCount];
 
 // The row of the argument's code (capitals fold to small letters), or nullptr.

@@ -154,7 +154,7 @@ std::vector<std::string> HelpRows() {
     rows.push_back(help.substr(start, nl - start + 1));
     start = nl + 1;
   }
-  return rows;  // the blank row and heading, then the 108 help lines
+  return rows;  // the blank row and heading, then the 109 help lines
 }
 
 // Rows [from, to) of the help fixture joined.
@@ -172,9 +172,9 @@ class ConsoleRun : public ::testing::Test {
   std::string dir_;
 };
 
-TEST_F(ConsoleRun, HelpToAFileIsTheHeadingAndTheHundredAndElevenLines) {
+TEST_F(ConsoleRun, HelpToAFileIsTheHeadingAndTheHundredAndTwelveLines) {
   std::string help = ReadFileBytes(FixturePath("console/help.txt"));
-  ASSERT_EQ(HelpRows().size(), 113u);
+  ASSERT_EQ(HelpRows().size(), 114u);
   RunResult r = RunZebo({"-he"}, RunOptions().Cwd(dir_));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, help);
@@ -223,11 +223,11 @@ TEST_F(ConsoleRun, HelpPagerAtATerminal) {
     EXPECT_EQ(r.screen, c.screen) << "keys " << std::string(c.keys.begin(), c.keys.end());
     EXPECT_TRUE(r.cooked_at_end) << "echo is back on after each key";
   }
-  // Any other key goes on to the end: 111 lines, 8 + 9 * 11 + 4, a prompt after each full screen.
+  // Any other key goes on to the end: 112 lines, 8 + 9 * 11 + 5, a prompt after each full screen.
   PtyResult all = RunOnPty({}, PtyOptions().Rows(10).Keys(std::vector<char>(20, '\r')), dir_);
   EXPECT_EQ(all.status, 1);
   EXPECT_EQ(all.prompts, 12);
-  EXPECT_EQ(Replace(all.screen, blank, ""), HelpPart(0, 113));
+  EXPECT_EQ(Replace(all.screen, blank, ""), HelpPart(0, 114));
 }
 
 TEST_F(ConsoleRun, FontListPagerRepeatsTheHeadingOnEveryPage) {

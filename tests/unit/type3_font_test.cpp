@@ -50,6 +50,45 @@ TEST(UnicodeGlyphName, PlaneZeroAndBeyond) {
   EXPECT_STREQ(name, "u10FFFF");
 }
 
+// A shaped cluster's glyph is named for all its characters, apart from
+// the other shapes of the same ones by its variant.
+TEST(ClusterGlyphName, AllCharactersAndTheVariant) {
+  EXPECT_EQ(ClusterGlyphName(U"\u0644\u0627", 1), "uni06440627.1");
+  EXPECT_EQ(ClusterGlyphName(U"\u0938\u094D\u0924", 12), "uni0938094D0924.12");
+  EXPECT_EQ(ClusterGlyphName(U"\u0628", 0), "uni0628");
+  EXPECT_EQ(ClusterGlyphName(U"\U0001F600\u0301", 2), "u1F600_u0301.2");
+}
+
+// Shaped clusters among other glyphs, on both sides of a font's end: each
+// code shows its own name, which maps to all the cluster's characters (as
+// UTF-16 bytes, a pair for one beyond the first plane).
+TEST(Type3FontsText, ClustersKeepTheirNamesAndCharacters) {
+  std::vector<GlyphOutline> glyphs;
+  for (uint32_t i = 0; i < kExtraCodes + 2; ++i) glyphs.push_back(Notched(0x4E00 + i, 1));
+  glyphs[1].text = U"\u0644\u0627";
+  glyphs[1].variant = 1;
+  glyphs[kExtraCodes + 1].text = U"\U00010900\u05B8";
+  glyphs[kExtraCodes + 1].variant = 3;
+  std::string fonts = Type3FontsText(glyphs, "ZEBOU");
+  std::string check = fonts + R"PS(
+/show1 { % fontname code
+  exch findfont /Encoding get exch get dup =only ( ) print
+  /ZEBOU0 findfont /FontInfo get /GlyphNames2Unicode get exch get
+  dup type /stringtype eq { { =only ( ) print } forall () = } { = } ifelse
+} def
+/ZEBOU0 33 show1
+/ZEBOU0 34 show1
+/ZEBOU0 35 show1
+/ZEBOU1 33 show1
+/ZEBOU1 34 show1
+)PS";
+  GsResult r = RunGs(check);
+  ASSERT_TRUE(r.ok) << r.output;
+  EXPECT_EQ(r.output,
+            "uni4E00 19968\nuni06440627.1 6 68 6 39 \nuni4E02 19970\n"
+            "uni4EFD 20221\nu10900_u05B8.3 216 2 221 0 5 184 \n");
+}
+
 // 300 glyphs need two fonts; each code of each font shows its own glyph at
 // its own width, the procedures are defined once, and every glyph name
 // maps to its character.
