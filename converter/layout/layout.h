@@ -1,4 +1,4 @@
-// The layout stage: the line engine, page breaking, page ranges and reverse order.
+// The layout stage: the line engine, banners, page breaking, page ranges and reverse order.
 #pragma once
 
 #include "zebo.h"
@@ -29,6 +29,18 @@ char* NewTextBuf(size_t cap);  // the line buffer, with room before it for the b
 void FreeTextBuf();
 void GrowTextBuf();
 void ResetLine();
+
+// Banners (banner.cpp): the date and time once a file, the banner's text
+// fitted to the banner font, and its line at the top of each page.
+void GetCurrentDate();
+void MakeBanner();
+const FontWidths* BannerFontWidths();  // found by the banner font's name
+void InsertBanner();
+// The texts that "##id" is copied into: raw UTF-8 (for the scan and for
+// runs of other fonts), decoded to the document's set, or decoded and
+// escaped for a PostScript string.
+enum IdForm { kIdRaw, kIdShown, kIdEscaped };
+void CopyID(std::string& text, IdForm form);
 
 // Page ranges and reverse order
 uint16_t PageSelected(uint32_t page);  // the range and odd/even tests for one page

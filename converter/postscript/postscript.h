@@ -1,4 +1,4 @@
-// Writing the document: escaping, the page output path, header, setup, pages and banners.
+// Writing the document: escaping, the page output path, header, setup and pages.
 #pragma once
 
 #include "zebo.h"
@@ -46,15 +46,6 @@ size_t SheetComment(uint32_t label, char* buf, size_t size);
 void SheetPageEnds();
 void EndFileSheets();
 void CloseSheets();
-void GetCurrentDate();
-void MakeBanner();
-const FontWidths* BannerFontWidths();  // found by the banner font's name
-void InsertBanner();
-// The texts that "##id" is copied into: raw UTF-8 (for the scan and for
-// runs of other fonts), decoded to the document's set, or decoded and
-// escaped for a PostScript string.
-enum IdForm { kIdRaw, kIdShown, kIdEscaped };
-void CopyID(std::string& text, IdForm form);
 // Runs of several fonts (ps_runs.cpp): a line of runs, written as the
 // PostScript writer's RunLine (w: that writer, for the pieces of a run
 // longer than a string); the gaudy banner's file-name operand, "(name)" or
