@@ -128,7 +128,7 @@ void FlushLine(uint16_t bwrap) {
     const bool styled = Hl.bOn && StylePiece(static_cast<size_t>(Out.TextPtr - collected));
     // A line with characters of other fonts goes out in runs of one font.
     if (Job.bPrintPage && Glyphs.LineEnd)
-      WriteMixedLine(static_cast<size_t>(Out.TextPtr - collected));
+      WriteMixedLine(static_cast<size_t>(Out.TextPtr - collected), styled);
     else if (Job.bPrintPage && styled)
       PlaceStyled(Job.YLine);
     else if (Job.bPrintPage)
