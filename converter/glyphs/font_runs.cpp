@@ -119,9 +119,8 @@ void WriteRuns(const unsigned char* text, size_t n, const uint32_t* places, size
   // font; the other fonts' runs keep their glyphs and take the colour.
   const uint8_t mask = !styles ? 0 : Cfg.bHighlightColour ? 0xFF : kStyleFonts;
   auto style = [&](size_t i) -> uint8_t { return mask ? styles[i] & mask : 0; };
-  auto colour = [&](size_t i) -> uint32_t {
-    return mask > kStyleFonts ? HighlightColour(style(i) >> kStyleColourShift) : 0;
-  };
+  auto tint = [&](size_t i) -> unsigned { return style(i) >> kStyleColourShift; };
+  auto colour = [&](size_t i) -> uint32_t { return tint(i) ? HighlightColour(tint(i)) : 0; };
   while (n > 0 && text[n - 1] == ' ' && !place(n - 1)) --n;  // trailing blanks go
   // The codes of the other fonts' runs, at most two a byte (a backspace
   // after a wide character steps back twice).
@@ -146,7 +145,7 @@ void WriteRuns(const unsigned char* text, size_t n, const uint32_t* places, size
       continue;
     }
     const size_t at = pos;
-    const uint32_t shade = colour(i);
+    const unsigned shade = tint(i);
     // In man page mode a backspace after one of the run's characters is
     // shown in its font, a step back for each of the character's columns,
     // so that a character struck over itself prints bold as the font's
@@ -172,11 +171,11 @@ void WriteRuns(const unsigned char* text, size_t n, const uint32_t* places, size
         continue;
       }
       Shown s = ShownAt(v, role, base);
-      if (s.slot != first.slot || colour(j) != shade) break;
+      if (s.slot != first.slot || tint(j) != shade) break;
       codes[pos++] = static_cast<char>(s.code);
       cols = GlyphColumns(v) == 2 ? 2 : 1;
     }
-    g.Runs.push_back({first.slot, false, codes + at, pos - at, shade});
+    g.Runs.push_back({first.slot, false, codes + at, pos - at, colour(i)});
     i = j;
   }
   if (!g.Runs.empty()) Out.Pages->RunLine(Job.YLine, g.Runs.data(), g.Runs.size(), base);
