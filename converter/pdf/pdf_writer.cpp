@@ -60,7 +60,7 @@ class PdfWriter final : public PageWriter {
   // Which of the writer's own fonts a slot is, or kOwnFonts for none.
   unsigned Own(unsigned slot) const {
     if (slot < kSlots) return slot;
-    if (slot - hl_first_ < hl_count_) return kSlots + slot - hl_first_;
+    if (slot - hl_first_ < hl_count_) return kSlots + slot - hl_first_;  // below them it wraps past
     return kOwnFonts;
   }
   bool Drawn() const { return drawn_[Own(font_)]; }
