@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "highlight.h"
 #include "platform.h"
 #include "unicode.h"
 #include "zebo.h"
@@ -109,11 +110,17 @@ size_t StoreGlyphs(const unsigned char* p, size_t n) {
 }
 
 void WriteRuns(const unsigned char* text, size_t n, const uint32_t* places, size_t nplaces,
-               size_t field, int role, uint16_t base) {
+               size_t field, int role, uint16_t base, const uint8_t* styles) {
   GlyphState& g = Glyphs;
   auto place = [&](size_t i) -> uint32_t {
     return i >= field && i - field < nplaces ? places[i - field] : 0;
   };
+  // Highlighted, the font's own bytes go in runs of one style, in its
+  // font; the other fonts' runs keep their glyphs and take the colour.
+  const uint8_t mask = !styles ? 0 : Cfg.bHighlightColour ? 0xFF : kStyleFonts;
+  auto style = [&](size_t i) -> uint8_t { return mask ? styles[i] & mask : 0; };
+  auto tint = [&](size_t i) -> unsigned { return style(i) >> kStyleColourShift; };
+  auto colour = [&](size_t i) -> uint32_t { return tint(i) ? HighlightColour(tint(i)) : 0; };
   while (n > 0 && text[n - 1] == ' ' && !place(n - 1)) --n;  // trailing blanks go
   // The codes of the other fonts' runs, at most two a byte (a backspace
   // after a wide character steps back twice).
@@ -130,12 +137,15 @@ void WriteRuns(const unsigned char* text, size_t n, const uint32_t* places, size
     size_t j = i;
     if (first.slot == base) {
       // The font's own bytes, escaped by the writer as every line is.
-      while (j < n && ShownAt(place(j), role, base).slot == base) ++j;
-      g.Runs.push_back({base, true, reinterpret_cast<const char*>(text + i), j - i});
+      const uint8_t s = style(i);
+      while (j < n && ShownAt(place(j), role, base).slot == base && style(j) == s) ++j;
+      const uint16_t slot = s & kStyleFonts ? StyleSlot(s & kStyleFonts) : base;
+      g.Runs.push_back({slot, true, reinterpret_cast<const char*>(text + i), j - i, colour(i)});
       i = j;
       continue;
     }
     const size_t at = pos;
+    const unsigned shade = tint(i);
     // In man page mode a backspace after one of the run's characters is
     // shown in its font, a step back for each of the character's columns,
     // so that a character struck over itself prints bold as the font's
@@ -161,21 +171,21 @@ void WriteRuns(const unsigned char* text, size_t n, const uint32_t* places, size
         continue;
       }
       Shown s = ShownAt(v, role, base);
-      if (s.slot != first.slot) break;
+      if (s.slot != first.slot || tint(j) != shade) break;
       codes[pos++] = static_cast<char>(s.code);
       cols = GlyphColumns(v) == 2 ? 2 : 1;
     }
-    g.Runs.push_back({first.slot, false, codes + at, pos - at});
+    g.Runs.push_back({first.slot, false, codes + at, pos - at, colour(i)});
     i = j;
   }
   if (!g.Runs.empty()) Out.Pages->RunLine(Job.YLine, g.Runs.data(), g.Runs.size(), base);
 }
 
-void WriteMixedLine(size_t field) {
+void WriteMixedLine(size_t field, bool styled) {
   bool head = Cfg.bMailMode && Job.bMailBold;
   WriteRuns(reinterpret_cast<const unsigned char*>(Out.TextBuf),
             static_cast<size_t>(Out.TextPtr - Out.TextBuf), Glyphs.Line, Glyphs.LineEnd, field,
-            head ? kHeadRole : kBodyRole, head ? 1 : 0);
+            head ? kHeadRole : kBodyRole, head ? 1 : 0, styled ? Hl.Piece.data() : nullptr);
 }
 
 bool DecodeMixed(const std::string& raw, std::string* bytes, std::vector<uint32_t>* places,

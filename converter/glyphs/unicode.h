@@ -461,13 +461,17 @@ size_t StoreGlyphs(const unsigned char* p, size_t n);
 // The columns a man page backspace steps back over: both of a wide
 // character's just stored, one of any other.
 uint32_t BackspaceColumns();
-void WriteMixedLine(size_t field);
+// The collected line in runs; styled: highlighted, in the styles the
+// highlighter gave its bytes (Hl.Piece).
+void WriteMixedLine(size_t field, bool styled = false);
 // Hands the text (the first `field` bytes of the font's own, then one
 // place for each of the next bytes, 0 for a byte of the font's own) to
 // the page writer as a line of runs of the role's fonts at Job.YLine;
-// base is the slot of its font.
+// base is the slot of its font. With styles (one for each byte of the
+// text), the font's own bytes go in runs of their styles' fonts, and
+// under -hc every run in its style's colour.
 void WriteRuns(const unsigned char* text, size_t n, const uint32_t* places, size_t nplaces,
-               size_t field, int role, uint16_t base);
+               size_t field, int role, uint16_t base, const uint8_t* styles = nullptr);
 // A UTF-8 text in the head font's characters (or, with `head` false, in
 // the body half of the places given): the document's bytes, and a
 // placeholder byte for each character of another font with its place.

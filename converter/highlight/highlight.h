@@ -63,6 +63,13 @@ void PlaceStyled(int32_t y);
 void NeedHighlightFonts(const char* names[3], size_t* n);
 void WriteHighlightFonts(OutputWriter& o);
 uint16_t WriteHighlightSlots(OutputWriter& o, uint16_t first);
+// The same slots for a format that sets up its fonts itself (PDF): their
+// number, 0 unless highlighting; the companion of a style (1 bold, 2
+// oblique, 3 both) by name, and the printer's font it is made from (the
+// face itself, or for the PC font the Courier its letters come from).
+uint16_t UseHighlightSlots(uint16_t first);
+const char* HighlightFace(unsigned style);
+const char* HighlightLetters(unsigned style);
 // The slot of a style's font.
 uint16_t StyleSlot(uint8_t style);
 

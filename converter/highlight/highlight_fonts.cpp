@@ -90,6 +90,16 @@ uint16_t WriteHighlightSlots(OutputWriter& o, uint16_t first) {
   return kStyleFonts;
 }
 
+uint16_t UseHighlightSlots(uint16_t first) {
+  if (!Cfg.bHighlight) return 0;
+  FirstSlot = first;
+  return kStyleFonts;
+}
+
+const char* HighlightFace(unsigned style) { return Face(style); }
+
+const char* HighlightLetters(unsigned style) { return BaseFont(style); }
+
 uint16_t StyleSlot(uint8_t style) {
   return style ? static_cast<uint16_t>(FirstSlot + style - 1) : uint16_t{0};
 }

@@ -131,7 +131,7 @@ void FlushLine(uint16_t bwrap) {
     // Right-to-left and shaped text is laid out in its own order first.
     if (Job.bPrintPage && Glyphs.LineEnd) {
       size_t field = static_cast<size_t>(Out.TextPtr - collected);
-      if (!ComplexText || !WriteComplexLine(field)) WriteMixedLine(field);
+      if (!ComplexText || !WriteComplexLine(field)) WriteMixedLine(field, styled);
     } else if (Job.bPrintPage && styled) {
       PlaceStyled(Job.YLine);
     } else if (Job.bPrintPage) {

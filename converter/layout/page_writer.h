@@ -36,16 +36,19 @@ enum class Decor : uint8_t {
   kWrapMark,     // the mark of a line that goes on on the next (-wwm): a = its baseline
 };
 
-// A run of one font in a line of several: its font slot and its bytes. A
-// run in the line's own font (own) holds bytes of the document's set,
-// which the writer escapes as it escapes a line's; any other holds codes
-// of its slot's font, each naming one of that font's glyphs (a backspace,
-// code 8, steps back over one column, in man page mode).
+// A run of one font in a line of several: its font slot, its bytes and
+// its colour. A run in the line's own font (own; under highlighting, in
+// one of its companions) holds bytes of the document's set, which the
+// writer escapes as it escapes a line's; any other holds codes of its
+// slot's font, each naming one of that font's glyphs (a backspace, code 8,
+// steps back over one column, in man page mode). The colour, 0xRRGGBB, is
+// 0 (black) but for highlighting in colour (-hc).
 struct FontRun {
   uint16_t slot;
   bool own;
   const char* bytes;
   size_t len;
+  uint32_t colour = 0;
 };
 
 class PageWriter {
@@ -79,7 +82,8 @@ class PageWriter {
   virtual void Font(unsigned slot) = 0;
   // A line of n runs at baseline y, each shown from where the one before
   // it ended; every cell is as wide as the body font's. `base` is the
-  // slot of the line's own font, the current font before and after.
+  // slot of the line's own font, the current font before and after; the
+  // colour is black before and after.
   virtual void RunLine(int32_t y, const FontRun* runs, size_t n, unsigned base) = 0;
   virtual void Decoration(Decor what, int32_t a = 0, int32_t b = 0) = 0;
   // The colour of the text that follows, 0xRRGGBB (0 black), for

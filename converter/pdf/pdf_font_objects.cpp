@@ -8,6 +8,7 @@
 #include "pdf_font_objects.h"
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -59,10 +60,16 @@ uint32_t PdfFontObjects::Standard(const char* name, bool encoded) {
   return text_fonts_[key] = n;
 }
 
+uint32_t PdfFontObjects::Companion(const char* name, const char* letters, uint32_t size, int32_t pitch) {
+  if (strncmp(name, "IBMPCFont", 9) == 0) return PcFont(PcCellTop(pitch, size), letters);
+  return Standard(name, true);
+}
+
 // The PC font's object number now, the font at the end (WriteDeferred),
 // with the glyphs of the codes the document shows.
-uint32_t PdfFontObjects::PcFont(double top) {
-  auto at = pc_fonts_.find(top);
+uint32_t PdfFontObjects::PcFont(double top, const char* letters) {
+  const std::pair<double, std::string> key(top, letters ? letters : "");
+  auto at = pc_fonts_.find(key);
   if (at != pc_fonts_.end()) return at->second;
   if (!borrowed_[0]) {
     // Courier in the European set (the re-encoded Courier the glyphs
@@ -72,15 +79,17 @@ uint32_t PdfFontObjects::PcFont(double top) {
     borrowed_[2] = Standard("Times-Roman", false);
   }
   ToUnicode(pc_unicode_, PcFontUnicode);
-  return pc_fonts_[top] = file_.NewObject();
+  if (letters && !letter_fonts_.count(letters)) letter_fonts_[letters] = Standard(letters, true);
+  return pc_fonts_[key] = file_.NewObject();
 }
 
 void PdfFontObjects::WriteDeferred(const bool used[256]) {
-  for (const auto& [top, n] : pc_fonts_) WritePcFont(top, n, used);
+  for (const auto& [key, n] : pc_fonts_) WritePcFont(key.first, key.second, n, used);
 }
 
-void PdfFontObjects::WritePcFont(double top, uint32_t n, const bool used[256]) {
-  ::PcFont font = MakePcFont(top);
+// A copy with letters of another Courier shows them in its resource /L.
+void PdfFontObjects::WritePcFont(double top, const std::string& letters, uint32_t n, const bool used[256]) {
+  ::PcFont font = letters.empty() ? MakePcFont(top) : MakePcFont(top, "L");
   for (int c = 0; c < 256; ++c)
     if (!used[c]) font.names[c] = ".notdef";
   std::string procs;
@@ -105,7 +114,8 @@ void PdfFontObjects::WritePcFont(double top, uint32_t n, const bool used[256]) {
   dict += "\n] >>\n/FirstChar 0 /LastChar 255 /Widths [";
   for (int c = 0; c < 256; ++c) dict += c % 16 ? " 600" : "\n600";
   dict += "\n]\n/Resources << /Font << /C " + std::to_string(borrowed_[0]) + " 0 R /S " +
-          std::to_string(borrowed_[1]) + " 0 R /T " + std::to_string(borrowed_[2]) +
-          " 0 R >> >>\n/ToUnicode " + std::to_string(pc_unicode_) + " 0 R >>";
+          std::to_string(borrowed_[1]) + " 0 R /T " + std::to_string(borrowed_[2]) + " 0 R";
+  if (!letters.empty()) dict += " /L " + std::to_string(letter_fonts_[letters]) + " 0 R";
+  dict += " >> >>\n/ToUnicode " + std::to_string(pc_unicode_) + " 0 R >>";
   file_.Object(n, dict);
 }

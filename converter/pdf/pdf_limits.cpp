@@ -30,7 +30,6 @@ const char* Unsupported() {
   for (int i = 0; i < 2; ++i)
     if (!StandardTextFont(Cfg.Font[i]) && strcmp(Cfg.Font[i], "IBMPCFont") != 0)
       return "fonts other than Courier, Helvetica and Times yet: choose one of them with -fo";
-  if (Cfg.bHighlight) return "syntax highlighting yet (-hl, -hc)";
   if (Cfg.bManualFeed || Cfg.bManualFeedPage1 || Cfg.bTray)
     return "printer controls (-mf, -ty)";
   if (Cfg.bExtendErr || Cfg.bControlD || Cfg.bPSTiming)

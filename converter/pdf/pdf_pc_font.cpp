@@ -40,8 +40,10 @@ const InkCentre kInkCentres[] = {
     {"ZEBOCourier", 0373, 271.4}, {"Times-Roman", 'n', 250.4},
 };
 
-// The resource name of each font the glyphs show text in.
-const char* FontResource(const std::string& font) {
+// The resource name of each font the glyphs show text in; the letters
+// that GetC shows are in their own (`letters`).
+const char* FontResource(const std::string& font, const char* letters) {
+  if (font == "GetC") return letters;
   if (font == "ZEBOCourier") return "C";
   if (font == "Symbol") return "S";
   return "T";  // Times-Roman
@@ -161,7 +163,8 @@ std::string Num(double v) {
 
 class GlyphMachine {
  public:
-  GlyphMachine(const std::vector<Token>& tokens, double top) : tokens_(tokens), top_(top) {}
+  GlyphMachine(const std::vector<Token>& tokens, double top, const char* letters)
+      : tokens_(tokens), top_(top), letters_(letters) {}
 
   // Runs the definitions (the body of "CharProcs begin ... end").
   void Define() { Run(0, tokens_.size()); }
@@ -324,7 +327,7 @@ class GlyphMachine {
       uy = (-m.b * px + m.a * py) / det;
     }
     out_ += "q " + Num(m.a) + " " + Num(m.b) + " " + Num(m.c) + " " + Num(m.d) + " " + Num(m.e) +
-            " " + Num(m.f) + " cm BT /" + FontResource(gs_.font) + " " + Num(gs_.size) + " Tf ";
+            " " + Num(m.f) + " cm BT /" + FontResource(gs_.font, letters_) + " " + Num(gs_.size) + " Tf ";
     if (ax != 0) out_ += Num(ax) + " Tc ";
     out_ += Num(ux) + " " + Num(uy) + " Td " + PdfString(text) + " Tj ET Q\n";
     gs_.has_point = false;
@@ -458,7 +461,7 @@ class GlyphMachine {
       PopNum();
       Show(text.text, PopNum());
     } else if (op == "GetC") {
-      ShowIn("ZEBOCourier", Pop().text);
+      ShowIn("GetC", Pop().text);
     } else if (op == "GetS") {
       ShowIn("Symbol", Pop().text);
     } else if (op == "Centred") {
@@ -482,6 +485,7 @@ class GlyphMachine {
 
   const std::vector<Token>& tokens_;
   double top_;
+  const char* letters_;
   std::map<std::string, Value> dict_;
   std::vector<Value> stack_;
   GState gs_;
@@ -527,14 +531,14 @@ double PcCellTop(double pitch, double size) {
   return top > 877 ? top : 877;
 }
 
-PcFont MakePcFont(double top) {
+PcFont MakePcFont(double top, const char* letters) {
   PcFont font;
   EncodingNames(IBMPCFont, font.names);
   const char* begin = strstr(IBMPCFont, "\nCharProcs begin\n");
   const char* end = begin ? strstr(begin, "\nend\n") : nullptr;
   std::vector<Token> tokens;
   if (begin && end) tokens = Scan(begin + strlen("\nCharProcs begin\n"), end);
-  GlyphMachine machine(tokens, top);
+  GlyphMachine machine(tokens, top, letters);
   machine.Define();
   std::map<std::string, bool> done;
   for (int code = 0; code < 256; ++code) {
@@ -545,7 +549,7 @@ PcFont MakePcFont(double top) {
     done[name] = true;
     PcGlyph g{name, ""};
     if (copy)
-      g.content = "600 0 0 -200 600 " + Num(top) + " d1\nBT /C 1000 Tf " +
+      g.content = "600 0 0 -200 600 " + Num(top) + " d1\nBT /" + letters + " 1000 Tf " +
                   PdfString(std::string(1, static_cast<char>(code))) + " Tj ET\n";
     else
       g.content = machine.Glyph(name);

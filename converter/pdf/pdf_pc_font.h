@@ -21,8 +21,10 @@ struct PcFont {
 // The glyphs for a cell whose top edge is at `top` (glyph units: 877, or
 // more when the line pitch is larger than the cell). The borrowed glyphs
 // show text in three fonts the Type 3 font's resources must name: /C the
-// European Courier, /S Symbol and /T Times-Roman.
-PcFont MakePcFont(double top);
+// European Courier, /S Symbol and /T Times-Roman; the letters it borrows
+// from Courier are shown in the resource `letters` (C, or for a bold or
+// oblique companion of the font another Courier).
+PcFont MakePcFont(double top, const char* letters = "C");
 
 // The cell's top edge for a font of `size` on a page whose line pitch is
 // `pitch` (both in the same units), as the PostScript font works it out.

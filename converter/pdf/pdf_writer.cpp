@@ -16,13 +16,17 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "decimal.h"
+#include "highlight.h"
 #include "pdf_cid_fonts.h"
 #include "pdf_decorations.h"
 #include "pdf_file.h"
 #include "pdf_font_objects.h"
 #include "pdf_sheets.h"
+#include "unicode.h"
 #include "platform.h"
 #include "zebo.h"
 
@@ -33,6 +37,8 @@ namespace {
 // BeginDocument writes them, then the pages.
 enum : uint32_t { kCatalog = 1, kPageTree, kInfo, kFirstFree };
 constexpr unsigned kSlots = 4;
+// The writer's own fonts: the four, then the companions of highlighting.
+constexpr unsigned kOwnFonts = kSlots + kStyleFonts;
 
 class PdfWriter final : public PageWriter {
  public:
@@ -48,8 +54,16 @@ class PdfWriter final : public PageWriter {
   void Font(unsigned slot) override;
   void RunLine(int32_t y, const FontRun* runs, size_t n, unsigned base) override;
   void Decoration(Decor what, int32_t a, int32_t b) override;
+  void Colour(uint32_t rgb) override;
 
  private:
+  // Which of the writer's own fonts a slot is, or kOwnFonts for none.
+  unsigned Own(unsigned slot) const {
+    if (slot < kSlots) return slot;
+    if (slot - hl_first_ < hl_count_) return kSlots + slot - hl_first_;  // below them it wraps past
+    return kOwnFonts;
+  }
+  bool Drawn() const { return drawn_[Own(font_)]; }
   void Add(const char* text, size_t len) { content_.append(text, len); }
   template <size_t N>
   void Add(const char (&literal)[N]) { content_.append(literal, N - 1); }
@@ -62,7 +76,10 @@ class PdfWriter final : public PageWriter {
 
   PdfFile file_;
   std::unique_ptr<PdfFontObjects> fonts_;
-  bool drawn_[kSlots] = {};  // the slot's font has glyphs written at the end
+  bool drawn_[kOwnFonts] = {};  // the font has glyphs written at the end
+  unsigned hl_first_ = 0, hl_count_ = 0;  // the companions' slots
+  uint32_t colour_ = 0;
+  std::vector<std::pair<uint32_t, std::string>> colours_;  // each formatted once
   bool used_[256] = {};
   PdfSheets sheets_;
   uint32_t resources_ = 0;
@@ -99,8 +116,11 @@ const char* SlotFont(unsigned slot) {
   return slot == 0 ? Cfg.Font[1] : slot < 3 ? Cfg.Font[0] : "Helvetica";
 }
 
+// The companions of highlighting are of the body's size.
 uint32_t SlotSize(unsigned slot) {
-  return slot == 0 || slot == 1 ? 2u * Cfg.FontSizeBy10 : slot == 2 ? 200u : 2u * Cfg.IDFontSizeBy10;
+  return slot == 0 || slot == 1 || slot >= kSlots ? 2u * Cfg.FontSizeBy10
+         : slot == 2                              ? 200u
+                                                  : 2u * Cfg.IDFontSizeBy10;
 }
 
 // The objects of the fonts beyond the four, numbered from kFirstFree on
@@ -136,6 +156,16 @@ void PdfWriter::BeginDocument(const char* title) {
     drawn_[i] = PdfFontObjects::Drawn(SlotFont(i));
     names += " /F" + std::to_string(i) + " " + std::to_string(n) + " 0 R";
   }
+  // The companions take the slots after the glyph stage's, as in PostScript.
+  hl_first_ = Glyphs.Slots;
+  hl_count_ = UseHighlightSlots(static_cast<uint16_t>(hl_first_));
+  for (unsigned k = 0; k < hl_count_; ++k) {
+    const char* face = HighlightFace(k + 1);
+    uint32_t n = fonts.Companion(face, HighlightLetters(k + 1), SlotSize(0), Lay.YDecrement);
+    drawn_[kSlots + k] = strncmp(face, "IBMPCFont", 9) == 0;
+    names += " /F" + std::to_string(hl_first_ + k) + " " + std::to_string(n) + " 0 R";
+  }
+  colour_ = 0;
   auto add = [&](const char* resource, const char* font, bool encoded) {
     names += std::string(" /") + resource + " " + std::to_string(fonts.Standard(font, encoded)) + " 0 R";
   };
@@ -173,13 +203,25 @@ void PdfWriter::EndFile() {
 }
 
 void PdfWriter::Font(unsigned slot) {
-  if (slot >= kSlots) slot = 0;  // the fonts beyond the four come in runs (RunLine)
+  if (Own(slot) == kOwnFonts) slot = 0;  // the glyph stage's fonts come in runs (RunLine)
   font_ = slot;
   font_set_ = true;
   char buf[32];
   decimal::Text t(buf);
   t << "/F" << uint32_t{slot} << " " << SlotSize(slot) << " Tf\n";
   Add(buf, t.Length());
+}
+
+// "r g b rg", each part to the thousandth, as the PostScript sets it.
+void PdfWriter::Colour(uint32_t rgb) {
+  colour_ = rgb;
+  for (const auto& c : colours_)
+    if (c.first == rgb) return Add(c.second.data(), c.second.size());
+  char buf[48];
+  int n = snprintf(buf, sizeof buf, "%.3g %.3g %.3g rg\n", (rgb >> 16 & 0xFF) / 255.0,
+                   (rgb >> 8 & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+  colours_.emplace_back(rgb, std::string(buf, static_cast<size_t>(n)));
+  Add(buf, static_cast<size_t>(n));
 }
 
 void PdfWriter::Decoration(Decor what, int32_t a, int32_t b) {
@@ -209,7 +251,7 @@ void PdfWriter::Decoration(Decor what, int32_t a, int32_t b) {
 // "1 0 0 1 x y Tm (text) Tj": the escapes of a PostScript string are those
 // of a PDF string.
 void PdfWriter::Line(int32_t y, const char* text, size_t len) {
-  if (drawn_[font_]) MarkUsed(text, len);
+  if (Drawn()) MarkUsed(text, len);
   if (Cfg.bManMode) {
     man_y_ = y;
     man_x_ = 0;
@@ -327,7 +369,7 @@ void PdfWriter::MarkUsed(const char* text, size_t len) {
 }
 
 void PdfWriter::ShowOn(const char* text, size_t len, bool overstrike) {
-  if (drawn_[font_]) MarkUsed(text, len);
+  if (Drawn()) MarkUsed(text, len);
   if (overstrike) {
     ManText(text, len);
     return;
@@ -347,31 +389,36 @@ void PdfWriter::TextLine(int32_t y, const char* text, size_t len, bool plain) {
   Line(y, escaped_.data(), escaped_.size());
 }
 
-// A line of runs: the document's own bytes in the line's font, the others
-// as their fonts draw them, one after the other from the line's start.
+// A line of runs: the document's own bytes in the line's font (or, when
+// highlighted, its companions), the others as their fonts draw them, one
+// after the other from the line's start, each in its colour.
 void PdfWriter::RunLine(int32_t y, const FontRun* runs, size_t n, unsigned base) {
   char buf[48];
   decimal::Text t(buf);
   t << "1 0 0 1 " << uint32_t{left_} << " " << y << " Tm\n";
   Add(buf, t.Length());
   bool other = false;
+  unsigned current = base;
   for (size_t k = 0; k < n; ++k) {
     const FontRun& r = runs[k];
+    if (r.colour != colour_) Colour(r.colour);
     if (!r.own) {
       ShowPdfRun(r, &content_);
       other = true;
       continue;
     }
-    if (other) Font(base);
+    if (other || r.slot != current) Font(r.slot);
     other = false;
+    current = r.slot;
     escaped_.resize(4 * r.len + 16);
     escaped_.resize(EscapeInto(r.bytes, r.len, &escaped_[0]));
-    if (drawn_[font_]) MarkUsed(escaped_.data(), escaped_.size());
+    if (Drawn()) MarkUsed(escaped_.data(), escaped_.size());
     Add("(");
     Add(escaped_.data(), escaped_.size());
     Add(")Tj\n");
   }
-  if (other) Font(base);
+  if (other || current != base) Font(base);
+  if (colour_) Colour(0);
 }
 
 void PdfWriter::EndPage() {

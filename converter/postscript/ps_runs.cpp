@@ -5,6 +5,7 @@
 // prolog's procedures show one after the other.
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -66,9 +67,18 @@ constexpr std::array<CodeText, 256> CodeTexts = MakeCodeTexts();
 
 void AppendCode(uint8_t code, std::string* out) { out->append(CodeTexts[code].text, CodeTexts[code].len); }
 
+// "r g b setrgbcolor" and a line end, as the writer's Colour has it: the
+// colour of highlighting in colour (-hc), at most 40 bytes.
+size_t FormatColour(uint32_t rgb, char* out) {
+  int n = snprintf(out, 48, "%.3g %.3g %.3g setrgbcolor\n", (rgb >> 16 & 0xFF) / 255.0,
+                   (rgb >> 8 & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+  return n > 0 ? static_cast<size_t>(n) : 0;
+}
+
 // A run's escaped text in the composed line.
 struct RunSpan {
   unsigned slot;
+  uint32_t colour;
   size_t at, len;
 };
 
@@ -96,14 +106,17 @@ void WriteRunLine(PageWriter& w, int32_t y, const FontRun* runs, size_t n, unsig
   size_t units = 0;
   for (size_t k = 0; k < n; ++k) units += runs[k].len;
   // Each byte at most four escaped (and 16 more for EscapeInto), each run
-  // at most 16 bytes of its own around it.
-  if (20 * units + 20 * n + 64 > Composed.size()) Composed.resize(20 * units + 20 * n + 64);
+  // at most 16 bytes of its own around it and 48 of colour.
+  if (20 * units + 64 * n + 64 > Composed.size()) Composed.resize(20 * units + 64 * n + 64);
   char* out = Composed.data();
   size_t pos = 0, longest = 0;
   Spans.clear();
   unsigned current = base;
+  uint32_t colour = 0;
   for (size_t k = 0; k < n; ++k) {
     const FontRun& r = runs[k];
+    if (r.colour != colour) pos += FormatColour(r.colour, out + pos);
+    colour = r.colour;
     // The run's head: the font when it changes, the baseline or a "(".
     if (k == 0) {
       if (r.slot != base) {
@@ -117,7 +130,7 @@ void WriteRunLine(PageWriter& w, int32_t y, const FontRun* runs, size_t n, unsig
     }
     const size_t at = pos;
     pos += PutRun(r, out + pos);
-    Spans.push_back({r.slot, at, pos - at});
+    Spans.push_back({r.slot, r.colour, at, pos - at});
     longest = std::max(longest, pos - at);
     const char* end = k == 0 ? Lay.LineStr : Cfg.bManMode ? ")WS\n" : ")S\n";
     size_t elen = strlen(end);
@@ -129,15 +142,19 @@ void WriteRunLine(PageWriter& w, int32_t y, const FontRun* runs, size_t n, unsig
     pos += FormatSlot(base, out + pos);
     out[pos - 1] = '\n';
   }
+  if (colour) pos += FormatColour(0, out + pos);
   if (longest <= kMaxString) {
     StringOutN(out, pos);
     return;
   }
   // A run longer than a string can hold: each goes out in pieces.
   current = base;
+  colour = 0;
   char sw[12];
   for (size_t k = 0; k < Spans.size(); ++k) {
     const RunSpan& r = Spans[k];
+    if (r.colour != colour) w.Colour(r.colour);
+    colour = r.colour;
     if (r.slot != current) StringOutN(sw, FormatSlot(r.slot, sw) - (k == 0));
     if (k == 0) {
       if (r.slot != base) StringOutN("\n", 1);
@@ -148,6 +165,7 @@ void WriteRunLine(PageWriter& w, int32_t y, const FontRun* runs, size_t n, unsig
     current = r.slot;
   }
   if (current != base) SwitchLine(base);
+  if (colour) w.Colour(0);
 }
 
 std::string RunsArray(int text, const std::vector<TextRun>& runs) {

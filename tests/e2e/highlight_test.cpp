@@ -408,8 +408,8 @@ TEST_F(Highlight, FirstLineAndEachFileItsOwnLanguage) {
 }
 
 // In colour, each highlighted stretch in the theme's colour, and black
-// again before the next line; PDF output refuses highlighting.
-TEST_F(Highlight, ColoursAndPdf) {
+// again before the next line.
+TEST_F(Highlight, Colours) {
   RunResult r = RunZebo({"-hc", "-nb", FixturePath("highlight/sample.c")});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(RunGs(r.out).ok);
@@ -422,11 +422,6 @@ TEST_F(Highlight, ColoursAndPdf) {
   EXPECT_EQ(r.out.compare(r.out.find('\n', comment) + 1, back.size(), back), 0)
       << "back to the body font and black after the line";
   EXPECT_EQ(RunZebo({"-hl", "-nb", FixturePath("highlight/sample.c")}).out.find("setrgbcolor"), std::string::npos);
-  for (const char* option : {"-hl", "-hc"}) {
-    RunResult pdf = RunZebo({option, "-foC", "-pd", FixturePath("highlight/sample.c")});
-    EXPECT_EQ(pdf.status, 1) << option;
-    EXPECT_EQ(pdf.err, "ZEBO V8.10:PDF output does not support syntax highlighting yet (-hl, -hc)\n") << option;
-  }
 }
 
 // Without the library the option says so and the text prints plain; the

@@ -17,6 +17,7 @@
 
 #include "font_subset.h"
 #include "ghostscript.h"
+#include "pdf_checks.h"
 #include "run.h"
 #include "unicode.h"
 
@@ -57,48 +58,6 @@ void Require(uint32_t cp) {
   for (const char* tool : {"qpdf", "pdftoppm", "pdftotext", "mutool"})
     if (ToolPath(tool) == tool) GTEST_SKIP() << tool << " is not installed";
   if (cp && !Drawn(cp)) GTEST_SKIP() << "no system font draws U+" << std::hex << cp;
-}
-
-// MuPDF's messages apart from the page lines and its own build's note.
-std::string MutoolComplaints(const std::string& said) {
-  std::string out;
-  std::istringstream in(said);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind("page ", 0) != 0 && line.find("ICC support is not available") == std::string::npos)
-      out += line + "\n";
-  return out;
-}
-
-// The pixels of a page inked more than a quarter of the scale.
-long InkedPixels(const GsGrayPage& page) {
-  long n = 0;
-  for (char c : page.pixels) n += static_cast<unsigned char>(c) < 192;
-  return n;
-}
-
-// Ghostscript's gray rendering of each page of the document file, text and
-// lines anti-aliased: glyphs drawn by Type 3 procedures and by a font's
-// rasteriser then differ by shades at their edges, not by whole pixels.
-std::vector<GsGrayPage> Render(const std::string& file, int dpi) {
-  WorkDir dir;
-  RunResult r = Tool("gs", {"-q", "-dSAFER", "-dNOPAUSE", "-dBATCH", "-sDEVICE=pgmraw",
-                            "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4", "-r" + std::to_string(dpi),
-                            "-sOutputFile=" + dir.path + "/p%d.pgm", file});
-  std::vector<GsGrayPage> pages;
-  if (r.status != 0) return pages;
-  for (int n = 1; FileExists(dir.path + "/p" + std::to_string(n) + ".pgm"); ++n)
-    pages.push_back(GsGrayOf(ReadFileBytes(dir.path + "/p" + std::to_string(n) + ".pgm")));
-  return pages;
-}
-
-// Pixels whose gray levels differ by more than a quarter of the scale; -1
-// when the pages differ in size.
-long DifferingPixels(const GsGrayPage& a, const GsGrayPage& b) {
-  if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size()) return -1;
-  long n = 0;
-  for (size_t i = 0; i < a.pixels.size(); ++i)
-    n += std::abs(static_cast<unsigned char>(a.pixels[i]) - static_cast<unsigned char>(b.pixels[i])) > 64;
-  return n;
 }
 
 // A line with each run of blanks as one blank and none at its ends:
@@ -178,7 +137,7 @@ TEST_P(PdfGlyphs, PagesOfThePostScriptAndTheTextBack) {
   EXPECT_EQ(MutoolComplaints(mu.out + mu.err), "");
 
   WriteFileBytes(dir.path + "/doc.ps", ps.out);
-  std::vector<GsGrayPage> want = Render(dir.path + "/doc.ps", 72), got = Render(file, 72);
+  std::vector<GsGrayPage> want = GsRenderFile(dir.path + "/doc.ps", 72), got = GsRenderFile(file, 72);
   ASSERT_GT(want.size(), 0u);
   ASSERT_EQ(got.size(), want.size());
   for (size_t p = 0; p < got.size(); ++p) {

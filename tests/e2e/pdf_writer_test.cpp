@@ -13,6 +13,7 @@
 
 #include "complex_text.h"
 #include "ghostscript.h"
+#include "pdf_checks.h"
 #include "run.h"
 
 namespace {
@@ -22,13 +23,6 @@ std::vector<std::string> Split(const std::string& words) {
   std::istringstream in(words);
   for (std::string w; in >> w;) out.push_back(w);
   return out;
-}
-
-// Ends the test as skipped when a tool the checks need is missing.
-void RequireTools() {
-  RequireGs();
-  for (const char* tool : {"qpdf", "pdfinfo", "pdftoppm", "pdftotext", "mutool"})
-    if (ToolPath(tool) == tool) GTEST_SKIP() << tool << " is not installed";
 }
 
 // zebo's document of the fixtures (one or more, blank-separated) with the
@@ -43,16 +37,6 @@ RunResult Convert(const std::string& options, const std::string& fixtures, bool 
 // What a tool says about the PDF file (its output and messages together).
 RunResult Tool(const std::string& tool, std::vector<std::string> args) {
   return RunProgram(ToolPath(tool), args);
-}
-
-// MuPDF's messages apart from the page lines and its own build's note.
-std::string MutoolComplaints(const std::string& said) {
-  std::string out;
-  std::istringstream in(said);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind("page ", 0) != 0 && line.find("ICC support is not available") == std::string::npos)
-      out += line + "\n";
-  return out;
 }
 
 // poppler's gray rendering of each page of the PDF file at `dpi`.
@@ -170,7 +154,7 @@ const PdfCase kCases[] = {
 class PdfPages : public ::testing::TestWithParam<PdfCase> {};
 
 TEST_P(PdfPages, ValidFileWithThePagesOfThePostScript) {
-  RequireTools();
+  RequirePdfTools();
   if (testing::Test::IsSkipped()) return;
   const PdfCase& c = GetParam();
   SCOPED_TRACE(c.options);
@@ -234,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(Options, PdfPages, ::testing::ValuesIn(kCases),
                          });
 
 TEST(PdfWriter, TextComesBackThroughPdftotext) {
-  RequireTools();
+  RequirePdfTools();
   if (testing::Test::IsSkipped()) return;
   const std::string input = ReadFileBytes(FixturePath("pdfout/latin1.txt"));
   for (const char* options : {"-foC", "-foTR -szlt"}) {
@@ -253,7 +237,7 @@ TEST(PdfWriter, TextComesBackThroughPdftotext) {
 // Man page bold and underline come back as the letters they strike over,
 // each once, in Courier and in the PC font (whose backspace has a glyph).
 TEST(PdfWriter, ManPageTextComesBackOnce) {
-  RequireTools();
+  RequirePdfTools();
   if (testing::Test::IsSkipped()) return;
   const std::string page =
       "N\bNA\bAM\bME\bE\n"
@@ -289,7 +273,7 @@ TEST(PdfWriter, SameRunSameBytesAndTheRunsDate) {
 // each input at its first page, labels that are the banners' page numbers
 // ("-" the empty back side), and duplex and copies as the viewer's hints.
 TEST(PdfWriter, BookmarksLabelsAndViewerHints) {
-  RequireTools();
+  RequirePdfTools();
   if (testing::Test::IsSkipped()) return;
   WorkDir dir;
   WriteFileBytes(dir.path + "/first.txt", std::string(150, '\n'));  // 3 pages
