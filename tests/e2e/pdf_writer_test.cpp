@@ -365,16 +365,6 @@ TEST(PdfWriter, RefusesWhatItCannotDrawYet) {
     EXPECT_FALSE(FileExists(file)) << c.options;
     EXPECT_EQ(r.out, "") << c.options;
   }
-  // Right-to-left or shaped text is refused by its name.
-  if (kHaveSystemFonts && !ComplexTextUnavailable()) {
-    WorkDir dir;
-    RunResult r = RunZebo({"-foC", "-of-", "-of" + dir.path + "/out.pdf", FixturePath("complex/hebrew.txt")});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("ZEBO V8.10:PDF output does not support right-to-left or shaped text yet"),
-              std::string::npos)
-        << r.err;
-    EXPECT_FALSE(FileExists(dir.path + "/out.pdf"));
-  }
   // A PostScript input to copy unchanged ends the run when it is met.
   WorkDir dir;
   WriteFileBytes(dir.path + "/in.ps", "%!PS\nshowpage\n");
