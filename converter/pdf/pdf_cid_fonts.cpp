@@ -94,6 +94,9 @@ struct ShownGlyph {
   // first glyph's) at first and leaving `last`, with no TJ open.
   std::string drawn;
   int last = -1;
+  // The same as elements of the TJ array it can join (its glyphs in one
+  // state, none raised or lowered); empty when it cannot.
+  std::string elements;
   // The characters it stands for as UTF-16BE in hex, in the order they
   // stand on the page (a right-to-left cluster's turned round), and
   // whether they are written right to left.
@@ -110,6 +113,7 @@ struct SlotFont {
   uint32_t size = 0;
   std::string head;  // a resident copy's "/Fn size Tf ("
   const std::vector<ShownGlyph>* shown = nullptr;  // a drawn font's glyphs
+  bool complex = false;  // among them a shaped cluster or a right-to-left glyph
 };
 
 // A drawn glyph as its face's font has it: placed, the font (/Cn) and its
@@ -309,9 +313,14 @@ bool EmbedFamily(uint8_t w, uint32_t first, std::string* why) {
       e.advance = 600.0 * d.columns;
       continue;
     }
-    // A glyph that is the whole cluster maps to its first character.
-    const uint32_t cp = (e.parts.size() == 1 ? e.text[0] : 0) | kById;
-    for (const ClusterPart& part : e.parts) faces[d.face].insert({part.place.gid, {part.width, cp}});
+    // A glyph that is the whole cluster maps to its first character and
+    // is as wide as its cells, as a character's glyph is.
+    const bool whole = e.parts.size() == 1;
+    const uint32_t cp = (whole ? e.text[0] : 0) | kById;
+    for (const ClusterPart& part : e.parts) {
+      const double width = whole ? (e.advance - part.place.dx) / part.place.sx : part.width;
+      faces[d.face].insert({part.place.gid, {width, cp}});
+    }
   }
   std::map<int16_t, unsigned> fonts;
   std::map<int16_t, std::map<uint32_t, uint32_t>> cids;
@@ -397,8 +406,11 @@ const std::vector<ShownGlyph>* ShownAtSize(uint8_t w, uint32_t size) {
     if (shown[i].rtl) std::reverse(text.begin(), text.end());
     shown[i].text = Utf16Text(text);
     if (d.shape >= 0) {
-      shown[i].drawn = ClusterDrawing(e, size, space, &shown[i].state, &shown[i].last);
-      if (shown[i].state < 0) shown[i].shift = Num(-e.advance), shown[i].drawn.clear();
+      std::string& drawn = shown[i].drawn;
+      drawn = ClusterDrawing(e, size, space, &shown[i].state, &shown[i].last);
+      if (shown[i].state < 0) shown[i].shift = Num(-e.advance), drawn.clear();
+      if (drawn.size() > 5 && drawn[0] == '[' && drawn.find(']') == drawn.size() - 4)
+        shown[i].elements = drawn.substr(1, drawn.size() - 5);
       continue;
     }
     if (!e.cid || e.cid > 0xFFFF) {
@@ -467,6 +479,7 @@ bool PlanPdfExtraFonts(uint32_t first, std::string* why) {
     s.k = k;
     if (!EmbedFamily(s.family, first, why)) return false;
     s.shown = ShownAtSize(s.family, s.size);
+    for (const ShownGlyph& glyph : *s.shown) s.complex = s.complex || glyph.rtl || !glyph.drawn.empty();
   }
   return true;
 }
@@ -495,7 +508,7 @@ void ShowPdfRun(const FontRun& r, std::string* content) {
   }
   if (s.kind != SlotFont::kDrawn) return;
   const std::vector<ShownGlyph>& shown = *s.shown;
-  const bool span = SpanText(r, s, &Plan.span);
+  const bool span = s.complex && SpanText(r, s, &Plan.span);
   if (span) content->append("/Span << /ActualText <FEFF" + Plan.span + "> >> BDC\n");
   int state = -1;
   size_t blanks = 0;  // before the run's first glyph, none in practice
@@ -522,7 +535,7 @@ void ShowPdfRun(const FontRun& r, std::string* content) {
     const size_t at = s.k * kExtraCodes + Plan.code_index[code];
     if (at >= shown.size()) continue;
     const ShownGlyph& glyph = shown[at];
-    if (!glyph.drawn.empty()) {
+    if (!glyph.drawn.empty() && glyph.elements.empty()) {
       // A shaped cluster draws itself and leaves its last glyph's state.
       if (hex) content->push_back('>');
       if (open) content->append("]TJ\n");
@@ -557,6 +570,15 @@ void ShowPdfRun(const FontRun& r, std::string* content) {
     }
     if (!glyph.shift.empty()) shift(glyph.shift);
     if (glyph.state < 0) continue;
+    if (!glyph.elements.empty()) {
+      // A cluster of one state in the array: its shifts and glyphs.
+      if (hex) content->push_back('>');
+      if (number) content->push_back(' ');
+      content->append(glyph.elements);
+      hex = false;
+      number = glyph.elements.back() != '>';
+      continue;
+    }
     if (!hex) content->push_back('<');
     content->append(glyph.hex, 4);
     hex = true;
