@@ -206,13 +206,13 @@ std::string SubsetName(const SystemFace& face, const std::vector<uint32_t>& gids
   return name;
 }
 
-// One face of a family embedded: the Type 0 font, its CIDFont, descriptor,
-// font file and ToUnicode map, for its glyph ids and their widths (/W) and
-// characters. *renumbered: the subset's id of each glyph id.
 // A glyph's character with this bit: the glyph is not the character's own
 // (a joining form, a ligature), so the subset asks for it by its id.
 constexpr uint32_t kById = 0x80000000u;
 
+// One face of a family embedded: the Type 0 font, its CIDFont, descriptor,
+// font file and ToUnicode map, for its glyph ids and their widths (/W) and
+// characters. *renumbered: the subset's id of each glyph id.
 bool AddFace(const SystemFace& face, const std::map<uint32_t, std::pair<double, uint32_t>>& glyphs,
              uint32_t first, unsigned index, std::map<uint32_t, uint32_t>* renumbered,
              std::string* why) {
@@ -302,8 +302,8 @@ bool EmbedFamily(uint8_t w, uint32_t first, std::string* why) {
   }
   // The glyphs of shaped clusters, after the characters' own so that a
   // glyph shared with a character keeps that character's width and
-  // mapping; one of its own has its advance and no character (the
-  // cluster's text comes with the run).
+  // mapping; one of a cluster of several glyphs has its own advance and
+  // no character (the cluster's text comes with the run).
   for (size_t i = 0; i < family.glyphs.size(); ++i) {
     const DrawnGlyph& d = family.glyphs[i];
     EmbeddedGlyph& e = embedded[i];
@@ -509,7 +509,11 @@ void ShowPdfRun(const FontRun& r, std::string* content) {
   if (s.kind != SlotFont::kDrawn) return;
   const std::vector<ShownGlyph>& shown = *s.shown;
   const bool span = s.complex && SpanText(r, s, &Plan.span);
-  if (span) content->append("/Span << /ActualText <FEFF" + Plan.span + "> >> BDC\n");
+  if (span) {
+    content->append("/Span << /ActualText <FEFF");
+    content->append(Plan.span);
+    content->append("> >> BDC\n");
+  }
   int state = -1;
   size_t blanks = 0;  // before the run's first glyph, none in practice
   bool open = false, hex = false, number = false, scaled = false, stroked = false;
