@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "complex_text.h"
 #include "ghostscript.h"
 #include "run.h"
 
