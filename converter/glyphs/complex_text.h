@@ -67,6 +67,11 @@ bool ShapeRun(int face, const uint32_t* cps, size_t n, std::vector<ShapedPiece>*
 // The outline of a drawn glyph that is a shaped cluster (DrawnGlyph's
 // shape >= 0), fitted to its columns; false when it cannot be read.
 bool ReadShapedOutline(FontSearch* search, const DrawnGlyph& d, GlyphOutline* out);
+// The same cluster as an embedded face shows it (PlaceCluster), and the
+// characters it stands for in logical order; false when it cannot be
+// placed.
+bool PlaceShaped(FontSearch* search, const DrawnGlyph& d, std::vector<ClusterPart>* out, double* advance,
+                 std::u32string* text);
 
 // The visual order of a line of characters by the Unicode Bidirectional
 // Algorithm, its base direction from its first strong character: map[k]

@@ -14,6 +14,9 @@ uint32_t CharOfPlace(uint32_t, int* face) {
 }
 bool ShapeRun(int, const uint32_t*, size_t, std::vector<ShapedPiece>*) { return false; }
 bool ReadShapedOutline(FontSearch*, const DrawnGlyph&, GlyphOutline*) { return false; }
+bool PlaceShaped(FontSearch*, const DrawnGlyph&, std::vector<ClusterPart>*, double*, std::u32string*) {
+  return false;
+}
 bool WriteComplexLine(size_t) { return false; }
 int VisualOrder(const uint32_t*, size_t, bool, std::vector<int>*, std::vector<uint8_t>*) { return -1; }
 void ReleaseComplexText() {}

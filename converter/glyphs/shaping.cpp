@@ -423,6 +423,14 @@ bool ReadShapedOutline(FontSearch* search, const DrawnGlyph& d, GlyphOutline* ou
   return true;
 }
 
+bool PlaceShaped(FontSearch* search, const DrawnGlyph& d, std::vector<ClusterPart>* out, double* advance,
+                 std::u32string* text) {
+  if (!Shaping || d.shape < 0 || static_cast<size_t>(d.shape) >= Shaping->table.size()) return false;
+  const Cluster& c = Shaping->table[static_cast<size_t>(d.shape)];
+  *text = c.text;
+  return PlaceCluster(search, c.face, c.glyphs.data(), c.glyphs.size(), c.columns, out, advance);
+}
+
 void ReleaseComplexText() {
   ComplexText = false;
   for (PlaceMemo& m : Memo) m = PlaceMemo();

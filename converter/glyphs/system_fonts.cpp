@@ -478,8 +478,21 @@ bool PlaceGlyph(FontSearch* search, int face, uint32_t cp, int columns, GlyphPla
   return true;
 }
 
-bool ReadClusterOutline(FontSearch* search, int face, const ClusterGlyph* glyphs, size_t n, int columns,
-                        GlyphOutline* out) {
+namespace {
+
+// How a cluster's glyphs are fitted: the placing of their points (the
+// scales, the slant; dx is where the cluster's pen starts in the cell),
+// the strength they are drawn heavier by in font units, the em, and the
+// cluster's width (-1: its columns' cells). False when a glyph has no
+// outline.
+struct ClusterFit {
+  double sx, sy, shear, origin, em;
+  FT_Pos strength;
+  int32_t advance;
+};
+
+bool FitCluster(FontSearch* search, int face, const ClusterGlyph* glyphs, size_t n, int columns,
+                ClusterFit* fit_out) {
   if (face < 0 || static_cast<size_t>(face) >= search->faces.size() || n == 0) return false;
   const size_t f = static_cast<size_t>(face);
   const FontLibraries& lib = *search->lib;
@@ -506,20 +519,34 @@ bool ReadClusterOutline(FontSearch* search, int face, const ClusterGlyph* glyphs
     }
     advance += glyphs[i].advance + (glyphs[i].advance ? Units(strength) : 0);
   }
-  Placing p{scale, 0, scale, sf.slanted ? 0.21 * scale : 0, 0, 0, out};
-  double origin = 0;  // where the cluster's pen starts, in the cell
-  out->advance = -1;
+  ClusterFit c{scale, scale, sf.slanted ? 0.21 * scale : 0, 0, em, strength, -1};
   if (advance <= 0 || columns == 0) {
     // Marks alone sit over the character before, as a mark does.
     double middle = lo <= hi ? (lo + hi) / 2 * scale : 0;
-    origin = search->monospaced ? -300 - middle : -search->xadvance * 500 - middle;
-    if (!search->monospaced || columns == 0) out->advance = 0;
+    c.origin = search->monospaced ? -300 - middle : -search->xadvance * 500 - middle;
+    if (!search->monospaced || columns == 0) c.advance = 0;
   } else if (search->monospaced) {
-    p.sx = cell / advance;
-    p.shear *= p.sx / scale;
+    c.sx = cell / advance;
+    c.shear *= c.sx / scale;
   } else {
-    out->advance = Round(advance * scale);
+    c.advance = Round(advance * scale);
   }
+  *fit_out = c;
+  return true;
+}
+
+}  // namespace
+
+bool ReadClusterOutline(FontSearch* search, int face, const ClusterGlyph* glyphs, size_t n, int columns,
+                        GlyphOutline* out) {
+  ClusterFit c;
+  if (!FitCluster(search, face, glyphs, n, columns, &c)) return false;
+  const FontLibraries& lib = *search->lib;
+  FT_Face ft = OpenFace(search, static_cast<size_t>(face));
+  const FT_Pos strength = c.strength;
+  Placing p{c.sx, 0, c.sy, c.shear, 0, 0, out};
+  const double origin = c.origin;  // where the cluster's pen starts, in the cell
+  out->advance = c.advance;
   out->columns = columns;
   out->ops.clear();
   out->pts.clear();
@@ -537,5 +564,29 @@ bool ReadClusterOutline(FontSearch* search, int face, const ClusterGlyph* glyphs
     if (lib.FT_Outline_Decompose(&outline, &funcs, &p) != 0) return false;
     pen += glyphs[i].advance + (glyphs[i].advance ? Units(strength) : 0);
   }
+  return true;
+}
+
+bool PlaceCluster(FontSearch* search, int face, const ClusterGlyph* glyphs, size_t n, int columns,
+                  std::vector<ClusterPart>* out, double* advance) {
+  ClusterFit c;
+  if (!FitCluster(search, face, glyphs, n, columns, &c)) return false;
+  const double k = c.em / 1000, stroke = Units(c.strength) * c.sy;
+  out->clear();
+  double pen = 0;
+  for (size_t i = 0; i < n; ++i) {
+    ClusterPart g;
+    g.place.gid = glyphs[i].gid;
+    g.place.sx = c.sx * k;
+    g.place.sy = c.sy * k;
+    g.place.shear = c.shear * k;
+    g.place.dx = c.origin + (pen + glyphs[i].x) * c.sx;
+    g.place.stroke = stroke;
+    g.dy = glyphs[i].y * c.sy;
+    g.width = glyphs[i].advance * 1000.0 / c.em;
+    out->push_back(g);
+    pen += glyphs[i].advance + (glyphs[i].advance ? Units(c.strength) : 0);
+  }
+  *advance = c.advance < 0 ? 600.0 * columns : c.advance;
   return true;
 }

@@ -22,3 +22,6 @@ const SystemFace& FaceOf(const FontSearch*, int) {
 bool ReadGlyphOutline(FontSearch*, int, uint32_t, int, GlyphOutline*) { return false; }
 bool PlaceGlyph(FontSearch*, int, uint32_t, int, GlyphPlace*) { return false; }
 bool ReadClusterOutline(FontSearch*, int, const ClusterGlyph*, size_t, int, GlyphOutline*) { return false; }
+bool PlaceCluster(FontSearch*, int, const ClusterGlyph*, size_t, int, std::vector<ClusterPart>*, double*) {
+  return false;
+}

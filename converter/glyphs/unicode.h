@@ -297,6 +297,17 @@ struct ClusterGlyph {
 // caller's.
 bool ReadClusterOutline(FontSearch* search, int face, const ClusterGlyph* glyphs, size_t n, int columns,
                         GlyphOutline* out);
+// The same cluster as a font that embeds the face shows it: each glyph
+// placed as PlaceGlyph places a character (dx: where its origin stands
+// from the cell's start), moved up by dy, and its own advance in
+// thousandths of its em; *advance: the cluster's width, in thousandths of
+// the printing font's size.
+struct ClusterPart {
+  GlyphPlace place;
+  double dy = 0, width = 0;
+};
+bool PlaceCluster(FontSearch* search, int face, const ClusterGlyph* glyphs, size_t n, int columns,
+                  std::vector<ClusterPart>* out, double* advance);
 
 // The document's glyphs beyond its 8-bit set -------------------------------
 

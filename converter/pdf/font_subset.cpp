@@ -148,8 +148,16 @@ bool SubsetFace(const std::string& file, int index, const std::vector<uint32_t>&
   hb_subset_input_t* input = hb->hb_subset_input_create_or_fail();
   hb_face_t* cut = nullptr;
   if (input) {
+    // A glyph of no character of its own (a joining form, a ligature, a
+    // mark placed by shaping) is asked for by its id.
     hb_set_t* set = hb->hb_subset_input_unicode_set(input);
-    for (uint32_t cp : cps) hb->hb_set_add(set, cp);
+    hb_set_t* ids = hb->hb_subset_input_set(input, HB_SUBSET_SETS_GLYPH_INDEX);
+    for (size_t i = 0; i < cps.size(); ++i) {
+      if (cps[i])
+        hb->hb_set_add(set, cps[i]);
+      else if (i < gids.size())
+        hb->hb_set_add(ids, gids[i]);
+    }
     hb->hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_NO_HINTING);
     // A PDF finds the glyphs by their ids: the character map (whose
     // format 4 table overflows for thousands of scattered characters) and

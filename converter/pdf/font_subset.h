@@ -17,7 +17,7 @@ const char* FontSubsetsUnavailable();
 
 // A face of a font file cut down to the glyphs of the characters given
 // (found by its character map, which the subset lacks, as it lacks the
-// layout tables), without hinting: the font file's bytes,
+// layout tables; a glyph whose character is 0 by its id), without hinting: the font file's bytes,
 // whether its outlines are CFF (an OpenType font) or TrueType ones, the
 // face's head table's bounding box and its em, and the new id of each
 // glyph id asked for (0 for one the subset lacks). The glyphs are

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <map>
 
+#include "complex_text.h"
 #include "font_subset.h"
 #include "unicode.h"
 #include "zebo.h"
@@ -88,6 +89,19 @@ struct ShownGlyph {
   int state = -1;
   std::string shift;
   char hex[4] = {};
+  // A shaped cluster: its glyphs' drawing, each glyph in its state and
+  // place, from the cell's start to the cluster's end, in `state` (its
+  // first glyph's) at first and leaving `last`, with no TJ open.
+  std::string drawn;
+  int last = -1;
+  // The same as elements of the TJ array it can join (its glyphs in one
+  // state, none raised or lowered); empty when it cannot.
+  std::string elements;
+  // The characters it stands for as UTF-16BE in hex, in the order they
+  // stand on the page (a right-to-left cluster's turned round), and
+  // whether they are written right to left.
+  std::string text;
+  bool rtl = false;
 };
 
 // What a slot beyond the fourth shows: a resident copy, or drawn font k of
@@ -99,6 +113,7 @@ struct SlotFont {
   uint32_t size = 0;
   std::string head;  // a resident copy's "/Fn size Tf ("
   const std::vector<ShownGlyph>* shown = nullptr;  // a drawn font's glyphs
+  bool complex = false;  // among them a shaped cluster or a right-to-left glyph
 };
 
 // A drawn glyph as its face's font has it: placed, the font (/Cn) and its
@@ -107,6 +122,13 @@ struct EmbeddedGlyph {
   GlyphPlace place;
   unsigned font = 0;
   uint32_t cid = 0;
+  // A shaped cluster: its glyphs placed, their ids in the subset and their
+  // widths there (/W), its width and its characters.
+  std::vector<ClusterPart> parts;
+  std::vector<uint32_t> part_cids;
+  std::vector<double> part_widths;
+  double advance = 0;
+  std::u32string text;
 };
 
 struct Planned {
@@ -121,6 +143,7 @@ struct Planned {
   std::vector<std::vector<EmbeddedGlyph>> embedded;
   std::map<std::pair<uint8_t, uint32_t>, std::vector<ShownGlyph>> shown;
   uint8_t code_index[256] = {};  // ExtraCodes inverted: a code's place among them
+  std::string span;  // room for a run's text
 };
 
 Planned Plan;
@@ -183,6 +206,10 @@ std::string SubsetName(const SystemFace& face, const std::vector<uint32_t>& gids
   return name;
 }
 
+// A glyph's character with this bit: the glyph is not the character's own
+// (a joining form, a ligature), so the subset asks for it by its id.
+constexpr uint32_t kById = 0x80000000u;
+
 // One face of a family embedded: the Type 0 font, its CIDFont, descriptor,
 // font file and ToUnicode map, for its glyph ids and their widths (/W) and
 // characters. *renumbered: the subset's id of each glyph id.
@@ -192,7 +219,7 @@ bool AddFace(const SystemFace& face, const std::map<uint32_t, std::pair<double, 
   std::vector<uint32_t> gids, cps;
   for (const auto& g : glyphs) {
     gids.push_back(g.first);
-    cps.push_back(g.second.second);
+    cps.push_back(g.second.second & kById ? 0 : g.second.second);
   }
   FontSubset subset;
   if (!SubsetFace(face.file, face.index, cps, gids, &subset, why)) return false;
@@ -208,7 +235,7 @@ bool AddFace(const SystemFace& face, const std::map<uint32_t, std::pair<double, 
   std::vector<std::pair<uint32_t, uint32_t>> pairs;
   for (const auto& g : cids) {
     widths += " " + std::to_string(g.first) + " [" + Num(g.second.first) + "]";
-    pairs.push_back({g.first, g.second.second});
+    if (uint32_t cp = g.second.second & ~kById) pairs.push_back({g.first, cp});
   }
   std::string bbox;
   for (int i = 0; i < 4; ++i) bbox += (i ? " " : "") + Num(std::round(subset.bbox[i] * unit));
@@ -264,10 +291,36 @@ bool EmbedFamily(uint8_t w, uint32_t first, std::string* why) {
   for (size_t i = 0; i < family.glyphs.size(); ++i) {
     const DrawnGlyph& d = family.glyphs[i];
     GlyphPlace& p = embedded[i].place;
+    if (d.shape >= 0) {
+      p.gid = 0;
+      continue;
+    }
     if (PlaceGlyph(family.search, d.face, d.cp, d.columns, &p) && p.gid)
       faces[d.face].insert({p.gid, {(p.advance - p.dx) / p.sx, d.cp}});
     else
       p.gid = 0;
+  }
+  // The glyphs of shaped clusters, after the characters' own so that a
+  // glyph shared with a character keeps that character's width and
+  // mapping; one of a cluster of several glyphs has its own advance and
+  // no character (the cluster's text comes with the run).
+  for (size_t i = 0; i < family.glyphs.size(); ++i) {
+    const DrawnGlyph& d = family.glyphs[i];
+    EmbeddedGlyph& e = embedded[i];
+    if (d.shape < 0) continue;
+    if (!PlaceShaped(family.search, d, &e.parts, &e.advance, &e.text)) {
+      e.parts.clear();
+      e.advance = 600.0 * d.columns;
+      continue;
+    }
+    // A glyph that is the whole cluster maps to its first character and
+    // is as wide as its cells, as a character's glyph is.
+    const bool whole = e.parts.size() == 1;
+    const uint32_t cp = (whole ? e.text[0] : 0) | kById;
+    for (const ClusterPart& part : e.parts) {
+      const double width = whole ? (e.advance - part.place.dx) / part.place.sx : part.width;
+      faces[d.face].insert({part.place.gid, {width, cp}});
+    }
   }
   std::map<int16_t, unsigned> fonts;
   std::map<int16_t, std::map<uint32_t, uint32_t>> cids;
@@ -278,10 +331,63 @@ bool EmbedFamily(uint8_t w, uint32_t first, std::string* why) {
   }
   for (size_t i = 0; i < family.glyphs.size(); ++i) {
     EmbeddedGlyph& e = embedded[i];
-    e.font = fonts[family.glyphs[i].face];
-    e.cid = e.place.gid ? cids[family.glyphs[i].face][e.place.gid] : 0;
+    const int16_t face = family.glyphs[i].face;
+    e.font = fonts[face];
+    e.cid = e.place.gid ? cids[face][e.place.gid] : 0;
+    for (const ClusterPart& part : e.parts) {
+      e.part_cids.push_back(cids[face][part.place.gid]);
+      e.part_widths.push_back(faces[face][part.place.gid].first);
+    }
   }
   return true;
+}
+
+// A shaped cluster's drawing at a size: each glyph in its text state,
+// moved to its place by a TJ shift from where the glyph before it left
+// the pen (its /W width on), raised by Ts where shaping raised it, and a
+// last shift to the cluster's end; its first glyph's state is set before
+// it. The states of its first and last glyphs in *first and *last.
+std::string ClusterDrawing(const EmbeddedGlyph& e, uint32_t size, double space, int* first, int* last) {
+  std::string out;
+  double pen = 0, rise = 0;
+  int state = -1;
+  *first = -1;
+  bool open = false;
+  const GlyphPlace* place = nullptr;
+  for (size_t i = 0; i < e.parts.size(); ++i) {
+    const ClusterPart& part = e.parts[i];
+    const uint32_t cid = e.part_cids[i];
+    if (!cid || cid > 0xFFFF) continue;
+    const int st = StateOf(e.font, size, part.place, space);
+    const double up = part.dy * size / 1000;
+    if (open && (st != state || std::fabs(up - rise) >= 0.0005)) out += "]TJ\n", open = false;
+    if (st != state && *first >= 0) out += Plan.states[static_cast<size_t>(st)].set;
+    if (*first < 0) *first = st;
+    if (std::fabs(up - rise) >= 0.0005) out += Num(up) + " Ts\n";
+    state = st;
+    rise = up;
+    place = &part.place;
+    if (!open) out += '[', open = true;
+    const double move = part.place.dx - pen;
+    if (std::fabs(move) >= 0.0005) out += Num(-move / part.place.sx) + " ";
+    char hex[8];
+    snprintf(hex, sizeof hex, "<%04X>", cid);
+    out += hex;
+    pen = part.place.dx + e.part_widths[i] * part.place.sx;
+  }
+  *last = state;
+  if (!place) return out;
+  if (std::fabs(rise) >= 0.0005) out += "]TJ\n0 Ts\n[";
+  const double move = e.advance - pen;
+  if (std::fabs(move) >= 0.0005) out += Num(-move / place->sx);
+  return out + "]TJ\n";
+}
+
+// UTF-16BE in hex of the characters.
+std::string Utf16Text(const std::u32string& text) {
+  std::string s;
+  for (char32_t c : text) s += Utf16Hex(c);
+  return s;
 }
 
 // The content texts of a family's glyphs at a size (the banner's is 10
@@ -294,6 +400,19 @@ const std::vector<ShownGlyph>* ShownAtSize(uint8_t w, uint32_t size) {
   const double space = SpaceAdvance(family.search);
   for (size_t i = 0; i < family.glyphs.size(); ++i) {
     const EmbeddedGlyph& e = Plan.embedded[w][i];
+    const DrawnGlyph& d = family.glyphs[i];
+    std::u32string text = d.shape >= 0 ? e.text : std::u32string(1, d.cp);
+    shown[i].rtl = !text.empty() && RightToLeftChar(text[0]);
+    if (shown[i].rtl) std::reverse(text.begin(), text.end());
+    shown[i].text = Utf16Text(text);
+    if (d.shape >= 0) {
+      std::string& drawn = shown[i].drawn;
+      drawn = ClusterDrawing(e, size, space, &shown[i].state, &shown[i].last);
+      if (shown[i].state < 0) shown[i].shift = Num(-e.advance), drawn.clear();
+      if (drawn.size() > 5 && drawn[0] == '[' && drawn.find(']') == drawn.size() - 4)
+        shown[i].elements = drawn.substr(1, drawn.size() - 5);
+      continue;
+    }
     if (!e.cid || e.cid > 0xFFFF) {
       // Covered but unreadable: a blank of its width keeps the columns.
       shown[i].shift = Num(-600.0 * family.glyphs[i].columns);
@@ -306,6 +425,32 @@ const std::vector<ShownGlyph>* ShownAtSize(uint8_t w, uint32_t size) {
     if (std::fabs(e.place.dx) >= 0.0005) shown[i].shift = Num(-e.place.dx / e.place.sx);
   }
   return &shown;
+}
+
+// The text of a run of drawn glyphs as UTF-16BE in hex, when it needs one:
+// a run with a shaped cluster or a right-to-left character. Its glyphs'
+// characters come in the order they stand on the page, a right-to-left
+// cluster's turned round, as a PDF reader expects them of a line that it
+// puts into reading order itself (poppler, pdf.js), as for the glyphs'
+// own characters.
+bool SpanText(const FontRun& r, const SlotFont& s, std::string* out) {
+  const std::vector<ShownGlyph>& shown = *s.shown;
+  out->clear();
+  bool needed = false;
+  for (size_t i = 0; i < r.len; ++i) {
+    const unsigned char code = static_cast<unsigned char>(r.bytes[i]);
+    if (code == 8) continue;
+    if (code == ' ') {
+      out->append("0020");
+      continue;
+    }
+    const size_t at = s.k * kExtraCodes + Plan.code_index[code];
+    if (at >= shown.size()) continue;
+    const ShownGlyph& g = shown[at];
+    out->append(g.text);
+    needed = needed || !g.drawn.empty() || g.rtl;
+  }
+  return needed;
 }
 
 }  // namespace
@@ -334,6 +479,7 @@ bool PlanPdfExtraFonts(uint32_t first, std::string* why) {
     s.k = k;
     if (!EmbedFamily(s.family, first, why)) return false;
     s.shown = ShownAtSize(s.family, s.size);
+    for (const ShownGlyph& glyph : *s.shown) s.complex = s.complex || glyph.rtl || !glyph.drawn.empty();
   }
   return true;
 }
@@ -362,11 +508,18 @@ void ShowPdfRun(const FontRun& r, std::string* content) {
   }
   if (s.kind != SlotFont::kDrawn) return;
   const std::vector<ShownGlyph>& shown = *s.shown;
+  const bool span = s.complex && SpanText(r, s, &Plan.span);
+  if (span) {
+    content->append("/Span << /ActualText <FEFF");
+    content->append(Plan.span);
+    content->append("> >> BDC\n");
+  }
   int state = -1;
   size_t blanks = 0;  // before the run's first glyph, none in practice
   bool open = false, hex = false, number = false, scaled = false, stroked = false;
   // A shift in the TJ array: after a string, or a blank after a number.
   auto shift = [&](const std::string& n) {
+    if (!open) content->push_back('['), open = true;
     if (hex) content->push_back('>');
     if (number) content->push_back(' ');
     content->append(n);
@@ -386,6 +539,23 @@ void ShowPdfRun(const FontRun& r, std::string* content) {
     const size_t at = s.k * kExtraCodes + Plan.code_index[code];
     if (at >= shown.size()) continue;
     const ShownGlyph& glyph = shown[at];
+    if (!glyph.drawn.empty() && glyph.elements.empty()) {
+      // A shaped cluster draws itself and leaves its last glyph's state.
+      if (hex) content->push_back('>');
+      if (open) content->append("]TJ\n");
+      open = hex = number = false;
+      if (glyph.state != state) content->append(Plan.states[static_cast<size_t>(glyph.state)].set);
+      state = glyph.state;
+      if (blanks) {
+        for (; blanks; --blanks) shift(Plan.states[static_cast<size_t>(state)].space);
+        content->append("]TJ\n");
+        open = number = false;
+      }
+      content->append(glyph.drawn);
+      scaled = stroked = true;
+      state = glyph.last;
+      continue;
+    }
     if (glyph.state >= 0 && glyph.state != state) {
       if (hex) content->push_back('>');
       if (open) content->append("]TJ\n");
@@ -404,6 +574,15 @@ void ShowPdfRun(const FontRun& r, std::string* content) {
     }
     if (!glyph.shift.empty()) shift(glyph.shift);
     if (glyph.state < 0) continue;
+    if (!glyph.elements.empty()) {
+      // A cluster of one state in the array: its shifts and glyphs.
+      if (hex) content->push_back('>');
+      if (number) content->push_back(' ');
+      content->append(glyph.elements);
+      hex = false;
+      number = glyph.elements.back() != '>';
+      continue;
+    }
     if (!hex) content->push_back('<');
     content->append(glyph.hex, 4);
     hex = true;
@@ -413,4 +592,5 @@ void ShowPdfRun(const FontRun& r, std::string* content) {
   if (open) content->append("]TJ\n");
   if (scaled) content->append("100 Tz\n");
   if (stroked) content->append("0 Tr\n");
+  if (span) content->append("EMC\n");
 }

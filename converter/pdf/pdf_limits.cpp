@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "complex_text.h"
 #include "pdf_cid_fonts.h"
 #include "pdf_writer.h"
 #include "platform.h"
@@ -50,12 +49,6 @@ bool PdfOutputAsked() {
 bool ReverseCollects() { return Cfg.bPrintInv && Out.Pages != PdfPages(); }
 
 void RefusePdfGlyphs() {
-  // The PDF writer neither reorders lines nor draws shaped clusters yet.
-  if (ComplexText) {
-    Say("%sPDF output does not support right-to-left or shaped text yet (Arabic, Hebrew, Indic, Thai...)\n",
-        Out.VerString);
-    MyExit(1, 0);
-  }
   std::string why;
   if (Glyphs.Slots <= 4 || PlanPdfExtraFonts(PdfExtraFontsFirst(), &why)) return;
   Say("%sPDF output cannot embed the fonts for the characters beyond ISO 8859-1: %s "

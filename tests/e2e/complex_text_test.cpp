@@ -45,7 +45,8 @@ std::string WhyNot(const std::string& text) {
 
 std::string Fixture(const std::string& name) { return ReadFileBytes(FixturePath("complex/" + name)); }
 
-// A document of the text, without a banner, in the PC font at 10 points.
+// A document of the text, without a banner, in the PC font at 10 points;
+// PDF with -pd among the options.
 std::string Convert(const std::string& text, std::vector<std::string> options = {}) {
   options.insert(options.begin(), "-nb");
   RunResult r = RunZebo(options, RunOptions().StdinData(text));
@@ -80,8 +81,16 @@ std::string Unescaped(std::string s) {
   return s;
 }
 
-// The first page's characters, from ps2pdf and mutool's structured text;
-// blanks left out.
+// The document as a PDF file: zebo's own, or made from the PostScript by
+// ps2pdf.
+bool PdfFile(const std::string& document, const std::string& pdf) {
+  if (document.compare(0, 5, "%PDF-") != 0) return GsPdf(document, pdf);
+  WriteFileBytes(pdf, document);
+  return true;
+}
+
+// The first page's characters, from mutool's structured text of the PDF
+// (through ps2pdf for PostScript); blanks left out.
 std::vector<Char> PageChars(const std::string& document) {
   if (access(ToolPath("mutool").c_str(), X_OK) != 0) {
     ADD_FAILURE() << "mutool is not installed (scripts/check installs mupdf-tools)";
@@ -89,7 +98,7 @@ std::vector<Char> PageChars(const std::string& document) {
   }
   WorkDir dir;
   const std::string pdf = dir.path + "/doc.pdf", xml = dir.path + "/doc.xml";
-  if (!GsPdf(document, pdf)) {
+  if (!PdfFile(document, pdf)) {
     ADD_FAILURE() << "ps2pdf failed";
     return {};
   }
@@ -131,6 +140,19 @@ double LeftOf(const std::vector<Char>& line, const std::string& c) {
   return n == 1 ? x : -1;
 }
 
+// Each test's documents in both formats: PostScript (read after ps2pdf)
+// and zebo's own PDF.
+const char* const kFormats[] = {"PostScript", "-pd"};
+std::vector<std::string> Formatted(const char* format, std::vector<std::string> options = {}) {
+  if (strcmp(format, "-pd") == 0) options.push_back(format);
+  return options;
+}
+// How far a glyph's box may stand from its cells: ps2pdf gives a drawn
+// glyph its cells; in zebo's PDF the glyph is placed in them (its ink
+// centred) and mutool boxes it from there, narrower than its cells:
+// within half a cell, much less than a line set elsewhere would be off.
+double Slack(const char* format) { return strcmp(format, "-pd") == 0 ? 3.0 : 0.01; }
+
 TEST(ComplexText, CharactersStandInReadingOrder) {
   struct Case {
     const char* fixture;
@@ -138,6 +160,7 @@ TEST(ComplexText, CharactersStandInReadingOrder) {
     // Characters that stand once on the line, from left to right as a
     // reader sees them.
     std::vector<std::string> left_to_right;
+    const char* only = nullptr;  // the one format of the case
   };
   const Case cases[] = {
       // שלום: the ש stands rightmost.
@@ -152,24 +175,29 @@ TEST(ComplexText, CharactersStandInReadingOrder) {
       // Latin digits inside Persian, left to right.
       {"persian.txt", 1, {"1", "2", "5", "0", "ق"}},
       // (Glyphs of more than one character give a reader their names, which
-      // pdftotext reads and mutool does not: single ones here.)
-      {"devanagari.txt", 0, {"न", "म"}},
+      // pdftotext reads and mutool does not, and zebo's PDF their glyphs'
+      // characters: single ones here.)
+      {"devanagari.txt", 0, {"न", "म"}, "PostScript"},
+      {"devanagari.txt", 0, {"म", "य"}, "-pd"},
       {"thai.txt", 0, {"ช", "โ", "ก"}},
   };
-  for (const Case& c : cases) {
-    const std::string text = Fixture(c.fixture);
-    if (std::string why = WhyNot(text); !why.empty()) GTEST_SKIP() << why;
-    std::vector<std::vector<Char>> lines = Lines(PageChars(Convert(text)));
-    ASSERT_GT(lines.size(), c.line) << c.fixture;
-    const std::vector<Char>& line = lines[c.line];
-    double before = -1;
-    for (const std::string& ch : c.left_to_right) {
-      double x = LeftOf(line, ch);
-      EXPECT_GE(x, 0) << c.fixture << " line " << c.line << ": " << ch << " is not there once";
-      EXPECT_GT(x, before) << c.fixture << " line " << c.line << ": " << ch << " stands too far left";
-      before = x;
+  for (const Case& c : cases)
+    for (const char* format : kFormats) {
+      if (c.only && strcmp(c.only, format) != 0) continue;
+      const std::string text = Fixture(c.fixture);
+      if (std::string why = WhyNot(text); !why.empty()) GTEST_SKIP() << why;
+      std::vector<std::vector<Char>> lines = Lines(PageChars(Convert(text, Formatted(format))));
+      ASSERT_GT(lines.size(), c.line) << c.fixture << " " << format;
+      const std::vector<Char>& line = lines[c.line];
+      double before = -1;
+      for (const std::string& ch : c.left_to_right) {
+        double x = LeftOf(line, ch);
+        EXPECT_GE(x, 0) << c.fixture << " " << format << " line " << c.line << ": " << ch << " is not there once";
+        EXPECT_GT(x, before) << c.fixture << " " << format << " line " << c.line << ": " << ch
+                             << " stands too far left";
+        before = x;
+      }
     }
-  }
 }
 
 // The right end of the line's ink cells, and its left end.
@@ -194,19 +222,21 @@ TEST(ComplexText, RightToLeftLinesAreFlushRight) {
   long_hebrew += "ץ";
   const std::string text = std::string(100, 'x') + "\n" + hebrew + "\nshort\n" + long_hebrew + "\n";
   if (std::string why = WhyNot(text); !why.empty()) GTEST_SKIP() << why;
+  for (const char* format : kFormats)
   for (bool numbers : {false, true}) {
-    std::vector<std::string> options;
+    SCOPED_TRACE(format);
+    std::vector<std::string> options = Formatted(format);
     if (numbers) options.push_back("-ln");
     std::vector<std::vector<Char>> lines = Lines(PageChars(Convert(text, options)));
     ASSERT_EQ(lines.size(), 6u) << "numbers " << numbers;
     const double edge = RightEnd(lines[0]), margin = LeftEnd(lines[3]);
-    EXPECT_NEAR(RightEnd(lines[2]), edge, 0.01) << "numbers " << numbers;
-    EXPECT_NEAR(RightEnd(lines[4]), edge, 0.01) << "numbers " << numbers;
-    EXPECT_NEAR(RightEnd(lines[5]), edge, 0.01) << "numbers " << numbers;
+    EXPECT_NEAR(RightEnd(lines[2]), edge, Slack(format)) << "numbers " << numbers;
+    EXPECT_NEAR(RightEnd(lines[4]), edge, Slack(format)) << "numbers " << numbers;
+    EXPECT_NEAR(RightEnd(lines[5]), edge, Slack(format)) << "numbers " << numbers;
     EXPECT_NEAR(LeftEnd(lines[0]), margin, 0.01) << "numbers " << numbers;
     // The first word of the wrapped line stands at its right end, the
     // last at the left end of the next line.
-    EXPECT_NEAR(LeftOf(lines[4], "ף") + 6, edge, 0.01) << "numbers " << numbers;
+    EXPECT_NEAR(LeftOf(lines[4], "ף") + 6, edge, Slack(format)) << "numbers " << numbers;
     EXPECT_GT(LeftOf(lines[5], "ץ"), 0) << "numbers " << numbers;
     for (const Char& c : lines[5]) EXPECT_GE(c.left, LeftOf(lines[5], "ץ")) << "numbers " << numbers;
     if (numbers) {
@@ -216,11 +246,13 @@ TEST(ComplexText, RightToLeftLinesAreFlushRight) {
     }
   }
   // -rl keeps them flush left.
-  std::vector<std::vector<Char>> left = Lines(PageChars(Convert(text, {"-rl"})));
-  ASSERT_EQ(left.size(), 6u);
-  EXPECT_NEAR(LeftEnd(left[2]), LeftEnd(left[0]), 0.01);
-  EXPECT_LT(RightEnd(left[2]), RightEnd(left[0]) - 100);
-  EXPECT_LT(LeftOf(left[2], "ם"), LeftOf(left[2], "ש")) << "still read from the right";
+  for (const char* format : kFormats) {
+    std::vector<std::vector<Char>> left = Lines(PageChars(Convert(text, Formatted(format, {"-rl"}))));
+    ASSERT_EQ(left.size(), 6u) << format;
+    EXPECT_NEAR(LeftEnd(left[2]), LeftEnd(left[0]), Slack(format)) << format;
+    EXPECT_LT(RightEnd(left[2]), RightEnd(left[0]) - 100) << format;
+    EXPECT_LT(LeftOf(left[2], "ם"), LeftOf(left[2], "ש")) << format << ": still read from the right";
+  }
 }
 
 TEST(ComplexText, TableColumnsStayInLine) {
@@ -229,7 +261,9 @@ TEST(ComplexText, TableColumnsStayInLine) {
   // takes the columns of its letters.
   const std::string text = Fixture("table.txt");
   if (std::string why = WhyNot(text); !why.empty()) GTEST_SKIP() << why;
-  std::vector<std::vector<Char>> lines = Lines(PageChars(Convert(text)));
+  for (const char* format : kFormats) {
+  SCOPED_TRACE(format);
+  std::vector<std::vector<Char>> lines = Lines(PageChars(Convert(text, Formatted(format))));
   ASSERT_EQ(lines.size(), 6u);
   for (size_t first : {0u, 3u}) {
     double bar = LeftOf(lines[first], "|");
@@ -243,10 +277,11 @@ TEST(ComplexText, TableColumnsStayInLine) {
     double cell = 1e9;
     for (const Char& c : lines[k])
       if (c.left > bar) cell = std::min(cell, c.left);
-    EXPECT_NEAR(cell, bar + 2 * 6, 0.01) << k;
+    EXPECT_NEAR(cell, bar + 2 * 6, Slack(format)) << k;
   }
-  EXPECT_NEAR(RightEnd(lines[4]), RightEnd(lines[3]), 0.01);
-  EXPECT_NEAR(RightEnd(lines[5]), RightEnd(lines[3]), 0.01);
+  EXPECT_NEAR(RightEnd(lines[4]), RightEnd(lines[3]), Slack(format));
+  EXPECT_NEAR(RightEnd(lines[5]), RightEnd(lines[3]), Slack(format));
+  }
 }
 
 // Connected shapes of ink (8-neighbours) on the page.
@@ -322,7 +357,7 @@ std::string Letters(const std::string& text) {
 std::string ReadingText(const std::string& document) {
   WorkDir dir;
   const std::string pdf = dir.path + "/doc.pdf";
-  if (!GsPdf(document, pdf)) return "";
+  if (!PdfFile(document, pdf)) return "";
   RunResult r = RunProgram(ToolPath("pdftotext"), {"-enc", "UTF-8", pdf, "-"});
   return r.status == 0 ? r.out : "";
 }
@@ -334,8 +369,10 @@ TEST(ComplexText, TextComesBackAsTyped) {
   for (const char* name : {"arabic.txt", "persian.txt", "hebrew.txt", "devanagari.txt", "thai.txt"}) {
     const std::string text = Fixture(name);
     if (std::string why = WhyNot(text); !why.empty()) GTEST_SKIP() << why;
+    for (const char* format : kFormats)
     for (const char* limit : {"-ll80", "-ll7"}) {
-      std::string doc = Convert(text, {limit});
+      SCOPED_TRACE(format);
+      std::string doc = Convert(text, Formatted(format, {limit}));
       EXPECT_TRUE(RunGs(doc).ok) << name << " " << limit;
       if (std::string(limit) == "-ll80") {
         EXPECT_EQ(Letters(ReadingText(doc)), Letters(text)) << name;

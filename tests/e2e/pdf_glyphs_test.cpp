@@ -82,6 +82,10 @@ struct GlyphCase {
   uint32_t needs;  // a character a system font must draw, or 0
   // The pixels that may differ, by the PostScript page's inked ones.
   double differ = 0.2;
+  // Whether pdftotext -layout gives each line back whole: not for lines
+  // with right-to-left runs, which it sets apart and marks (their text in
+  // reading order is complex_text_test's).
+  bool lines = true;
 };
 void PrintTo(const GlyphCase& c, std::ostream* os) { *os << c.options << " " << c.fixture; }
 
@@ -109,6 +113,16 @@ const GlyphCase kGlyphCases[] = {
     {"-foC", "unicode/Отчёт.txt", 0x041E},
     {"-foC12 -mo2", "unicode/Отчёт.txt", 0x041E},
     {"-foC -mo2", "unicode/russian.txt", 0x0416},
+    // Right-to-left lines and shaped clusters: each cluster's glyphs drawn
+    // from the face as the PostScript glyph draws them.
+    {"-foC", "complex/arabic.txt", 0x0639, 0.2, false},
+    {"-foC", "complex/persian.txt", 0x06CC, 0.2, false},
+    {"-foC", "complex/hebrew.txt", 0x05E9, 0.2, false},
+    {"-foC", "complex/devanagari.txt", 0x0928},
+    {"-foC", "complex/thai.txt", 0x0E2A},
+    {"-foC -ln", "complex/table.txt", 0x0639, 0.2, false},
+    // Points and stacked marks that shaping raises or lowers.
+    {"-foC", "complex/points.txt", 0x05B0, 0.2, false},
 };
 
 class PdfGlyphs : public ::testing::TestWithParam<GlyphCase> {};
@@ -147,6 +161,7 @@ TEST_P(PdfGlyphs, PagesOfThePostScriptAndTheTextBack) {
         << "page " << p + 1;
   }
 
+  if (!c.lines) return;
   RunResult text = Tool("pdftotext", {"-layout", "-enc", "UTF-8", file, "-"});
   ASSERT_EQ(text.status, 0) << text.err;
   // Each line of the text (under -ln after its number).
@@ -284,6 +299,49 @@ INSTANTIATE_TEST_SUITE_P(Texts, PdfColumns,
                            return name;
                          });
 
+// The topmost and lowest inked rows of each column of pixels (-1: none).
+std::vector<std::pair<int, int>> InkEnds(const GsGrayPage& page) {
+  std::vector<std::pair<int, int>> ends(static_cast<size_t>(page.width), {-1, -1});
+  for (int y = 0; y < page.height; ++y)
+    for (int x = 0; x < page.width; ++x)
+      if (static_cast<unsigned char>(page.pixels[static_cast<size_t>(y) * page.width + x]) < 128) {
+        auto& e = ends[static_cast<size_t>(x)];
+        if (e.first < 0) e.first = y;
+        e.second = y;
+      }
+  return ends;
+}
+
+// The marks of a shaped cluster stand where shaping puts them, raised or
+// lowered from the pen (Arabic and Hebrew points, Thai marks stacked on
+// one another, Devanagari's reph): at 40 points, the ink's top and bottom
+// in each column of the page as in the PostScript's. Marks left on the
+// baseline move a quarter of the columns' ends by more than 2 pixels.
+TEST(PdfGlyphs, MarksStandWhereShapingPutsThem) {
+  Require(0x0E49);
+  if (testing::Test::IsSkipped()) return;
+  RunResult ps = Convert("-foC40 -nb", "complex/points.txt", false),
+            pdf = Convert("-foC40 -nb", "complex/points.txt", true);
+  ASSERT_EQ(ps.status, 0) << ps.err;
+  ASSERT_EQ(pdf.status, 0) << pdf.err;
+  WorkDir dir;
+  WriteFileBytes(dir.path + "/doc.ps", ps.out);
+  WriteFileBytes(dir.path + "/doc.pdf", pdf.out);
+  std::vector<GsGrayPage> want = GsRenderFile(dir.path + "/doc.ps", 72), got = GsRenderFile(dir.path + "/doc.pdf", 72);
+  ASSERT_EQ(want.size(), 1u);
+  ASSERT_EQ(got.size(), 1u);
+  std::vector<std::pair<int, int>> a = InkEnds(want[0]), b = InkEnds(got[0]);
+  ASSERT_EQ(a.size(), b.size());
+  long inked = 0, moved = 0;
+  for (size_t x = 0; x < a.size(); ++x) {
+    if (a[x].first < 0 && b[x].first < 0) continue;
+    ++inked;
+    moved += std::abs(a[x].first - b[x].first) > 2 || std::abs(a[x].second - b[x].second) > 2;
+  }
+  EXPECT_GT(inked, 200);
+  EXPECT_LT(moved * 6, inked) << moved << " of " << inked << " columns";
+}
+
 // A page of CJK text embeds each of its glyphs once, in a subset of its
 // face (the face's file is megabytes), and the same run gives the same
 // bytes, subset names included.
@@ -338,6 +396,14 @@ TEST(FontSubsets, CutsTheGlyphsAskedForOrSaysWhy) {
   EXPECT_GT(cut.bytes.size(), 0u);
   // Glyph 0 and the one asked for, renumbered 1.
   EXPECT_EQ(cut.gids, std::vector<uint32_t>{1});
+  // A glyph of no character (0: a joining form, a ligature) is kept by
+  // its id beside the character's.
+  FontSubset both;
+  ASSERT_TRUE(SubsetFace(sf.file, sf.index, {0x0416, 0}, {place.gid, place.gid + 1}, &both, &why)) << why;
+  ASSERT_EQ(both.gids.size(), 2u);
+  EXPECT_NE(both.gids[0], 0u);
+  EXPECT_NE(both.gids[1], 0u);
+  EXPECT_NE(both.gids[0], both.gids[1]);
   EXPECT_LT(cut.bytes.size(), ReadFileBytes(sf.file).size() / 2) << sf.file;
   EXPECT_GT(cut.em, 0u);
   EXPECT_LT(cut.bbox[0], cut.bbox[2]);

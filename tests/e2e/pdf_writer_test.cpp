@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "complex_text.h"
 #include "ghostscript.h"
 #include "pdf_checks.h"
 #include "run.h"
@@ -348,16 +347,6 @@ TEST(PdfWriter, RefusesWhatItCannotDrawYet) {
     EXPECT_NE(r.err.find(std::string("ZEBO V8.10:") + c.says), std::string::npos) << c.options << ": " << r.err;
     EXPECT_FALSE(FileExists(file)) << c.options;
     EXPECT_EQ(r.out, "") << c.options;
-  }
-  // Right-to-left or shaped text is refused by its name.
-  if (kHaveSystemFonts && !ComplexTextUnavailable()) {
-    WorkDir dir;
-    RunResult r = RunZebo({"-foC", "-of-", "-of" + dir.path + "/out.pdf", FixturePath("complex/hebrew.txt")});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("ZEBO V8.10:PDF output does not support right-to-left or shaped text yet"),
-              std::string::npos)
-        << r.err;
-    EXPECT_FALSE(FileExists(dir.path + "/out.pdf"));
   }
   // A PostScript input to copy unchanged ends the run when it is met.
   WorkDir dir;
