@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "ghostscript.h"
+#include "font_subset.h"
+#include "printer_font_files.h"
 #include "run.h"
+#include "texts.h"
 
 namespace {
 
@@ -28,6 +31,22 @@ void RequireTools() {
   RequireGs();
   for (const char* tool : {"qpdf", "pdfinfo", "pdftoppm", "pdftotext", "mutool"})
     if (ToolPath(tool) == tool) GTEST_SKIP() << tool << " is not installed";
+}
+
+// Ends the test as skipped when the printer font that -fo names in the
+// options is one PDF embeds and this build or system cannot.
+void RequireEmbedded(const std::string& options) {
+  for (const std::string& o : Split(options)) {
+    if (o.rfind("-fo", 0) != 0) continue;
+    std::string code = o.substr(3);
+    while (!code.empty() && isdigit(static_cast<unsigned char>(code.back()))) code.pop_back();
+    for (const FontEntry& f : FontList) {
+      std::string file, why;
+      if (code != f.FontIndex || !PrinterFontClone(f.FontName)) continue;
+      if (!kHaveFontSubsets) GTEST_SKIP() << FontSubsetsVersion();
+      if (!FindPrinterFontFile(f.FontName, &file, &why)) GTEST_SKIP() << why;
+    }
+  }
 }
 
 // zebo's document of the fixtures (one or more, blank-separated) with the
@@ -164,6 +183,18 @@ const PdfCase kCases[] = {
     {"-foC -shs80l2 -bx", "pdfout/latin1.txt", kA4},
     {"-foC -2c -sh -bx", "matrix/plain.txt", kA4},
     {"-foH -ro -sh -bx -ln", "pdfout/latin1.txt", kA4},
+    // The printer fonts embedded from their clones, in both 8-bit sets,
+    // with their bold faces in the banner.
+    {"-foPR", "pdfout/latin1.txt", kA4},
+    {"-foAGB -ln", "pdfout/latin1.txt", kA4},
+    {"-foBLI -2c", "matrix/plain.txt", kA4},
+    {"-foBD -mo2 -apo", "decorations/mail.txt", kA4},
+    {"-foHNB -up2", "pdfout/latin1.txt", kA4},
+    {"-foNCSBI14", "pdfout/latin1.txt", kA4},
+    {"-foNCSR -ene", "pdftext/cp437.txt", kA4},
+    {"-foZCMI16", "pdfout/latin1.txt", kA4},
+    {"-foS", "pdfout/latin1.txt", kA4},
+    {"-foZD", "matrix/plain.txt", kA4},
 };
 
 class PdfPages : public ::testing::TestWithParam<PdfCase> {};
@@ -172,6 +203,8 @@ TEST_P(PdfPages, ValidFileWithThePagesOfThePostScript) {
   RequireTools();
   if (testing::Test::IsSkipped()) return;
   const PdfCase& c = GetParam();
+  RequireEmbedded(c.options);
+  if (testing::Test::IsSkipped()) return;
   SCOPED_TRACE(c.options);
   RunResult ps = Convert(c.options, c.fixture, false), pdf = Convert(c.options, c.fixture, true);
   ASSERT_EQ(ps.status, 0) << ps.err;
@@ -236,7 +269,9 @@ TEST(PdfWriter, TextComesBackThroughPdftotext) {
   RequireTools();
   if (testing::Test::IsSkipped()) return;
   const std::string input = ReadFileBytes(FixturePath("pdfout/latin1.txt"));
-  for (const char* options : {"-foC", "-foTR -szlt"}) {
+  for (const char* options : {"-foC", "-foTR -szlt", "-foPR", "-foAGDO", "-foZCMI", "-foS"}) {
+    RequireEmbedded(options);
+    if (testing::Test::IsSkipped()) return;
     RunResult pdf = Convert(options, "pdfout/latin1.txt", true);
     ASSERT_EQ(pdf.status, 0) << pdf.err;
     WorkDir dir;
@@ -350,7 +385,7 @@ TEST(PdfWriter, RefusesWhatItCannotDrawYet) {
     const char* says;
   };
   const Refusal refusals[] = {
-      {"-foAGB", "PDF output does not support fonts other than Courier, Helvetica and Times yet"},
+      {"-foS -ene", "PDF output does not support fonts other than Courier, Helvetica and Times yet"},
       {"-foC -hl", "PDF output does not support syntax highlighting yet (-hl, -hc)"},
       {"-foC -eh", "PDF output does not support PostScript job controls"},
   };
