@@ -260,6 +260,8 @@ bool SubsetNamedGlyphs(const std::string& file, const std::string names[256], co
   bool ok = false;
   hb_subset_input_t* input = tables.cff ? hb->hb_subset_input_create_or_fail() : nullptr;
   if (input) {
+    // A few dozen glyphs are smaller with their subroutines inlined.
+    hb->hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_DESUBROUTINIZE);
     hb_set_t* keep = hb->hb_subset_input_set(input, HB_SUBSET_SETS_GLYPH_INDEX);
     hb->hb_set_add(keep, 0);
     for (int c = 0; c < 256; ++c)
