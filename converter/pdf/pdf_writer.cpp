@@ -24,6 +24,7 @@
 #include "pdf_font_objects.h"
 #include "pdf_sheets.h"
 #include "platform.h"
+#include "unicode.h"
 #include "zebo.h"
 
 namespace {
@@ -355,13 +356,19 @@ void PdfWriter::RunLine(int32_t y, const FontRun* runs, size_t n, unsigned base)
   t << "1 0 0 1 " << uint32_t{left_} << " " << y << " Tm\n";
   Add(buf, t.Length());
   bool other = false;
+  // The pen's x is known while the line's own text has cells of one width.
+  PdfPen pen;
+  pen.x = left_;
+  pen.y = y;
+  pen.mono = pen.known = StyleOfFont(SlotFont(base)).monospaced;
   for (size_t k = 0; k < n; ++k) {
     const FontRun& r = runs[k];
     if (!r.own) {
-      ShowPdfRun(r, &content_);
+      ShowPdfRun(r, &content_, &pen);
       other = true;
       continue;
     }
+    pen.x += 0.6 * SlotSize(base) * static_cast<double>(r.len);
     if (other) Font(base);
     other = false;
     escaped_.resize(4 * r.len + 16);

@@ -131,7 +131,9 @@ void PrintTo(const GlyphCase& c, std::ostream* os) { *os << c.options << " " << 
 // pixels as the text inks differ there (where the glyphs stand is checked
 // by PdfColumns). Elsewhere Type 3 glyphs and the font rasteriser shade a
 // few edges apart: up to a sixth; a banner drawn at the text's size in
-// place of its own 10 points makes nearly half differ.
+// place of its own 10 points makes nearly half differ. In an oblique
+// font the CJK face is slanted as the PostScript slants it (upright, two
+// thirds or a half of the inked pixels would differ).
 const GlyphCase kGlyphCases[] = {
     {"-foC", "unicode/chinese.txt", 0x4E2D, 0.6},
     {"-foC", "unicode/japanese.txt", 0x65C5, 0.6},
@@ -150,6 +152,8 @@ const GlyphCase kGlyphCases[] = {
     {"-foC", "unicode/Отчёт.txt", 0x041E},
     {"-foC12 -mo2", "unicode/Отчёт.txt", 0x041E},
     {"-foC -mo2", "unicode/russian.txt", 0x0416},
+    {"-foCO", "unicode/chinese.txt", 0x4E2D, 0.45},
+    {"-foCBO -2c", "unicode/japanese.txt", 0x65C5, 0.45},
 };
 
 class PdfGlyphs : public ::testing::TestWithParam<GlyphCase> {};
