@@ -8,6 +8,7 @@
 #include "font_subset.h"
 #include "highlight.h"
 #include "options.h"
+#include "pdf_deflate.h"
 #include "pdf_writer.h"
 #include "platform.h"
 #include "texts.h"
@@ -153,7 +154,7 @@ void ShowVersion() {
   const char* fonts = SystemFontsUnavailable();
   if (!fonts) fonts = FontSubsetsUnavailable();
   std::string lacks;
-  for (const char* what : {fonts, PaperLibraryMissing(), HighlightUnavailable()})
+  for (const char* what : {fonts, PaperLibraryMissing(), HighlightUnavailable(), DeflateLibraryMissing()})
     if (what) lacks += (lacks.empty() ? "" : "; ") + std::string(what);
   if (!lacks.empty()) ConsolePrintf(stdout, "%s\n", lacks.c_str());
   fflush(stdout);

@@ -183,15 +183,19 @@ bool SubsetFace(const std::string& file, int index, const std::vector<uint32_t>&
   bool ok = cut != nullptr;
   if (ok) {
     ReadTables(*hb, face, out);
+    // The subset's file, made of its tables, which go first: a CJK face's
+    // subset is megabytes, and no more than two copies are kept at once.
     hb_blob_t* bytes = hb->hb_face_reference_blob(cut);
+    hb->hb_face_destroy(cut);
+    hb->hb_face_destroy(face);
+    face = nullptr;
     unsigned len = 0;
     const char* data = hb->hb_blob_get_data(bytes, &len);
     out->bytes.assign(data ? data : "", data ? len : 0);
     hb->hb_blob_destroy(bytes);
-    hb->hb_face_destroy(cut);
     ok = !out->bytes.empty();
   }
-  hb->hb_face_destroy(face);
+  if (face) hb->hb_face_destroy(face);
   if (!ok) *why = "cannot cut a subset of " + file;
   return ok;
 }

@@ -122,6 +122,7 @@ struct Planned {
   // embedded, and as the content shows them at a size.
   std::vector<std::vector<EmbeddedGlyph>> embedded;
   std::map<std::pair<uint8_t, uint32_t>, std::vector<ShownGlyph>> shown;
+  double blank[kFamilies] = {};  // by family, the blank's width in its search (SpaceAdvance)
   uint8_t code_index[256] = {};  // ExtraCodes inverted: a code's place among them
 };
 
@@ -274,11 +275,18 @@ bool EmbedFamily(uint8_t w, uint32_t first, std::string* why) {
     else
       p.gid = 0;
   }
+  // Placed, the glyphs need no more of the search: it is closed before
+  // the subsetter reads the same files, so that a CJK face's pages are not
+  // mapped twice.
+  Plan.blank[w] = SpaceAdvance(family.search);
+  std::map<int16_t, SystemFace> used;
+  for (const auto& f : faces) used[f.first] = FaceOf(family.search, f.first);
+  CloseFontSearch(family.search);
+  family.search = nullptr;
   std::map<int16_t, unsigned> fonts;
   std::map<int16_t, std::map<uint32_t, uint32_t>> cids;
   for (const auto& f : faces) {
-    if (!AddFace(FaceOf(family.search, f.first), f.second, first, Plan.faces, &cids[f.first], why))
-      return false;
+    if (!AddFace(used[f.first], f.second, first, Plan.faces, &cids[f.first], why)) return false;
     fonts[f.first] = Plan.faces++;
   }
   for (size_t i = 0; i < family.glyphs.size(); ++i) {
@@ -296,7 +304,7 @@ const std::vector<ShownGlyph>* ShownAtSize(uint8_t w, uint32_t size) {
   const DrawnFamily& family = Glyphs.Drawn[w];
   if (!shown.empty() || family.glyphs.empty()) return &shown;
   shown.resize(family.glyphs.size());
-  const double space = SpaceAdvance(family.search);
+  const double space = Plan.blank[w];
   for (size_t i = 0; i < family.glyphs.size(); ++i) {
     const EmbeddedGlyph& e = Plan.embedded[w][i];
     if (!e.cid || e.cid > 0xFFFF) {
@@ -346,6 +354,7 @@ bool PlanPdfExtraFonts(uint32_t first, std::string* why) {
 }
 
 const std::vector<PdfObject>& PdfExtraObjects() { return Plan.objects; }
+void ReleasePdfExtraObjects() { std::vector<PdfObject>().swap(Plan.objects); }
 const std::string& PdfExtraResources() { return Plan.resources; }
 bool PdfExtraNeedsOpenType() { return Plan.opentype; }
 
@@ -382,7 +391,7 @@ void ShowPdfRun(const FontRun& r, std::string* content, PdfPen* pen) {
   bool open = false, hex = false, number = false, scaled = false, stroked = false;
   double shear = 0;  // the text matrix's
   const double unit = s.size / 1000.0;
-  const double blank = SpaceAdvance(Glyphs.Drawn[s.family].search) * unit;
+  const double blank = Plan.blank[s.family] * unit;
   // A shift in the TJ array: after a string, or a blank after a number.
   auto shift = [&](const std::string& n) {
     if (hex) content->push_back('>');

@@ -26,6 +26,8 @@ bool PlanPdfExtraFonts(uint32_t first, std::string* why);
 // The objects in their numbers' order, and the page resources' entries for
 // them (" /F4 12 0 R ...").
 const std::vector<PdfObject>& PdfExtraObjects();
+// Frees their data once written (a CJK face's subset is megabytes).
+void ReleasePdfExtraObjects();
 const std::string& PdfExtraResources();
 // Whether a font among them is an OpenType one with CFF outlines, which
 // PDF embeds from version 1.6 on.

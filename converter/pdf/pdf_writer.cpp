@@ -116,6 +116,8 @@ void PdfWriter::WriteExtraFonts() {
     else
       file_.Object(n, extra[i].dict);
   }
+  ReleasePdfExtraObjects();
+  ReturnFreeMemory();
 }
 
 void PdfWriter::BeginDocument(const char* title) {
