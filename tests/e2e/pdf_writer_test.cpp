@@ -383,17 +383,30 @@ TEST(PdfWriter, RefusesWhatItCannotDrawYet) {
   struct Refusal {
     const char* options;
     const char* says;
+    const char* fixture = "matrix/plain.txt";
   };
-  const Refusal refusals[] = {
-      {"-foS -ene", "PDF output does not support fonts other than Courier, Helvetica and Times yet"},
-      {"-foC -hl", "PDF output does not support syntax highlighting yet (-hl, -hc)"},
+  const char* const fonts = "PDF output does not support fonts other than Courier, Helvetica and Times yet";
+  std::vector<Refusal> refusals = {
+      {"-foS -ene", fonts},
       {"-foC -eh", "PDF output does not support PostScript job controls"},
   };
+  // A build without the highlighting library prints plain text under -hl.
+#ifdef ZEBO_HAVE_HIGHLIGHT
+  refusals.push_back({"-foC -hl", "PDF output does not support syntax highlighting yet (-hl, -hc)"});
+#endif
+  // The printer fonts embedded from their clones, in a build that cannot.
+  if (!kHaveFontSubsets) refusals.push_back({"-foPR", fonts});
+  // Characters beyond ISO 8859-1 from the resident copy of such a font.
+  std::string palatino, why;
+  if (kHaveFontSubsets && FindPrinterFontFile("Palatino-Roman", &palatino, &why))
+    refusals.push_back({"-foPR -enu",
+                        "PDF output does not support the characters beyond ISO 8859-1 that Palatino-Roman has yet",
+                        "unicode/typography.txt"});
   for (const Refusal& c : refusals) {
     WorkDir dir;
     const std::string file = dir.path + "/out.pdf";
     std::vector<std::string> args = Split(c.options);
-    args.insert(args.end(), {"-of-", "-of" + file, FixturePath("matrix/plain.txt")});
+    args.insert(args.end(), {"-of-", "-of" + file, FixturePath(c.fixture)});
     RunResult r = RunZebo(args, RunOptions().Cwd(dir.path));
     EXPECT_EQ(r.status, 1) << c.options;
     EXPECT_NE(r.err.find(std::string("ZEBO V8.10:") + c.says), std::string::npos) << c.options << ": " << r.err;
