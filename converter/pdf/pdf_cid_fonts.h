@@ -33,7 +33,8 @@ const std::string& PdfExtraResources();
 // PDF embeds from version 1.6 on.
 bool PdfExtraNeedsOpenType();
 // Where a line's runs stand: its baseline, and while it is known (the runs
-// before in fonts of one cell a character, `mono`) the current point's x,
+// before in fonts whose widths are known; resident copies only in a
+// monospaced font, `mono`) the current point's x,
 // both in the page's units. A glyph that the PostScript slants is slanted
 // by a shear in the text matrix, which needs the point's x; unknown, the
 // glyph stays upright.

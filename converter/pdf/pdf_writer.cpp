@@ -22,6 +22,7 @@
 #include "pdf_decorations.h"
 #include "pdf_file.h"
 #include "pdf_font_objects.h"
+#include "pdf_font_widths.h"
 #include "pdf_sheets.h"
 #include "platform.h"
 #include "unicode.h"
@@ -350,6 +351,24 @@ void PdfWriter::TextLine(int32_t y, const char* text, size_t len, bool plain) {
   Line(y, escaped_.data(), escaped_.size());
 }
 
+// The width of a run of the line's own text in the slot's font, in the
+// page's units, where it is known: a cell a character in a monospaced
+// font, Helvetica's widths for its obliques (which have the same ones).
+bool OwnRunWidth(unsigned slot, const char* bytes, size_t len, double* width) {
+  const char* font = SlotFont(slot);
+  const double size = SlotSize(slot);
+  if (StyleOfFont(font).monospaced) {
+    *width = 0.6 * size * static_cast<double>(len);
+    return true;
+  }
+  const char* upright = strcmp(font, "Helvetica-Oblique") == 0       ? "Helvetica"
+                        : strcmp(font, "Helvetica-BoldOblique") == 0 ? "Helvetica-Bold"
+                                                                     : nullptr;
+  if (!upright) return false;
+  *width = PdfTextWidth(upright, PdfTextSet(), bytes, len) * size / 1000;
+  return true;
+}
+
 // A line of runs: the document's own bytes in the line's font, the others
 // as their fonts draw them, one after the other from the line's start.
 void PdfWriter::RunLine(int32_t y, const FontRun* runs, size_t n, unsigned base) {
@@ -358,11 +377,12 @@ void PdfWriter::RunLine(int32_t y, const FontRun* runs, size_t n, unsigned base)
   t << "1 0 0 1 " << uint32_t{left_} << " " << y << " Tm\n";
   Add(buf, t.Length());
   bool other = false;
-  // The pen's x is known while the line's own text has cells of one width.
+  // The pen's x is known while the line's own text has widths known here.
   PdfPen pen;
   pen.x = left_;
   pen.y = y;
-  pen.mono = pen.known = StyleOfFont(SlotFont(base)).monospaced;
+  pen.known = true;
+  pen.mono = StyleOfFont(SlotFont(base)).monospaced;
   for (size_t k = 0; k < n; ++k) {
     const FontRun& r = runs[k];
     if (!r.own) {
@@ -370,7 +390,9 @@ void PdfWriter::RunLine(int32_t y, const FontRun* runs, size_t n, unsigned base)
       other = true;
       continue;
     }
-    pen.x += 0.6 * SlotSize(base) * static_cast<double>(r.len);
+    double width = 0;
+    pen.known = pen.known && OwnRunWidth(base, r.bytes, r.len, &width);
+    pen.x += width;
     if (other) Font(base);
     other = false;
     escaped_.resize(4 * r.len + 16);

@@ -154,6 +154,9 @@ const GlyphCase kGlyphCases[] = {
     {"-foC -mo2", "unicode/russian.txt", 0x0416},
     {"-foCO", "unicode/chinese.txt", 0x4E2D, 0.45},
     {"-foCBO -2c", "unicode/japanese.txt", 0x65C5, 0.45},
+    // After Helvetica-Oblique's own words, whose widths place the slant
+    // (upright, a sixth more pixels would differ).
+    {"-foHO", "unicode/mixed_chinese.txt", 0x4E2D, 0.16},
 };
 
 class PdfGlyphs : public ::testing::TestWithParam<GlyphCase> {};
@@ -189,7 +192,7 @@ TEST_P(PdfGlyphs, PagesOfThePostScriptAndTheTextBack) {
     long differ = DifferingPixels(want[p], got[p]);
     EXPECT_GE(differ, 0) << "page " << p + 1 << ": another size";
     EXPECT_LE(differ, static_cast<long>(c.differ * static_cast<double>(InkedPixels(want[p]))))
-        << "page " << p + 1;
+        << "page " << p + 1 << " of " << InkedPixels(want[p]) << " inked pixels";
   }
 
   RunResult text = Tool("pdftotext", {"-layout", "-enc", "UTF-8", file, "-"});
