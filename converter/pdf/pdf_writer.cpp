@@ -353,7 +353,7 @@ void PdfWriter::TextLine(int32_t y, const char* text, size_t len, bool plain) {
 
 // The width of a run of the line's own text in the slot's font, in the
 // page's units, where it is known: a cell a character in a monospaced
-// font, Helvetica's widths for its obliques (which have the same ones).
+// font, the widths of the standard fonts that have them here.
 bool OwnRunWidth(unsigned slot, const char* bytes, size_t len, double* width) {
   const char* font = SlotFont(slot);
   const double size = SlotSize(slot);
@@ -361,11 +361,9 @@ bool OwnRunWidth(unsigned slot, const char* bytes, size_t len, double* width) {
     *width = 0.6 * size * static_cast<double>(len);
     return true;
   }
-  const char* upright = strcmp(font, "Helvetica-Oblique") == 0       ? "Helvetica"
-                        : strcmp(font, "Helvetica-BoldOblique") == 0 ? "Helvetica-Bold"
-                                                                     : nullptr;
-  if (!upright) return false;
-  *width = PdfTextWidth(upright, PdfTextSet(), bytes, len) * size / 1000;
+  const char* rows = PdfWidthsFont(font);
+  if (!rows) return false;
+  *width = PdfTextWidth(rows, PdfTextSet(), bytes, len) * size / 1000;
   return true;
 }
 

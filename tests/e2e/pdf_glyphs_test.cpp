@@ -154,9 +154,10 @@ const GlyphCase kGlyphCases[] = {
     {"-foC -mo2", "unicode/russian.txt", 0x0416},
     {"-foCO", "unicode/chinese.txt", 0x4E2D, 0.45},
     {"-foCBO -2c", "unicode/japanese.txt", 0x65C5, 0.45},
-    // After Helvetica-Oblique's own words, whose widths place the slant
-    // (upright, a sixth more pixels would differ).
+    // After the own words of Helvetica-Oblique and Times-BoldItalic, whose
+    // widths place the slant (upright, a fifth more pixels would differ).
     {"-foHO", "unicode/mixed_chinese.txt", 0x4E2D, 0.16},
+    {"-foTBI", "unicode/mixed_chinese.txt", 0x4E2D, 0.23},
 };
 
 class PdfGlyphs : public ::testing::TestWithParam<GlyphCase> {};
