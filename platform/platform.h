@@ -180,3 +180,8 @@ void ShowScreen();
 [[noreturn]] void ListFonts();
 int DoMore();
 void SpinProp();
+
+// Gives the pages of freed memory back to the system where the C library
+// can (after the few large buffers of a run, so that they do not stay in
+// its resident size).
+void ReturnFreeMemory();

@@ -9,6 +9,7 @@
 #include "font_subset.h"
 #include "highlight.h"
 #include "options.h"
+#include "pdf_deflate.h"
 #include "pdf_writer.h"
 #include "platform.h"
 #include "texts.h"
@@ -157,7 +158,8 @@ void ShowVersion() {
   const char* subsets = fonts ? nullptr : FontSubsetsUnavailable();
   const char* complex = fonts ? nullptr : ComplexTextUnavailable();
   std::string lacks;
-  for (const char* what : {fonts, subsets, complex, PaperLibraryMissing(), HighlightUnavailable()})
+  for (const char* what : {fonts, subsets, complex, PaperLibraryMissing(), HighlightUnavailable(),
+                           DeflateLibraryMissing()})
     if (what) lacks += (lacks.empty() ? "" : "; ") + std::string(what);
   if (!lacks.empty()) ConsolePrintf(stdout, "%s\n", lacks.c_str());
   fflush(stdout);

@@ -29,6 +29,11 @@ struct Subsetter {
   decltype(&::hb_subset_plan_old_to_new_glyph_mapping) hb_subset_plan_old_to_new_glyph_mapping;
   decltype(&::hb_subset_plan_execute_or_fail) hb_subset_plan_execute_or_fail;
   decltype(&::hb_subset_plan_destroy) hb_subset_plan_destroy;
+  decltype(&::hb_font_create) hb_font_create;
+  decltype(&::hb_font_destroy) hb_font_destroy;
+  decltype(&::hb_font_get_glyph_from_name) hb_font_get_glyph_from_name;
+  decltype(&::hb_font_get_glyph_h_advance) hb_font_get_glyph_h_advance;
+  decltype(&::hb_subset_or_fail) hb_subset_or_fail;
 };
 
 Subsetter Hb;
@@ -60,6 +65,10 @@ bool Bind(void* const handles[2]) {
       ZEBO_BIND(kSubset, hb_subset_plan_create_or_fail),
       ZEBO_BIND(kSubset, hb_subset_plan_old_to_new_glyph_mapping),
       ZEBO_BIND(kSubset, hb_subset_plan_execute_or_fail),    ZEBO_BIND(kSubset, hb_subset_plan_destroy),
+      ZEBO_BIND(kHarfbuzz, hb_font_create),                  ZEBO_BIND(kHarfbuzz, hb_font_destroy),
+      ZEBO_BIND(kHarfbuzz, hb_font_get_glyph_from_name),
+      ZEBO_BIND(kHarfbuzz, hb_font_get_glyph_h_advance),
+      ZEBO_BIND(kSubset, hb_subset_or_fail),
   };
   static_assert(sizeof(Subsetter) == sizeof(bindings) / sizeof(bindings[0]) * sizeof(void*),
                 "a function of Subsetter is not bound");
@@ -182,15 +191,111 @@ bool SubsetFace(const std::string& file, int index, const std::vector<uint32_t>&
   bool ok = cut != nullptr;
   if (ok) {
     ReadTables(*hb, face, out);
+    // The subset's file, made of its tables, which go first: a CJK face's
+    // subset is megabytes, and no more than two copies are kept at once.
     hb_blob_t* bytes = hb->hb_face_reference_blob(cut);
+    hb->hb_face_destroy(cut);
+    hb->hb_face_destroy(face);
+    face = nullptr;
     unsigned len = 0;
     const char* data = hb->hb_blob_get_data(bytes, &len);
     out->bytes.assign(data ? data : "", data ? len : 0);
     hb->hb_blob_destroy(bytes);
-    hb->hb_face_destroy(cut);
     ok = !out->bytes.empty();
   }
-  hb->hb_face_destroy(face);
+  if (face) hb->hb_face_destroy(face);
   if (!ok) *why = "cannot cut a subset of " + file;
+  return ok;
+}
+
+namespace {
+
+// A big-endian number of the table at byte `at`, 0 beyond its end.
+int32_t TableInt16(const Subsetter& hb, hb_face_t* face, hb_tag_t tag, unsigned at) {
+  hb_blob_t* blob = hb.hb_face_reference_table(face, tag);
+  unsigned len = 0;
+  const char* p = hb.hb_blob_get_data(blob, &len);
+  const int32_t v = p && len >= at + 2 ? Int16At(p + at) : 0;
+  hb.hb_blob_destroy(blob);
+  return v;
+}
+
+// The glyph of each used code's name (0, .notdef, for a name the face
+// lacks), and its advance in thousandths of the em.
+void NamedGlyphs(const Subsetter& hb, hb_face_t* face, const std::string names[256], const bool used[256],
+                 NamedSubset* out, hb_codepoint_t gids[256]) {
+  hb_font_t* font = hb.hb_font_create(face);
+  const double unit = 1000.0 / hb.hb_face_get_upem(face);
+  const double notdef = hb.hb_font_get_glyph_h_advance(font, 0) * unit;
+  for (int c = 0; c < 256; ++c) {
+    gids[c] = 0;
+    out->widths[c] = notdef;
+    if (!used[c]) continue;
+    hb_codepoint_t gid = 0;
+    if (hb.hb_font_get_glyph_from_name(font, names[c].data(), static_cast<int>(names[c].size()), &gid)) {
+      gids[c] = gid;
+      out->widths[c] = hb.hb_font_get_glyph_h_advance(font, gid) * unit;
+    }
+    out->has[c] = gids[c] != 0;
+  }
+  hb.hb_font_destroy(font);
+}
+
+}  // namespace
+
+bool SubsetNamedGlyphs(const std::string& file, const std::string names[256], const bool used[256],
+                       NamedSubset* out, std::string* why) {
+  const Subsetter* hb = LoadSubsetter();
+  if (!hb) {
+    *why = "HarfBuzz's subsetter not loaded: " + Error;
+    return false;
+  }
+  hb_blob_t* blob = hb->hb_blob_create_from_file_or_fail(file.c_str());
+  if (!blob) {
+    *why = "cannot read " + file;
+    return false;
+  }
+  hb_face_t* face = hb->hb_face_create(blob, 0);
+  hb->hb_blob_destroy(blob);
+  hb_codepoint_t gids[256];
+  NamedGlyphs(*hb, face, names, used, out, gids);
+  FontSubset tables;
+  ReadTables(*hb, face, &tables);
+  const double unit = 1000.0 / tables.em;
+  for (int i = 0; i < 4; ++i) out->bbox[i] = static_cast<int32_t>(tables.bbox[i] * unit);
+  out->ascent = static_cast<int32_t>(TableInt16(*hb, face, HB_TAG('h', 'h', 'e', 'a'), 4) * unit);
+  out->descent = static_cast<int32_t>(TableInt16(*hb, face, HB_TAG('h', 'h', 'e', 'a'), 6) * unit);
+  out->cap_height = static_cast<int32_t>(TableInt16(*hb, face, HB_TAG('O', 'S', '/', '2'), 88) * unit);
+  // The post table's italic angle: a 16.16 number at byte 4, the degrees
+  // in its upper half.
+  out->italic_angle = TableInt16(*hb, face, HB_TAG('p', 'o', 's', 't'), 4);
+  bool ok = false;
+  hb_subset_input_t* input = tables.cff ? hb->hb_subset_input_create_or_fail() : nullptr;
+  if (input) {
+    // A few dozen glyphs are smaller with their subroutines inlined.
+    hb->hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_DESUBROUTINIZE);
+    hb_set_t* keep = hb->hb_subset_input_set(input, HB_SUBSET_SETS_GLYPH_INDEX);
+    hb->hb_set_add(keep, 0);
+    for (int c = 0; c < 256; ++c)
+      if (gids[c]) hb->hb_set_add(keep, gids[c]);
+    // Only the CFF table is embedded; the layout tables would add glyphs.
+    hb_set_t* drop = hb->hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
+    for (hb_tag_t tag : {HB_TAG('G', 'S', 'U', 'B'), HB_TAG('G', 'P', 'O', 'S'), HB_TAG('G', 'D', 'E', 'F'),
+                         HB_TAG('k', 'e', 'r', 'n')})
+      hb->hb_set_add(drop, tag);
+    hb_face_t* cut = hb->hb_subset_or_fail(face, input);
+    hb->hb_subset_input_destroy(input);
+    if (cut) {
+      hb_blob_t* cff = hb->hb_face_reference_table(cut, HB_TAG('C', 'F', 'F', ' '));
+      unsigned len = 0;
+      const char* data = hb->hb_blob_get_data(cff, &len);
+      out->cff.assign(data ? data : "", data ? len : 0);
+      hb->hb_blob_destroy(cff);
+      hb->hb_face_destroy(cut);
+      ok = !out->cff.empty();
+    }
+  }
+  hb->hb_face_destroy(face);
+  if (!ok) *why = tables.cff ? "cannot cut a subset of " + file : file + " has no CFF outlines";
   return ok;
 }

@@ -35,3 +35,19 @@ struct FontSubset {
 // face cannot be read or cut.
 bool SubsetFace(const std::string& file, int index, const std::vector<uint32_t>& cps,
                 const std::vector<uint32_t>& gids, FontSubset* out, std::string* why);
+
+// A face with glyph names (an OpenType font with CFF outlines) cut down
+// to the glyphs that the used codes' names give, for a simple font: the
+// subset's CFF table, and by the face's em as 1000, each code's width (the
+// .notdef's for a name the face lacks, and then `has` is false), the
+// bounding box, the ascent, descent and capitals' height, and the italic
+// angle in degrees.
+struct NamedSubset {
+  std::string cff;
+  double widths[256] = {};
+  bool has[256] = {};
+  int32_t bbox[4] = {0, 0, 0, 0};
+  int32_t ascent = 0, descent = 0, cap_height = 0, italic_angle = 0;
+};
+bool SubsetNamedGlyphs(const std::string& file, const std::string names[256], const bool used[256],
+                       NamedSubset* out, std::string* why);

@@ -10,3 +10,9 @@ bool SubsetFace(const std::string&, int, const std::vector<uint32_t>&, const std
   *why = FontSubsetsVersion();
   return false;
 }
+
+bool SubsetNamedGlyphs(const std::string&, const std::string[256], const bool[256], NamedSubset*,
+                       std::string* why) {
+  *why = FontSubsetsVersion();
+  return false;
+}

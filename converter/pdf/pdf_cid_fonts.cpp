@@ -79,6 +79,7 @@ struct TextState {
   std::string space;
   bool scaled;   // Tz other than 100
   bool stroked;  // drawn heavier: filled and stroked (2 Tr)
+  double shear;  // x added per y in the text matrix: slanted as the PostScript slants it
 };
 
 // A drawn glyph as the content shows it: the state it needs (-1: none, a
@@ -102,6 +103,7 @@ struct ShownGlyph {
   // whether they are written right to left.
   std::string text;
   bool rtl = false;
+  double advance = 0;  // in thousandths of the size
 };
 
 // What a slot beyond the fourth shows: a resident copy, or drawn font k of
@@ -142,6 +144,7 @@ struct Planned {
   // embedded, and as the content shows them at a size.
   std::vector<std::vector<EmbeddedGlyph>> embedded;
   std::map<std::pair<uint8_t, uint32_t>, std::vector<ShownGlyph>> shown;
+  double blank[kFamilies] = {};  // by family, the blank's width in its search (SpaceAdvance)
   uint8_t code_index[256] = {};  // ExtraCodes inverted: a code's place among them
   std::string span;  // room for a run's text
 };
@@ -273,9 +276,12 @@ int StateOf(unsigned font, uint32_t size, const GlyphPlace& p, double space) {
   const double stroke = p.stroke >= 0.5 ? p.stroke * size / 1000 : 0;
   std::string set = "/C" + std::to_string(font) + " " + Num(size * p.sy) + " Tf " + Num(hz) + " Tz " +
                     (stroke > 0 ? "2 Tr " + Num(stroke) + " w\n" : "0 Tr\n");
+  // The outline's shear, x added per unit of its height, as the text
+  // matrix's, rounded as the content writes it.
+  const double shear = std::stod(Num(p.shear / p.sy));
   for (size_t i = 0; i < Plan.states.size(); ++i)
-    if (Plan.states[i].set == set) return static_cast<int>(i);
-  Plan.states.push_back({set, Num(-space / p.sx), std::fabs(hz - 100) >= 0.0005, stroke > 0});
+    if (Plan.states[i].set == set && Plan.states[i].shear == shear) return static_cast<int>(i);
+  Plan.states.push_back({set, Num(-space / p.sx), std::fabs(hz - 100) >= 0.0005, stroke > 0, shear});
   return static_cast<int>(Plan.states.size() - 1);
 }
 
@@ -322,11 +328,18 @@ bool EmbedFamily(uint8_t w, uint32_t first, std::string* why) {
       faces[d.face].insert({part.place.gid, {width, cp}});
     }
   }
+  // Placed, the glyphs need no more of the search: it is closed before
+  // the subsetter reads the same files, so that a CJK face's pages are not
+  // mapped twice.
+  Plan.blank[w] = SpaceAdvance(family.search);
+  std::map<int16_t, SystemFace> used;
+  for (const auto& f : faces) used[f.first] = FaceOf(family.search, f.first);
+  CloseFontSearch(family.search);
+  family.search = nullptr;
   std::map<int16_t, unsigned> fonts;
   std::map<int16_t, std::map<uint32_t, uint32_t>> cids;
   for (const auto& f : faces) {
-    if (!AddFace(FaceOf(family.search, f.first), f.second, first, Plan.faces, &cids[f.first], why))
-      return false;
+    if (!AddFace(used[f.first], f.second, first, Plan.faces, &cids[f.first], why)) return false;
     fonts[f.first] = Plan.faces++;
   }
   for (size_t i = 0; i < family.glyphs.size(); ++i) {
@@ -397,7 +410,7 @@ const std::vector<ShownGlyph>* ShownAtSize(uint8_t w, uint32_t size) {
   const DrawnFamily& family = Glyphs.Drawn[w];
   if (!shown.empty() || family.glyphs.empty()) return &shown;
   shown.resize(family.glyphs.size());
-  const double space = SpaceAdvance(family.search);
+  const double space = Plan.blank[w];
   for (size_t i = 0; i < family.glyphs.size(); ++i) {
     const EmbeddedGlyph& e = Plan.embedded[w][i];
     const DrawnGlyph& d = family.glyphs[i];
@@ -408,6 +421,7 @@ const std::vector<ShownGlyph>* ShownAtSize(uint8_t w, uint32_t size) {
     if (d.shape >= 0) {
       std::string& drawn = shown[i].drawn;
       drawn = ClusterDrawing(e, size, space, &shown[i].state, &shown[i].last);
+      shown[i].advance = e.advance;
       if (shown[i].state < 0) shown[i].shift = Num(-e.advance), drawn.clear();
       if (drawn.size() > 5 && drawn[0] == '[' && drawn.find(']') == drawn.size() - 4)
         shown[i].elements = drawn.substr(1, drawn.size() - 5);
@@ -416,8 +430,10 @@ const std::vector<ShownGlyph>* ShownAtSize(uint8_t w, uint32_t size) {
     if (!e.cid || e.cid > 0xFFFF) {
       // Covered but unreadable: a blank of its width keeps the columns.
       shown[i].shift = Num(-600.0 * family.glyphs[i].columns);
+      shown[i].advance = 600.0 * family.glyphs[i].columns;
       continue;
     }
+    shown[i].advance = e.place.advance;
     shown[i].state = StateOf(e.font, size, e.place, space);
     char hex[8];
     snprintf(hex, sizeof hex, "%04X", e.cid);
@@ -485,12 +501,21 @@ bool PlanPdfExtraFonts(uint32_t first, std::string* why) {
 }
 
 const std::vector<PdfObject>& PdfExtraObjects() { return Plan.objects; }
+void ReleasePdfExtraObjects() { std::vector<PdfObject>().swap(Plan.objects); }
 const std::string& PdfExtraResources() { return Plan.resources; }
 bool PdfExtraNeedsOpenType() { return Plan.opentype; }
 
-void ShowPdfRun(const FontRun& r, std::string* content) {
+// The text matrix at the pen, sheared by `shear`.
+void PenMatrix(const PdfPen& pen, double shear, std::string* content) {
+  content->append("1 0 " + Num(shear) + " 1 " + Num(pen.x) + " " + std::to_string(pen.y) + " Tm\n");
+}
+
+void ShowPdfRun(const FontRun& r, std::string* content, PdfPen* pen) {
   const SlotFont& s = r.slot < Plan.slots.size() ? Plan.slots[r.slot] : SlotFont();
   if (s.kind == SlotFont::kResident) {
+    // The standard fonts' own glyphs: known widths in Courier's cells only.
+    pen->known = pen->known && pen->mono;
+    pen->x += 0.6 * s.size * static_cast<double>(r.len);
     content->append(s.head);
     for (size_t i = 0; i < r.len; ++i) {
       unsigned char c = static_cast<unsigned char>(r.bytes[i]);
@@ -517,6 +542,9 @@ void ShowPdfRun(const FontRun& r, std::string* content) {
   int state = -1;
   size_t blanks = 0;  // before the run's first glyph, none in practice
   bool open = false, hex = false, number = false, scaled = false, stroked = false;
+  double shear = 0;  // the text matrix's
+  const double unit = s.size / 1000.0;
+  const double blank = Plan.blank[s.family] * unit;
   // A shift in the TJ array: after a string, or a blank after a number.
   auto shift = [&](const std::string& n) {
     if (!open) content->push_back('['), open = true;
@@ -529,10 +557,12 @@ void ShowPdfRun(const FontRun& r, std::string* content) {
   for (size_t i = 0; i < r.len; ++i) {
     const unsigned char code = static_cast<unsigned char>(r.bytes[i]);
     if (code == ' ') {
-      if (state < 0)
+      if (state < 0) {
         ++blanks;
-      else
+      } else {
         shift(Plan.states[static_cast<size_t>(state)].space);
+        pen->x += blank;
+      }
       continue;
     }
     if (code == 8) continue;  // man page strikes are not drawn in PDF
@@ -547,10 +577,12 @@ void ShowPdfRun(const FontRun& r, std::string* content) {
       if (glyph.state != state) content->append(Plan.states[static_cast<size_t>(glyph.state)].set);
       state = glyph.state;
       if (blanks) {
+        pen->x += blank * static_cast<double>(blanks);
         for (; blanks; --blanks) shift(Plan.states[static_cast<size_t>(state)].space);
         content->append("]TJ\n");
         open = number = false;
       }
+      pen->x += glyph.advance * unit;
       content->append(glyph.drawn);
       scaled = stroked = true;
       state = glyph.last;
@@ -560,6 +592,11 @@ void ShowPdfRun(const FontRun& r, std::string* content) {
       if (hex) content->push_back('>');
       if (open) content->append("]TJ\n");
       const TextState& t = Plan.states[static_cast<size_t>(glyph.state)];
+      if (pen->known && t.shear != shear) {
+        shear = t.shear;
+        PenMatrix(*pen, shear, content);
+      }
+      pen->x += blank * static_cast<double>(blanks);
       content->append(t.set);
       scaled = scaled || t.scaled;
       stroked = stroked || t.stroked;
@@ -572,6 +609,7 @@ void ShowPdfRun(const FontRun& r, std::string* content) {
       content->push_back('[');
       open = true;
     }
+    pen->x += glyph.advance * unit;
     if (!glyph.shift.empty()) shift(glyph.shift);
     if (glyph.state < 0) continue;
     if (!glyph.elements.empty()) {
@@ -590,6 +628,8 @@ void ShowPdfRun(const FontRun& r, std::string* content) {
   }
   if (hex) content->push_back('>');
   if (open) content->append("]TJ\n");
+  pen->x += blank * static_cast<double>(blanks);
+  if (shear != 0) PenMatrix(*pen, 0, content);
   if (scaled) content->append("100 Tz\n");
   if (stroked) content->append("0 Tr\n");
   if (span) content->append("EMC\n");

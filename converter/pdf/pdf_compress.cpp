@@ -3,9 +3,9 @@
 // job's buffers serve the next page.
 #include "pdf_compress.h"
 
-#include <zlib.h>
-
 #include <algorithm>
+
+#include "pdf_deflate.h"
 
 unsigned PdfCompressor::DefaultThreads() { return std::min(std::thread::hardware_concurrency(), 8u); }
 
@@ -23,16 +23,7 @@ PdfCompressor::~PdfCompressor() {
   for (std::thread& t : workers_) t.join();
 }
 
-// zlib's fastest level: on 21 MB of text it writes the PDF in two thirds
-// of the time of its default level, for a file 6 % larger.
-void PdfCompressor::Compress(Job& job) {
-  uLongf size = compressBound(static_cast<uLong>(job.data.size()));
-  job.packed.resize(size);
-  if (compress2(job.packed.data(), &size, reinterpret_cast<const Bytef*>(job.data.data()),
-                static_cast<uLong>(job.data.size()), Z_BEST_SPEED) != Z_OK)
-    size = 0;
-  job.packed.resize(size);
-}
+void PdfCompressor::Compress(Job& job) { PdfDeflate(job.data.data(), job.data.size(), &job.packed); }
 
 void PdfCompressor::Work() {
   std::unique_lock<std::mutex> lock(mutex_);

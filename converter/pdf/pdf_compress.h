@@ -18,7 +18,7 @@
 class PdfCompressor {
  public:
   // What a finished stream is handed to: its object number, the extra
-  // entries of its dictionary, the compressed bytes (empty: zlib failed).
+  // entries of its dictionary, the compressed bytes (empty: compression failed).
   using Writer = std::function<void(uint32_t, const std::string&, const std::vector<unsigned char>&)>;
   static constexpr size_t kInFlight = 16;
 

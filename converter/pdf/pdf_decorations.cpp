@@ -94,6 +94,14 @@ double PdfTextWidth(const char* font, int set, const char* text, size_t len) {
   return 600.0 * static_cast<double>(len);
 }
 
+const char* PdfWidthsFont(const char* font) {
+  if (strcmp(font, "Helvetica-Oblique") == 0) return "Helvetica";
+  if (strcmp(font, "Helvetica-BoldOblique") == 0) return "Helvetica-Bold";
+  for (const PdfFontWidths& w : PdfWidths)
+    if (strcmp(w.font, font) == 0) return w.font;
+  return nullptr;
+}
+
 bool PdfTagLetters() {
   const std::string& text = Lay.TMString;
   return Lay.bUtf8Texts &&

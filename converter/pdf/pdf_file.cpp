@@ -2,11 +2,11 @@
 // as the bytes go out, so nothing is held back but the page being made.
 #include "pdf_file.h"
 
-#include <zlib.h>
 
 #include <cstdarg>
 #include <cstdio>
 
+#include "pdf_deflate.h"
 #include "platform.h"
 #include "zebo.h"
 
@@ -46,7 +46,7 @@ void PdfFile::Reset(uint32_t first_free) {
 }
 
 void PdfFile::WritePacked(uint32_t n, const std::string& dict, const unsigned char* data, size_t size) {
-  if (size == 0) {  // zlib has no room to work in
+  if (size == 0) {  // the compressor has no room to work in
     Say("%sNot enough free memory available!\n", Out.VerString);
     MyExit(1, 0);
   }
@@ -57,12 +57,10 @@ void PdfFile::WritePacked(uint32_t n, const std::string& dict, const unsigned ch
 }
 
 void PdfFile::Stream(uint32_t n, const char* data, size_t len, const char* dict) {
-  uLongf size = compressBound(static_cast<uLong>(len));
-  packed_.resize(size);
-  if (compress2(packed_.data(), &size, reinterpret_cast<const Bytef*>(data), static_cast<uLong>(len),
-                Z_BEST_SPEED) != Z_OK)
-    size = 0;
-  WritePacked(n, dict, packed_.data(), size);
+  PdfDeflate(data, len, &packed_);
+  WritePacked(n, dict, packed_.data(), packed_.size());
+  // A font file's room is not kept for the small streams after it.
+  if (packed_.capacity() > kKeptRoom) std::vector<unsigned char>().swap(packed_);
 }
 
 void PdfFile::PageStream(uint32_t n, std::string& data, const char* dict) { pages_->Submit(n, data, dict); }

@@ -1,6 +1,6 @@
 // The PDF file as it is written: objects in order through the output
 // writer, each one's offset kept for the cross-reference table, streams
-// compressed with zlib.
+// compressed (pdf_deflate).
 #pragma once
 
 #include <cstddef>
@@ -47,6 +47,7 @@ class PdfFile {
   uint64_t pos_ = 0;
   uint32_t next_ = 1;
   std::vector<unsigned char> packed_;
+  static constexpr size_t kKeptRoom = 1 << 16;
   std::unique_ptr<PdfCompressor> pages_;
   void WritePacked(uint32_t n, const std::string& dict, const unsigned char* data, size_t size);
 };

@@ -15,13 +15,24 @@
 
 #include "pdf_fonts.h"
 #include "pdf_pc_font.h"
+#include "pdf_printer_fonts.h"
+#include "platform.h"
 #include "zebo.h"
 
 bool PdfFontObjects::European() const { return !Cfg.bISO8859 || Cfg.bIBMPCFont; }
 
-bool PdfFontObjects::Drawn(const char* name) { return std::string(name) == "IBMPCFont"; }
+bool PdfFontObjects::Drawn(const char* name) {
+  return std::string(name) == "IBMPCFont" || PdfEmbedsFont(name);
+}
 
 uint32_t PdfFontObjects::Slot(const char* name, uint32_t size, int32_t pitch, bool encoded) {
+  if (PdfEmbedsFont(name)) {
+    // Numbered now, written at the end with the glyphs shown.
+    uint32_t& n = embedded_[name];
+    if (!n) n = file_.NewObject();
+    ToUnicode(text_unicode_, European() ? EuropeanUnicode : IsoUnicode);
+    return n;
+  }
   if (Drawn(name)) return PcFont(PcCellTop(pitch, size));
   return Standard(name, encoded);
 }
@@ -85,6 +96,12 @@ uint32_t PdfFontObjects::PcFont(double top, const char* letters) {
 
 void PdfFontObjects::WriteDeferred(const bool used[256]) {
   for (const auto& [key, n] : pc_fonts_) WritePcFont(key.first, key.second, n, used);
+  std::string why;
+  for (const auto& [name, n] : embedded_)
+    if (!WritePdfEmbeddedFont(file_, n, name.c_str(), European(), text_unicode_, used, &why)) {
+      Say("%sPDF output cannot embed %s: %s\n", Out.VerString, name.c_str(), why.c_str());
+      MyExit(1, 0);
+    }
 }
 
 // A copy with letters of another Courier shows them in its resource /L.

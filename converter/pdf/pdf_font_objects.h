@@ -25,9 +25,11 @@ class PdfFontObjects {
   // A standard font by name, in the document's set or its own encoding.
   uint32_t Standard(const char* name, bool encoded);
   // Whether a slot's font has glyphs of its own, which are written at the
-  // end with those of the codes used (the PC font).
+  // end with those of the codes used (the PC font, the embedded printer
+  // fonts).
   static bool Drawn(const char* name);
-  // The PC fonts, with the glyphs of the codes marked used.
+  // The PC fonts and the embedded printer fonts, with the glyphs of the
+  // codes marked used.
   void WriteDeferred(const bool used[256]);
 
  private:
@@ -44,5 +46,6 @@ class PdfFontObjects {
   std::map<std::string, uint32_t> text_fonts_;  // by name and set
   std::map<std::pair<double, std::string>, uint32_t> pc_fonts_;  // by cell and letters
   std::map<std::string, uint32_t> letter_fonts_;  // the letters' fonts by name
+  std::map<std::string, uint32_t> embedded_;  // printer fonts embedded, by name
   std::map<std::string, uint32_t> glyphs_;  // glyph streams by content
 };

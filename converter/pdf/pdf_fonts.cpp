@@ -91,10 +91,17 @@ const uint16_t kAccents[16] = {0x0131, 0x0060, 0x00B4, 0x02C6, 0x02DC, 0x00AF, 0
 // Codes without a glyph show the font's .notdef, which in the printer's
 // fonts is as wide as the space and draws nothing: PDF readers give such
 // codes no width, so they are the space here.
-std::string PdfEncoding(bool european) {
-  std::string names[256];
+void PdfEncodingNames(bool european, bool full, std::string names[256]) {
   if (european) {
     for (int code = 0; code < 256; ++code) names[code] = code < 32 || code >= 127 ? "space" : "";
+    if (full) {
+      // The standard encoding's ASCII: the vector's, with its hyphen.
+      VectorNames(names);
+      for (int code = 0; code < 256; ++code)
+        if (code < 32 || code >= 127) names[code] = "space";
+      names[39] = "quoteright";
+      names[96] = "quoteleft";
+    }
     for (size_t i = 0; i < kStandardHighCount; ++i)
       if (kStandardHigh[i]) names[161 + i] = kStandardHigh[i];
     int codes[128];
@@ -104,10 +111,13 @@ std::string PdfEncoding(bool european) {
       if (codes[i] >= 0 && codes[i] < 256) names[codes[i]] = pairs[i];
   } else {
     VectorNames(names);
-    for (std::string& name : names)
-      if (name == ".notdef") name = "space";
+    for (int code = 0; code < 256; ++code)
+      if (names[code] == ".notdef") names[code] = "space";
   }
-  // Runs of codes from the first of each: only the codes changed.
+}
+
+std::string PdfDifferences(const std::string names[256]) {
+  // Runs of codes from the first of each: only the codes named.
   std::string out = "<< /Type /Encoding /Differences [";
   int line = 0;
   for (int code = 0; code < 256; ++code) {
@@ -121,6 +131,12 @@ std::string PdfEncoding(bool european) {
   }
   out += "\n] >>";
   return out;
+}
+
+std::string PdfEncoding(bool european) {
+  std::string names[256];
+  PdfEncodingNames(european, false, names);
+  return PdfDifferences(names);
 }
 
 void IsoUnicode(uint16_t map[256]) {

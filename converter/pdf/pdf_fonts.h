@@ -10,6 +10,11 @@
 // names of the PostScript re-encoding vector; the European table lists
 // the codes it changes in the font's own (standard) encoding.
 std::string PdfEncoding(bool european);
+// The names it gives each code (empty: the font's own encoding's), and
+// with `full` every code named, the European table's others as the
+// standard encoding names them; the Encoding dictionary of such names.
+void PdfEncodingNames(bool european, bool full, std::string names[256]);
+std::string PdfDifferences(const std::string names[256]);
 
 // What each code of the sets shows, in Unicode (0: nothing).
 void IsoUnicode(uint16_t map[256]);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "pdf_cid_fonts.h"
+#include "pdf_printer_fonts.h"
 #include "pdf_writer.h"
 #include "platform.h"
 #include "unicode.h"
@@ -13,7 +14,10 @@
 
 namespace {
 
-// The fonts PDF readers must have, in the Latin text fonts' encoding.
+// The fonts PDF readers must have, in the Latin text fonts' encoding. Symbol
+// and ZapfDingbats, which readers have too, are embedded all the same: the
+// text's names are mostly not theirs, and a reader gives those codes no
+// width, where the printer shows the .notdef glyph's.
 bool StandardTextFont(const char* name) {
   static const char* const kFonts[] = {
       "Courier",   "Courier-Bold",      "Courier-Oblique", "Courier-BoldOblique",
@@ -24,10 +28,17 @@ bool StandardTextFont(const char* name) {
   return false;
 }
 
+bool SymbolFont(const char* name) { return strcmp(name, "Symbol") == 0 || strcmp(name, "ZapfDingbats") == 0; }
+
 // What the run asks for that PDF output cannot do yet, or null.
 const char* Unsupported() {
+  // The other printer fonts are embedded where the system has their
+  // clones. Those whose own encoding the European table changes are the
+  // Latin ones: a symbol font's is not known here.
   for (int i = 0; i < 2; ++i)
-    if (!StandardTextFont(Cfg.Font[i]) && strcmp(Cfg.Font[i], "IBMPCFont") != 0)
+    if (!StandardTextFont(Cfg.Font[i]) && strcmp(Cfg.Font[i], "IBMPCFont") != 0 &&
+        (!PdfEmbedsFont(Cfg.Font[i]) || PdfEmbeddedFontMissing(Cfg.Font[i]) ||
+         (!Cfg.bISO8859 && SymbolFont(Cfg.Font[i]))))
       return "fonts other than Courier, Helvetica and Times yet: choose one of them with -fo";
   if (Cfg.bManualFeed || Cfg.bManualFeedPage1 || Cfg.bTray)
     return "printer controls (-mf, -ty)";
@@ -50,7 +61,17 @@ bool ReverseCollects() { return Cfg.bPrintInv && Out.Pages != PdfPages(); }
 
 void RefusePdfGlyphs() {
   std::string why;
-  if (Glyphs.Slots <= 4 || PlanPdfExtraFonts(PdfExtraFontsFirst(), &why)) return;
+  if (Glyphs.Slots <= 4) return;
+  // The copies of the resident fonts for the characters beyond the set
+  // are named, not embedded.
+  for (int role = 0; role < kRoles; ++role)
+    if (Glyphs.ResidentSlot[role] && PdfEmbedsFont(Cfg.Font[role == kBodyRole ? 1 : 0])) {
+      Say("%sPDF output does not support the characters beyond ISO 8859-1 that %s has yet "
+          "(-enb reads the text byte by byte)\n",
+          Out.VerString, Cfg.Font[role == kBodyRole ? 1 : 0]);
+      MyExit(1, 0);
+    }
+  if (PlanPdfExtraFonts(PdfExtraFontsFirst(), &why)) return;
   Say("%sPDF output cannot embed the fonts for the characters beyond ISO 8859-1: %s "
       "(-enb reads the text byte by byte)\n",
       Out.VerString, why.c_str());

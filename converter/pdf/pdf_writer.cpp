@@ -25,9 +25,10 @@
 #include "pdf_decorations.h"
 #include "pdf_file.h"
 #include "pdf_font_objects.h"
+#include "pdf_font_widths.h"
 #include "pdf_sheets.h"
-#include "unicode.h"
 #include "platform.h"
+#include "unicode.h"
 #include "zebo.h"
 
 namespace {
@@ -135,6 +136,8 @@ void PdfWriter::WriteExtraFonts() {
     else
       file_.Object(n, extra[i].dict);
   }
+  ReleasePdfExtraObjects();
+  ReturnFreeMemory();
 }
 
 void PdfWriter::BeginDocument(const char* title) {
@@ -389,6 +392,22 @@ void PdfWriter::TextLine(int32_t y, const char* text, size_t len, bool plain) {
   Line(y, escaped_.data(), escaped_.size());
 }
 
+// The width of a run of the line's own text in the slot's font, in the
+// page's units, where it is known: a cell a character in a monospaced
+// font, the widths of the standard fonts that have them here.
+bool OwnRunWidth(unsigned slot, const char* bytes, size_t len, double* width) {
+  const char* font = SlotFont(slot);
+  const double size = SlotSize(slot);
+  if (StyleOfFont(font).monospaced) {
+    *width = 0.6 * size * static_cast<double>(len);
+    return true;
+  }
+  const char* rows = PdfWidthsFont(font);
+  if (!rows) return false;
+  *width = PdfTextWidth(rows, PdfTextSet(), bytes, len) * size / 1000;
+  return true;
+}
+
 // A line of runs: the document's own bytes in the line's font (or, when
 // highlighted, its companions), the others as their fonts draw them, one
 // after the other from the line's start, each in its colour.
@@ -399,14 +418,23 @@ void PdfWriter::RunLine(int32_t y, const FontRun* runs, size_t n, unsigned base)
   Add(buf, t.Length());
   bool other = false;
   unsigned current = base;
+  // The pen's x is known while the line's own text has widths known here.
+  PdfPen pen;
+  pen.x = left_;
+  pen.y = y;
+  pen.known = true;
+  pen.mono = StyleOfFont(SlotFont(base)).monospaced;
   for (size_t k = 0; k < n; ++k) {
     const FontRun& r = runs[k];
     if (r.colour != colour_) Colour(r.colour);
     if (!r.own) {
-      ShowPdfRun(r, &content_);
+      ShowPdfRun(r, &content_, &pen);
       other = true;
       continue;
     }
+    double width = 0;
+    pen.known = pen.known && OwnRunWidth(r.slot, r.bytes, r.len, &width);
+    pen.x += width;
     if (other || r.slot != current) Font(r.slot);
     other = false;
     current = r.slot;

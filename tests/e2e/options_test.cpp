@@ -317,6 +317,9 @@ TEST(OptionRun, LongHelpAndVersionAnswerBeforeAnyArgumentFile) {
 #ifndef ZEBO_HAVE_HIGHLIGHT
   lacks += std::string(lacks.empty() ? "" : "; ") + "no syntax highlighting (built without KF5SyntaxHighlighting)";
 #endif
+#ifndef ZEBO_HAVE_LIBDEFLATE
+  lacks += std::string(lacks.empty() ? "" : "; ") + "PDF streams compressed by zlib (built without libdeflate)";
+#endif
   EXPECT_EQ(v.out, lacks.empty() ? "zebo 8.10\n" : "zebo 8.10\n" + lacks + "\n");
   EXPECT_EQ(v.err, "");
   // After the options they are input names; -he still reads the files first.

@@ -94,7 +94,9 @@ void PrintTo(const GlyphCase& c, std::ostream* os) { *os << c.options << " " << 
 // pixels as the text inks differ there (where the glyphs stand is checked
 // by PdfColumns). Elsewhere Type 3 glyphs and the font rasteriser shade a
 // few edges apart: up to a sixth; a banner drawn at the text's size in
-// place of its own 10 points makes nearly half differ.
+// place of its own 10 points makes nearly half differ. In an oblique
+// font the CJK face is slanted as the PostScript slants it (upright, two
+// thirds or a half of the inked pixels would differ).
 const GlyphCase kGlyphCases[] = {
     {"-foC", "unicode/chinese.txt", 0x4E2D, 0.6},
     {"-foC", "unicode/japanese.txt", 0x65C5, 0.6},
@@ -123,6 +125,12 @@ const GlyphCase kGlyphCases[] = {
     {"-foC -ln", "complex/table.txt", 0x0639, 0.2, false},
     // Points and stacked marks that shaping raises or lowers.
     {"-foC", "complex/points.txt", 0x05B0, 0.2, false},
+    {"-foCO", "unicode/chinese.txt", 0x4E2D, 0.45},
+    {"-foCBO -2c", "unicode/japanese.txt", 0x65C5, 0.45},
+    // After the own words of Helvetica-Oblique and Times-BoldItalic, whose
+    // widths place the slant (upright, a fifth more pixels would differ).
+    {"-foHO", "unicode/mixed_chinese.txt", 0x4E2D, 0.16},
+    {"-foTBI", "unicode/mixed_chinese.txt", 0x4E2D, 0.23},
 };
 
 class PdfGlyphs : public ::testing::TestWithParam<GlyphCase> {};
@@ -158,7 +166,7 @@ TEST_P(PdfGlyphs, PagesOfThePostScriptAndTheTextBack) {
     long differ = DifferingPixels(want[p], got[p]);
     EXPECT_GE(differ, 0) << "page " << p + 1 << ": another size";
     EXPECT_LE(differ, static_cast<long>(c.differ * static_cast<double>(InkedPixels(want[p]))))
-        << "page " << p + 1;
+        << "page " << p + 1 << " of " << InkedPixels(want[p]) << " inked pixels";
   }
 
   if (!c.lines) return;

@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "ghostscript.h"
+#include "font_subset.h"
 #include "pdf_checks.h"
+#include "printer_font_files.h"
 #include "run.h"
+#include "texts.h"
 
 namespace {
 
@@ -22,6 +25,22 @@ std::vector<std::string> Split(const std::string& words) {
   std::istringstream in(words);
   for (std::string w; in >> w;) out.push_back(w);
   return out;
+}
+
+// Ends the test as skipped when the printer font that -fo names in the
+// options is one PDF embeds and this build or system cannot.
+void RequireEmbedded(const std::string& options) {
+  for (const std::string& o : Split(options)) {
+    if (o.rfind("-fo", 0) != 0) continue;
+    std::string code = o.substr(3);
+    while (!code.empty() && isdigit(static_cast<unsigned char>(code.back()))) code.pop_back();
+    for (const FontEntry& f : FontList) {
+      std::string file, why;
+      if (code != f.FontIndex || !PrinterFontClone(f.FontName)) continue;
+      if (!kHaveFontSubsets) GTEST_SKIP() << FontSubsetsVersion();
+      if (!FindPrinterFontFile(f.FontName, &file, &why)) GTEST_SKIP() << why;
+    }
+  }
 }
 
 // zebo's document of the fixtures (one or more, blank-separated) with the
@@ -148,6 +167,18 @@ const PdfCase kCases[] = {
     {"-foC -shs80l2 -bx", "pdfout/latin1.txt", kA4},
     {"-foC -2c -sh -bx", "matrix/plain.txt", kA4},
     {"-foH -ro -sh -bx -ln", "pdfout/latin1.txt", kA4},
+    // The printer fonts embedded from their clones, in both 8-bit sets,
+    // with their bold faces in the banner.
+    {"-foPR", "pdfout/latin1.txt", kA4},
+    {"-foAGB -ln", "pdfout/latin1.txt", kA4},
+    {"-foBLI -2c", "matrix/plain.txt", kA4},
+    {"-foBD -mo2 -apo", "decorations/mail.txt", kA4},
+    {"-foHNB -up2", "pdfout/latin1.txt", kA4},
+    {"-foNCSBI14", "pdfout/latin1.txt", kA4},
+    {"-foNCSR -ene", "pdftext/cp437.txt", kA4},
+    {"-foZCMI16", "pdfout/latin1.txt", kA4},
+    {"-foS", "pdfout/latin1.txt", kA4},
+    {"-foZD", "matrix/plain.txt", kA4},
 };
 
 class PdfPages : public ::testing::TestWithParam<PdfCase> {};
@@ -156,6 +187,8 @@ TEST_P(PdfPages, ValidFileWithThePagesOfThePostScript) {
   RequirePdfTools();
   if (testing::Test::IsSkipped()) return;
   const PdfCase& c = GetParam();
+  RequireEmbedded(c.options);
+  if (testing::Test::IsSkipped()) return;
   SCOPED_TRACE(c.options);
   RunResult ps = Convert(c.options, c.fixture, false), pdf = Convert(c.options, c.fixture, true);
   ASSERT_EQ(ps.status, 0) << ps.err;
@@ -220,7 +253,9 @@ TEST(PdfWriter, TextComesBackThroughPdftotext) {
   RequirePdfTools();
   if (testing::Test::IsSkipped()) return;
   const std::string input = ReadFileBytes(FixturePath("pdfout/latin1.txt"));
-  for (const char* options : {"-foC", "-foTR -szlt"}) {
+  for (const char* options : {"-foC", "-foTR -szlt", "-foPR", "-foAGDO", "-foZCMI", "-foS"}) {
+    RequireEmbedded(options);
+    if (testing::Test::IsSkipped()) return;
     RunResult pdf = Convert(options, "pdfout/latin1.txt", true);
     ASSERT_EQ(pdf.status, 0) << pdf.err;
     WorkDir dir;
@@ -332,16 +367,26 @@ TEST(PdfWriter, RefusesWhatItCannotDrawYet) {
   struct Refusal {
     const char* options;
     const char* says;
+    const char* fixture = "matrix/plain.txt";
   };
-  const Refusal refusals[] = {
-      {"-foAGB", "PDF output does not support fonts other than Courier, Helvetica and Times yet"},
+  const char* const fonts = "PDF output does not support fonts other than Courier, Helvetica and Times yet";
+  std::vector<Refusal> refusals = {
+      {"-foS -ene", fonts},
       {"-foC -eh", "PDF output does not support PostScript job controls"},
   };
+  // The printer fonts embedded from their clones, in a build that cannot.
+  if (!kHaveFontSubsets) refusals.push_back({"-foPR", fonts});
+  // Characters beyond ISO 8859-1 from the resident copy of such a font.
+  std::string palatino, why;
+  if (kHaveFontSubsets && FindPrinterFontFile("Palatino-Roman", &palatino, &why))
+    refusals.push_back({"-foPR -enu",
+                        "PDF output does not support the characters beyond ISO 8859-1 that Palatino-Roman has yet",
+                        "unicode/typography.txt"});
   for (const Refusal& c : refusals) {
     WorkDir dir;
     const std::string file = dir.path + "/out.pdf";
     std::vector<std::string> args = Split(c.options);
-    args.insert(args.end(), {"-of-", "-of" + file, FixturePath("matrix/plain.txt")});
+    args.insert(args.end(), {"-of-", "-of" + file, FixturePath(c.fixture)});
     RunResult r = RunZebo(args, RunOptions().Cwd(dir.path));
     EXPECT_EQ(r.status, 1) << c.options;
     EXPECT_NE(r.err.find(std::string("ZEBO V8.10:") + c.says), std::string::npos) << c.options << ": " << r.err;
