@@ -181,6 +181,20 @@ void ShowScreen();
 int DoMore();
 void SpinProp();
 
+// A function of an optional library, bound by name: the library's index
+// among those loaded, the symbol, and the pointer it is stored in (as
+// POSIX shows for function pointers).
+struct LibraryBinding {
+  size_t library;
+  const char* name;
+  void** slot;
+};
+// Opens each library by its soname and binds every function; false, with
+// the loader's message in *error and every library closed again, when one
+// cannot be opened or bound.
+bool LoadLibraries(const char* const* sonames, void** handles, size_t libraries,
+                   const LibraryBinding* bindings, size_t n, std::string* error);
+
 // Gives the pages of freed memory back to the system where the C library
 // can (after the few large buffers of a run, so that they do not stay in
 // its resident size).

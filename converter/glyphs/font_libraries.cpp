@@ -3,10 +3,9 @@
 // system fonts call.
 #include "font_libraries.h"
 
-#include <dlfcn.h>
-
-#include <cstdio>
 #include <string>
+
+#include "platform.h"
 
 namespace {
 
@@ -18,17 +17,11 @@ std::string Error;  // the loader's message, whole: it names a path
 enum { kFreetype, kFontconfig };
 const char* const kSonames[] = {"libfreetype.so.6", "libfontconfig.so.1"};
 
-struct Binding {
-  int library;
-  const char* name;
-  void** slot;  // dlsym's result is stored as POSIX shows for function pointers
-};
-
 // The member and the symbol share one name.
 #define ZEBO_BIND(library, fn) {library, #fn, reinterpret_cast<void**>(&Libraries.fn)}
 
-bool Bind(void* const handles[2]) {
-  const Binding bindings[] = {
+bool Load() {
+  const LibraryBinding bindings[] = {
       ZEBO_BIND(kFontconfig, FcInitLoadConfigAndFonts), ZEBO_BIND(kFontconfig, FcConfigDestroy),
       ZEBO_BIND(kFontconfig, FcConfigSubstitute),       ZEBO_BIND(kFontconfig, FcDefaultSubstitute),
       ZEBO_BIND(kFontconfig, FcFontSort),               ZEBO_BIND(kFontconfig, FcFontSetDestroy),
@@ -47,16 +40,8 @@ bool Bind(void* const handles[2]) {
   // Every member has its binding: the record holds nothing else.
   static_assert(sizeof(FontLibraries) == sizeof(bindings) / sizeof(bindings[0]) * sizeof(void*),
                 "a function of FontLibraries is not bound");
-  for (const Binding& b : bindings) {
-    dlerror();
-    *b.slot = dlsym(handles[b.library], b.name);
-    if (!*b.slot) {
-      const char* why = dlerror();
-      Error = why ? why : b.name;
-      return false;
-    }
-  }
-  return true;
+  void* handles[2];
+  return LoadLibraries(kSonames, handles, 2, bindings, sizeof bindings / sizeof bindings[0], &Error);
 }
 
 #undef ZEBO_BIND
@@ -66,23 +51,10 @@ bool Bind(void* const handles[2]) {
 const FontLibraries* LoadFontLibraries() {
   if (Tried) return Loaded;
   Tried = true;
-  void* handles[2] = {nullptr, nullptr};
-  bool ok = true;
-  for (int i = 0; i < 2; ++i) {
-    handles[i] = dlopen(kSonames[i], RTLD_NOW | RTLD_LOCAL);
-    if (!handles[i]) {
-      const char* why = dlerror();
-      Error = why ? why : kSonames[i];
-      ok = false;
-      break;
-    }
-  }
-  if (ok && Bind(handles)) {
+  if (Load()) {
     Loaded = &Libraries;
     return Loaded;
   }
-  for (void* h : handles)
-    if (h) dlclose(h);
   Libraries = FontLibraries();
   return nullptr;
 }

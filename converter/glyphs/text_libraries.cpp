@@ -3,34 +3,23 @@
 // the order and the shapes of complex text call.
 #include "text_libraries.h"
 
-#include <dlfcn.h>
-
 #include <cstddef>
+#include <string>
+
+#include "platform.h"
 
 namespace {
 
-struct Binding {
-  const char* name;
-  void** slot;  // dlsym's result is stored as POSIX shows for function pointers
-};
-
 // Binds every function of a record of pointers from one library; false
 // (and the library closed) when one is missing.
-bool Bind(const char* soname, const Binding* bindings, size_t n) {
-  void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
-  if (!handle) return false;
-  for (size_t i = 0; i < n; ++i) {
-    *bindings[i].slot = dlsym(handle, bindings[i].name);
-    if (!*bindings[i].slot) {
-      dlclose(handle);
-      return false;
-    }
-  }
-  return true;
+bool Bind(const char* soname, const LibraryBinding* bindings, size_t n) {
+  void* handle;
+  std::string error;
+  return LoadLibraries(&soname, &handle, 1, bindings, n, &error);
 }
 
 // The member and the symbol share one name.
-#define ZEBO_BIND(lib, fn) {#fn, reinterpret_cast<void**>(&lib.fn)}
+#define ZEBO_BIND(lib, fn) {0, #fn, reinterpret_cast<void**>(&lib.fn)}
 
 BidiLibrary Bidi;
 ShapingLibrary Shaping;
@@ -41,7 +30,7 @@ const BidiLibrary* LoadBidiLibrary() {
   static bool tried = false, loaded = false;
   if (tried) return loaded ? &Bidi : nullptr;
   tried = true;
-  const Binding bindings[] = {
+  const LibraryBinding bindings[] = {
       ZEBO_BIND(Bidi, fribidi_get_bidi_types), ZEBO_BIND(Bidi, fribidi_get_bracket_types),
       ZEBO_BIND(Bidi, fribidi_get_par_embedding_levels_ex), ZEBO_BIND(Bidi, fribidi_reorder_line),
       ZEBO_BIND(Bidi, fribidi_get_mirror_char),
@@ -57,7 +46,7 @@ const ShapingLibrary* LoadShapingLibrary() {
   static bool tried = false, loaded = false;
   if (tried) return loaded ? &Shaping : nullptr;
   tried = true;
-  const Binding bindings[] = {
+  const LibraryBinding bindings[] = {
       ZEBO_BIND(Shaping, hb_blob_create_from_file), ZEBO_BIND(Shaping, hb_blob_destroy),
       ZEBO_BIND(Shaping, hb_face_create), ZEBO_BIND(Shaping, hb_face_destroy),
       ZEBO_BIND(Shaping, hb_face_get_upem), ZEBO_BIND(Shaping, hb_font_create),

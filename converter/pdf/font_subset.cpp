@@ -3,9 +3,10 @@
 // called through bound by name; the headers give their types.
 #include "font_subset.h"
 
-#include <dlfcn.h>
 #include <hb-subset.h>
 #include <hb.h>
+
+#include "platform.h"
 
 namespace {
 
@@ -44,16 +45,10 @@ std::string Error;
 enum { kHarfbuzz, kSubset };
 const char* const kSonames[] = {"libharfbuzz.so.0", "libharfbuzz-subset.so.0"};
 
-struct Binding {
-  int library;
-  const char* name;
-  void** slot;
-};
-
 #define ZEBO_BIND(library, fn) {library, #fn, reinterpret_cast<void**>(&Hb.fn)}
 
-bool Bind(void* const handles[2]) {
-  const Binding bindings[] = {
+bool Load() {
+  const LibraryBinding bindings[] = {
       ZEBO_BIND(kHarfbuzz, hb_blob_create_from_file_or_fail), ZEBO_BIND(kHarfbuzz, hb_blob_destroy),
       ZEBO_BIND(kHarfbuzz, hb_blob_get_data),                ZEBO_BIND(kHarfbuzz, hb_face_create),
       ZEBO_BIND(kHarfbuzz, hb_face_destroy),                 ZEBO_BIND(kHarfbuzz, hb_face_reference_blob),
@@ -72,16 +67,8 @@ bool Bind(void* const handles[2]) {
   };
   static_assert(sizeof(Subsetter) == sizeof(bindings) / sizeof(bindings[0]) * sizeof(void*),
                 "a function of Subsetter is not bound");
-  for (const Binding& b : bindings) {
-    dlerror();
-    *b.slot = dlsym(handles[b.library], b.name);
-    if (!*b.slot) {
-      const char* why = dlerror();
-      Error = why ? why : b.name;
-      return false;
-    }
-  }
-  return true;
+  void* handles[2];
+  return LoadLibraries(kSonames, handles, 2, bindings, sizeof bindings / sizeof bindings[0], &Error);
 }
 
 #undef ZEBO_BIND
@@ -89,19 +76,7 @@ bool Bind(void* const handles[2]) {
 const Subsetter* LoadSubsetter() {
   if (Tried) return Loaded;
   Tried = true;
-  void* handles[2] = {nullptr, nullptr};
-  bool ok = true;
-  for (int i = 0; i < 2 && ok; ++i) {
-    handles[i] = dlopen(kSonames[i], RTLD_NOW | RTLD_LOCAL);
-    if (!handles[i]) {
-      const char* why = dlerror();
-      Error = why ? why : kSonames[i];
-      ok = false;
-    }
-  }
-  if (ok && Bind(handles)) return Loaded = &Hb;
-  for (void* h : handles)
-    if (h) dlclose(h);
+  if (Load()) return Loaded = &Hb;
   Hb = Subsetter();
   return nullptr;
 }
