@@ -147,16 +147,7 @@ TEST_P(PdfGlyphs, PagesOfThePostScriptAndTheTextBack) {
   const std::string file = dir.path + "/doc.pdf";
   WriteFileBytes(file, pdf.out);
 
-  RunResult check = Tool("qpdf", {"--check", file});
-  EXPECT_EQ(check.status, 0) << check.out << check.err;
-  EXPECT_NE(check.out.find("No syntax or stream encoding errors found"), std::string::npos) << check.out;
-  EXPECT_EQ(check.err, "");
-  RunResult ppm = Tool("pdftoppm", {"-r", "20", "-gray", file, dir.path + "/pp"});
-  EXPECT_EQ(ppm.status, 0);
-  EXPECT_EQ(ppm.out + ppm.err, "");
-  RunResult mu = Tool("mutool", {"draw", "-o", "/dev/null", file});
-  EXPECT_EQ(mu.status, 0);
-  EXPECT_EQ(MutoolComplaints(mu.out + mu.err), "");
+  EXPECT_EQ(PdfComplaints(file), "");
 
   WriteFileBytes(dir.path + "/doc.ps", ps.out);
   std::vector<GsGrayPage> want = GsRenderFile(dir.path + "/doc.ps", 72), got = GsRenderFile(file, 72);

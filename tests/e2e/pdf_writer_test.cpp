@@ -198,10 +198,7 @@ TEST_P(PdfPages, ValidFileWithThePagesOfThePostScript) {
   const std::string file = dir.path + "/doc.pdf";
   WriteFileBytes(file, pdf.out);
 
-  RunResult check = Tool("qpdf", {"--check", file});
-  EXPECT_EQ(check.status, 0) << check.out << check.err;
-  EXPECT_NE(check.out.find("No syntax or stream encoding errors found"), std::string::npos) << check.out;
-  EXPECT_EQ(check.err, "");
+  EXPECT_EQ(PdfComplaints(file), "");
 
   std::vector<GsGrayPage> want = GsPages(ps.out, 100, true);
   ASSERT_GT(want.size(), 0u);
@@ -215,11 +212,7 @@ TEST_P(PdfPages, ValidFileWithThePagesOfThePostScript) {
       << info.out;
   EXPECT_NE(info.out.find(std::string("Page size:       ") + c.size), std::string::npos) << info.out;
 
-  RunResult mu = Tool("mutool", {"draw", "-o", "/dev/null", file});
-  EXPECT_EQ(mu.status, 0);
-  EXPECT_EQ(MutoolComplaints(mu.out + mu.err), "");
-
-  // pdftoppm prints nothing, and each page at 100 dpi is the PostScript's.
+  // Each page at 100 dpi is the PostScript's.
   std::vector<GsGrayPage> got = PopplerPages(file, pages, 100);
   ASSERT_EQ(got.size(), static_cast<size_t>(pages));
   for (int p = 0; p < pages; ++p) {
