@@ -281,7 +281,7 @@ TEST(ComplexText, RightToLeftLinesAreFlushRightInProportionalFonts) {
     std::vector<std::string> options;
   };
   const Case cases[] = {
-      {"-foTR", {}}, {"-foH", {}}, {"-foTR", {"-ln"}}, {"-foH", {"-2c"}}, {"-foTR", {"-2c", "-ln"}},
+      {"-foTR", {}}, {"-foH", {"-ln"}}, {"-foTR", {"-2c"}}, {"-foH", {"-2c", "-ln"}},
   };
   for (const char* format : kFormats)
     for (const Case& c : cases) {
