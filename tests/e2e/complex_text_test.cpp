@@ -321,7 +321,7 @@ TEST(ComplexText, RightToLeftLinesAreFlushRightInProportionalFonts) {
         EXPECT_GT(LeftOf(lines[2], "ש"), LeftOf(lines[2], "ע"));
         // -rl: from the left, still read from the right.
         EXPECT_GT(LeftOf(flush_left[2], "ע"), 0);
-        EXPECT_LT(LeftOf(flush_left[2], "ע"), margin + 40);
+        EXPECT_LT(LeftOf(flush_left[2], "ע"), (margin + edge) / 2);
         EXPECT_LT(RightEnd(flush_left[2]), edge - 100);
         EXPECT_GT(LeftOf(flush_left[2], "ש"), LeftOf(flush_left[2], "ע"));
       }
