@@ -262,20 +262,25 @@ bool WriteComplexLine(size_t field) {
     base_rtl = false;
   }
 
-  // Flush right: blanks after the line number field up to the text's
-  // right edge, where a wrapped line ends (the blanks are cells of the
-  // body font, as wide as every character in a monospaced one).
+  // Flush right, after the line number field, up to the text's right edge,
+  // where a wrapped line ends: in a monospaced font by blanks (cells of the
+  // body font, as wide as every character), in a proportional one by the
+  // writer, which measures the line and ends it at that edge.
   w.text.assign(Out.TextBuf, field);
   w.places.clear();
-  if (base_rtl && !Cfg.bRtlFlushLeft && StyleOfFont(Cfg.Font[1]).monospaced) {
+  bool by_width = false;
+  if (base_rtl && !Cfg.bRtlFlushLeft) {
     // The line engine counts the number field as its width and two.
     int64_t columns = static_cast<int64_t>(field);
     for (const Unit& unit : w.units) columns += unit.columns;
     int64_t edge = Lay.MaxLineLength;
     if (Cfg.bLineNumbers) edge += static_cast<int64_t>(field) - (Job.LineNumberWidth + 2);
-    int64_t fits = Lay.Width / std::max(1, 12 * Cfg.FontSizeBy10 / 10);
-    edge = std::min(edge, static_cast<int64_t>(field) + fits);
-    if (edge > columns) {
+    const int64_t cell = std::max(1, 12 * Cfg.FontSizeBy10 / 10);
+    edge = std::min(edge, static_cast<int64_t>(field) + Lay.Width / cell);
+    if (RightLinesByWidth) {
+      by_width = true;
+      Out.Pages->EndNextLineAt(field, static_cast<int32_t>(std::min<int64_t>(edge * cell, Lay.Width)));
+    } else if (edge > columns && StyleOfFont(Cfg.Font[1]).monospaced) {
       w.text.append(static_cast<size_t>(edge - columns), ' ');
       w.places.assign(static_cast<size_t>(edge - columns), 0);
     }
@@ -294,5 +299,6 @@ bool WriteComplexLine(size_t field) {
   bool head = Cfg.bMailMode && Job.bMailBold;
   WriteRuns(reinterpret_cast<const unsigned char*>(w.text.data()), w.text.size(), w.places.data(),
             w.places.size(), field, head ? kHeadRole : kBodyRole, head ? 1 : 0);
+  if (by_width) Out.Pages->EndNextLineAt(0, -1);  // nothing written: no line takes it
   return true;
 }

@@ -39,6 +39,11 @@ const char* ComplexTextUnavailable();
 // Set by the plan when the body text has such characters and a library
 // to treat them loads: only then does a line get looked at.
 extern bool ComplexText;
+// Set with it when that text has right-to-left characters, and right-to-
+// left lines end at the text's right edge by their widths, not by blanks:
+// the body font is proportional and -rl is not given. The PostScript
+// setup then carries the procedure that measures such lines.
+extern bool RightLinesByWidth;
 
 // The plan's part, once the places of the body text's characters are
 // known: decides whether the text is complex, and shapes the words of

@@ -3,6 +3,7 @@
 #include "complex_text.h"
 
 bool ComplexText = false;
+bool RightLinesByWidth = false;
 
 const char* ComplexTextUnavailable() {
   return "no right-to-left or shaped text (built without FriBidi and HarfBuzz)";

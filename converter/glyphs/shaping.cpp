@@ -23,6 +23,7 @@
 #include "zebo.h"
 
 bool ComplexText = false;
+bool RightLinesByWidth = false;
 
 namespace {
 
@@ -385,6 +386,7 @@ void PlanComplexText(const std::vector<uint32_t>& body) {
   }
   if (!rtl && !shaped) return;
   ComplexText = (rtl && LoadBidiLibrary()) || shaped;
+  RightLinesByWidth = rtl && LoadBidiLibrary() && !Cfg.bRtlFlushLeft && !StyleOfFont(Cfg.Font[1]).monospaced;
   const ShapingLibrary* hb = shaped ? LoadShapingLibrary() : nullptr;
   const DrawnFamily& family = Glyphs.Drawn[Glyphs.RoleFamily[kBodyRole]];
   if (!hb || !family.search) return;
@@ -433,6 +435,7 @@ bool PlaceShaped(FontSearch* search, const DrawnGlyph& d, std::vector<ClusterPar
 
 void ReleaseComplexText() {
   ComplexText = false;
+  RightLinesByWidth = false;
   for (PlaceMemo& m : Memo) m = PlaceMemo();
   if (!Shaping) return;
   const ShapingLibrary& hb = *Shaping->hb;

@@ -14,6 +14,7 @@ extern const char Gaudy[];             // gaudy.ps: GaudyInit, BOX, FitName, Gau
 extern const char GaudyCommentRuns[];  // gaudy_runs.ps: Gaudy showing GaudyRuns
 extern const char WatermarkRuns[];     // watermark_runs.ps: WM showing BackRuns
 extern const char WrapMarkProcs[];     // wrap_mark.ps: WrapMarkInit and WR, the mark of -wwm
+extern const char RightLineProcs[];    // right_line.ps: RL, a line set flush right by its width
 extern const char HighlightFontProcs[];  // highlight_fonts.ps: PCVariant, the PC font's companions of -hl
 extern const char IBMPCFont[];         // ibm_pc_font.ps: the IBM PC character font
 extern const char Type3FontHead[];     // type3_font.ps: a drawn font's fixed entries

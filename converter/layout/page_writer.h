@@ -85,6 +85,14 @@ class PageWriter {
   // slot of the line's own font, the current font before and after; the
   // colour is black before and after.
   virtual void RunLine(int32_t y, const FontRun* runs, size_t n, unsigned base) = 0;
+  // Makes the next RunLine a line set flush right (a right-to-left line in
+  // a proportional font): its first `lead` bytes (the line number field,
+  // in its first run) stay at the column's left edge, and the runs after
+  // them are measured in their fonts and shown so that they end at `right`
+  // (1/20 point from that edge). For that one line only (a `right` below 0
+  // takes it back); a writer that cannot measure the line leaves it flush
+  // left.
+  virtual void EndNextLineAt(size_t, int32_t) {}
   virtual void Decoration(Decor what, int32_t a = 0, int32_t b = 0) = 0;
   // The colour of the text that follows, 0xRRGGBB (0 black), for
   // highlighting in colour (-hc); a format without colour ignores it.

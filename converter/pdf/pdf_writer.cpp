@@ -54,6 +54,10 @@ class PdfWriter final : public PageWriter {
   void TextLine(int32_t y, const char* text, size_t len, bool plain) override;
   void Font(unsigned slot) override;
   void RunLine(int32_t y, const FontRun* runs, size_t n, unsigned base) override;
+  void EndNextLineAt(size_t lead, int32_t right) override {
+    end_lead_ = lead;
+    end_right_ = right;
+  }
   void Decoration(Decor what, int32_t a, int32_t b) override;
   void Colour(uint32_t rgb) override;
 
@@ -70,6 +74,8 @@ class PdfWriter final : public PageWriter {
   void Add(const char (&literal)[N]) { content_.append(literal, N - 1); }
   void AddF(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void ManText(const char* text, size_t len);
+  bool RunsWidth(const FontRun* runs, size_t n, size_t lead, unsigned base, double* width);
+  void ShowOwn(const char* bytes, size_t len);
   void WriteExtraFonts();
 
   // The codes a drawn font's text shows, from the text as escaped.
@@ -100,6 +106,11 @@ class PdfWriter final : public PageWriter {
   std::string title_;
   std::string content_;  // the page being made
   std::string escaped_;
+  // The next line's right end and lead (EndNextLineAt); a right end below
+  // 0: none. The drawing of a run measured, and thrown away.
+  size_t end_lead_ = 0;
+  int32_t end_right_ = -1;
+  std::string measured_;
 };
 
 void PdfWriter::AddF(const char* format, ...) {
@@ -408,42 +419,87 @@ bool OwnRunWidth(unsigned slot, const char* bytes, size_t len, double* width) {
   return true;
 }
 
+// The width of a line's runs after its first `lead` bytes, in the page's
+// units, when the widths of all its fonts are known here: the line's own
+// text as OwnRunWidth has it, the others as their drawing moves the pen.
+bool PdfWriter::RunsWidth(const FontRun* runs, size_t n, size_t lead, unsigned base, double* width) {
+  if (n == 0 || (lead > 0 && (!runs[0].own || runs[0].slot != base || runs[0].len < lead))) return false;
+  PdfPen pen;
+  pen.known = true;
+  pen.mono = StyleOfFont(SlotFont(base)).monospaced;
+  for (size_t k = 0; k < n && pen.known; ++k) {
+    FontRun r = runs[k];
+    if (k == 0) r.bytes += lead, r.len -= lead;
+    if (r.own) {
+      double w = 0;
+      pen.known = OwnRunWidth(r.slot, r.bytes, r.len, &w);
+      pen.x += w;
+      continue;
+    }
+    measured_.clear();
+    ShowPdfRun(r, &measured_, &pen);
+  }
+  *width = pen.x;
+  return pen.known;
+}
+
+// Bytes of the document's set shown in the current font.
+void PdfWriter::ShowOwn(const char* bytes, size_t len) {
+  escaped_.resize(4 * len + 16);
+  escaped_.resize(EscapeInto(bytes, len, &escaped_[0]));
+  if (Drawn()) MarkUsed(escaped_.data(), escaped_.size());
+  Add("(");
+  Add(escaped_.data(), escaped_.size());
+  Add(")Tj\n");
+}
+
 // A line of runs: the document's own bytes in the line's font (or, when
 // highlighted, its companions), the others as their fonts draw them, one
-// after the other from the line's start, each in its colour.
+// after the other from the line's start, each in its colour. A line set
+// flush right shows its lead at the column's left edge, then its runs
+// from where they end at the right end given.
 void PdfWriter::RunLine(int32_t y, const FontRun* runs, size_t n, unsigned base) {
-  char buf[48];
-  decimal::Text t(buf);
-  t << "1 0 0 1 " << uint32_t{left_} << " " << y << " Tm\n";
-  Add(buf, t.Length());
+  size_t lead = end_lead_;
+  const int32_t right = end_right_;
+  end_right_ = -1;
+  double start = left_, width = 0;
+  const bool flush = right >= 0 && RunsWidth(runs, n, lead, base, &width);
+  if (!flush) lead = 0;
+  if (!flush || lead > 0) {
+    char buf[48];
+    decimal::Text t(buf);
+    t << "1 0 0 1 " << uint32_t{left_} << " " << y << " Tm\n";
+    Add(buf, t.Length());
+    if (lead > 0) ShowOwn(runs[0].bytes, lead);
+  }
+  if (flush) {
+    start = static_cast<double>(left_) + right - width;
+    AddF("1 0 0 1 %.2f %d Tm\n", start, static_cast<int>(y));
+  }
   bool other = false;
   unsigned current = base;
   // The pen's x is known while the line's own text has widths known here.
   PdfPen pen;
-  pen.x = left_;
+  pen.x = start;
   pen.y = y;
   pen.known = true;
   pen.mono = StyleOfFont(SlotFont(base)).monospaced;
   for (size_t k = 0; k < n; ++k) {
-    const FontRun& r = runs[k];
+    FontRun r = runs[k];
+    if (k == 0) r.bytes += lead, r.len -= lead;
     if (r.colour != colour_) Colour(r.colour);
     if (!r.own) {
       ShowPdfRun(r, &content_, &pen);
       other = true;
       continue;
     }
-    double width = 0;
-    pen.known = pen.known && OwnRunWidth(r.slot, r.bytes, r.len, &width);
-    pen.x += width;
+    double w = 0;
+    pen.known = pen.known && OwnRunWidth(r.slot, r.bytes, r.len, &w);
+    pen.x += w;
     if (other || r.slot != current) Font(r.slot);
     other = false;
     current = r.slot;
-    escaped_.resize(4 * r.len + 16);
-    escaped_.resize(EscapeInto(r.bytes, r.len, &escaped_[0]));
-    if (Drawn()) MarkUsed(escaped_.data(), escaped_.size());
-    Add("(");
-    Add(escaped_.data(), escaped_.size());
-    Add(")Tj\n");
+    ShowOwn(r.bytes, r.len);
   }
   if (other || current != base) Font(base);
   if (colour_) Colour(0);

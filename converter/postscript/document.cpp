@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "complex_text.h"
 #include "highlight.h"
 #include "platform.h"
 #include "texts.h"
@@ -135,6 +136,7 @@ void WriteSetup() {
   o.Printf("/Flush %s def\n", TF(Cfg.bFlushPage));
   // The mark of a wrapped line, at four fifths of the body size.
   if (Cfg.bWrapMark) o.Printf("%s%u WrapMarkInit\n", WrapMarkProcs, 8u * Cfg.FontSizeBy10 / 5u);
+  if (RightLinesByWidth) o.Write(RightLineProcs);
   // With the Danish fix the PC font's cent and yen show o-slash and
   // O-slash, and give those back as text.
   if (Cfg.bDanishFix && Cfg.bIBMPCFont)

@@ -52,7 +52,15 @@ void CloseSheets();
 // the name in runs; the gaudy comment and the watermark in runs with the
 // procedures that show them, when they hold characters of other fonts
 // (false: nothing written).
-void WriteRunLine(PageWriter& w, int32_t y, const FontRun* runs, size_t n, unsigned base);
+// With `right`, the line is set flush right (PageWriter::EndNextLineAt):
+// its lead at the left as "y (text)B", the rest as "{runs} x y RL", which
+// the setup's procedure measures and shows ending at x.
+struct RightEnd {
+  size_t lead = 0;
+  int32_t right = -1;  // below 0: none
+};
+void WriteRunLine(PageWriter& w, int32_t y, const FontRun* runs, size_t n, unsigned base,
+                  const RightEnd* right = nullptr);
 std::string GaudyName(const std::string& shown);
 void WriteMixedGaudy(OutputWriter& o);
 bool WriteMixedWatermark(OutputWriter& o);

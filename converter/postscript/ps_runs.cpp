@@ -100,9 +100,64 @@ size_t PutRun(const FontRun& r, char* out) {
   return pos;
 }
 
+// A line set flush right: its lead (the line number field) at the left as
+// "y (text)B", then "{runs} x y RL" for the runs after it, which the
+// setup's RL (right_line.ps) measures in their fonts and shows so that
+// they end at x. False, with nothing written, for a line this cannot hold
+// (a run longer than a string, a lead that is not of the line's font).
+bool WriteRightLine(int32_t y, const FontRun* runs, size_t n, unsigned base, const RightEnd& end) {
+  size_t units = 0;
+  for (size_t k = 0; k < n; ++k) units += runs[k].len;
+  if (20 * units + 64 * n + 128 > Composed.size()) Composed.resize(20 * units + 64 * n + 128);
+  char* out = Composed.data();
+  size_t pos = 0;
+  const size_t lead = end.lead;
+  if (lead > 0) {
+    if (!runs[0].own || runs[0].slot != base || runs[0].len < lead) return false;
+    pos += FormatBaseline(y, out + pos, BaselineLength(y));
+    FontRun head = runs[0];
+    head.len = lead;
+    pos += PutRun(head, out + pos);
+    memcpy(out + pos, ")B\n", 3);
+    pos += 3;
+  }
+  out[pos++] = '{';
+  unsigned current = base;
+  uint32_t colour = 0;
+  for (size_t k = 0; k < n; ++k) {
+    FontRun r = runs[k];
+    if (k == 0) r.bytes += lead, r.len -= lead;
+    if (r.len == 0) continue;
+    if (r.colour != colour) pos += FormatColour(r.colour, out + pos);
+    colour = r.colour;
+    if (r.slot != current) pos += FormatSlot(r.slot, out + pos);
+    current = r.slot;
+    out[pos++] = '(';
+    const size_t len = PutRun(r, out + pos);
+    if (len > kMaxString) return false;
+    pos += len;
+    memcpy(out + pos, ")S\n", 3);
+    pos += 3;
+  }
+  if (current != base) pos += FormatSlot(base, out + pos);
+  if (colour) pos += FormatColour(0, out + pos);
+  out[pos++] = '}';
+  out[pos++] = ' ';
+  pos += decimal::Put(static_cast<uint32_t>(std::max(end.right, 0)), out + pos);
+  out[pos++] = ' ';
+  const size_t ylen = BaselineLength(y);
+  pos += FormatBaseline(y, out + pos, ylen) - 1;  // "y " without its "("
+  memcpy(out + pos, "RL\n", 3);
+  pos += 3;
+  StringOutN(out, pos);
+  return true;
+}
+
 }  // namespace
 
-void WriteRunLine(PageWriter& w, int32_t y, const FontRun* runs, size_t n, unsigned base) {
+void WriteRunLine(PageWriter& w, int32_t y, const FontRun* runs, size_t n, unsigned base,
+                  const RightEnd* right) {
+  if (right && WriteRightLine(y, runs, n, base, *right)) return;
   size_t units = 0;
   for (size_t k = 0; k < n; ++k) units += runs[k].len;
   // Each byte at most four escaped (and 16 more for EscapeInto), each run

@@ -11,6 +11,7 @@ set(ZEBO_PS_TEXTS
   gaudy_runs.ps=GaudyCommentRuns
   watermark_runs.ps=WatermarkRuns
   wrap_mark.ps=WrapMarkProcs
+  right_line.ps=RightLineProcs
   highlight_fonts.ps=HighlightFontProcs
   ibm_pc_font.ps=IBMPCFont
   error_handler.ps=Error_Handler

@@ -67,13 +67,17 @@ class PostScriptWriter final : public PageWriter {
   void TextLine(int32_t y, const char* text, size_t len, bool plain) override;
   void Font(unsigned slot) override;
   void RunLine(int32_t y, const FontRun* runs, size_t n, unsigned base) override {
-    WriteRunLine(*this, y, runs, n, base);
+    const RightEnd end = right_;
+    right_ = RightEnd();
+    WriteRunLine(*this, y, runs, n, base, end.right >= 0 ? &end : nullptr);
   }
+  void EndNextLineAt(size_t lead, int32_t right) override { right_ = {lead, right}; }
   void Decoration(Decor what, int32_t a, int32_t b) override;
   void Colour(uint32_t rgb) override;
 
  private:
   BaselineCache baselines_;
+  RightEnd right_;  // the next line's, when it is set flush right
   std::string escaped_;  // a line escaped apart from the output (rare)
   // The colours of -hc as the document sets them, each formatted once: a
   // theme has a few dozen.

@@ -255,6 +255,79 @@ TEST(ComplexText, RightToLeftLinesAreFlushRight) {
   }
 }
 
+// The characters of one column of a two-column page: those left of the
+// page's middle, or right of it.
+std::vector<Char> OfColumn(const std::vector<Char>& chars, bool second) {
+  std::vector<Char> out;
+  for (const Char& c : chars)
+    if ((c.left > 300) == second) out.push_back(c);
+  return out;
+}
+
+TEST(ComplexText, RightToLeftLinesAreFlushRightInProportionalFonts) {
+  // In a proportional body font the right-to-left lines end where they end
+  // in Courier, at the right end of Courier's full-length line: in each
+  // column of -2c, and after line numbers at the left, in both formats.
+  // -rl keeps them at the left. (The form feed starts the second column,
+  // or the second page.)
+  std::string long_hebrew = "ף ";
+  for (int i = 0; i < 20; ++i) long_hebrew += "עולם ";
+  long_hebrew += "ץ";
+  const std::string column = std::string(100, 'x') + "\nשלום עולם\nshort\n" + long_hebrew + "\n";
+  const std::string text = column + "\f" + column;
+  if (std::string why = WhyNot(text); !why.empty()) GTEST_SKIP() << why;
+  struct Case {
+    const char* font;
+    std::vector<std::string> options;
+  };
+  const Case cases[] = {
+      {"-foTR", {}}, {"-foH", {"-ln"}}, {"-foTR", {"-2c"}}, {"-foH", {"-2c", "-ln"}},
+  };
+  for (const char* format : kFormats)
+    for (const Case& c : cases) {
+      std::string trace = std::string(format) + " " + c.font;
+      for (const std::string& o : c.options) trace += " " + o;
+      SCOPED_TRACE(trace);
+      const bool two = std::find(c.options.begin(), c.options.end(), "-2c") != c.options.end();
+      const bool numbers = std::find(c.options.begin(), c.options.end(), "-ln") != c.options.end();
+      std::vector<std::string> options = c.options;
+      const std::vector<Char> courier = PageChars(Convert(text, Formatted(format, options)));
+      options.push_back(c.font);
+      const std::vector<Char> shown = PageChars(Convert(text, Formatted(format, options)));
+      options.push_back("-rl");
+      const std::vector<Char> left = PageChars(Convert(text, Formatted(format, options)));
+      for (bool second : {false, true}) {
+        if (second && !two) break;
+        SCOPED_TRACE(second ? "second column" : "first column");
+        auto lines_of = [&](const std::vector<Char>& chars) {
+          return Lines(two ? OfColumn(chars, second) : chars);
+        };
+        const std::vector<std::vector<Char>> mono = lines_of(courier), lines = lines_of(shown),
+                                             flush_left = lines_of(left);
+        ASSERT_GE(mono.size(), 6u);
+        ASSERT_GE(lines.size(), 6u);
+        ASSERT_GE(flush_left.size(), 6u);
+        const double edge = RightEnd(mono[0]), margin = LeftEnd(mono[0]);
+        // Lines 2, 4 and 5 are Hebrew; 3 is short English.
+        for (size_t k : {2u, 4u, 5u}) {
+          EXPECT_NEAR(RightEnd(lines[k]), edge, Slack(format)) << "line " << k;
+        }
+        if (numbers) {
+          EXPECT_NEAR(LeftEnd(lines[2]), margin, 0.01);  // the line number stays
+        }
+        EXPECT_NEAR(LeftEnd(lines[3]), margin, 0.01);
+        EXPECT_LT(RightEnd(lines[3]), edge - 100);
+        EXPECT_GT(LeftOf(lines[2], "ע"), margin + 100);
+        EXPECT_GT(LeftOf(lines[2], "ש"), LeftOf(lines[2], "ע"));
+        // -rl: from the left, still read from the right.
+        EXPECT_GT(LeftOf(flush_left[2], "ע"), 0);
+        EXPECT_LT(LeftOf(flush_left[2], "ע"), (margin + edge) / 2);
+        EXPECT_LT(RightEnd(flush_left[2]), edge - 100);
+        EXPECT_GT(LeftOf(flush_left[2], "ש"), LeftOf(flush_left[2], "ע"));
+      }
+    }
+}
+
 TEST(ComplexText, TableColumnsStayInLine) {
   // English and Arabic cells, each table in rows of one base direction:
   // the bars of each table stand one above the other, and a shaped cell
