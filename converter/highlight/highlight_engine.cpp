@@ -50,7 +50,7 @@ class Highlighter final : public ksh::AbstractHighlighter {
   // Each unit's style of the line, by applyFormat.
   void Line(const uint16_t* units, size_t n, uint8_t* styles) {
     styles_ = styles;
-    memset(styles, 0, n);
+    if (n) memset(styles, 0, n);  // an empty line may come with no buffer
     state_ = highlightLine(QStringView(reinterpret_cast<const QChar*>(units), static_cast<qsizetype>(n)),
                            state_);
   }

@@ -110,7 +110,7 @@ bool StylePiece(size_t field) {
   const size_t len = static_cast<size_t>(Out.TextPtr - Out.TextBuf);
   if (Hl.Piece.size() < len) Hl.Piece.resize(len);
   uint8_t* style = Hl.Piece.data();
-  memset(style, 0, field);
+  if (field) memset(style, 0, field);  // no buffer yet for an empty line
   // A blank takes the style before it, so that runs go on over blanks;
   // those that begin the text, the style after them.
   uint8_t s = 0, any = 0;

@@ -407,6 +407,22 @@ TEST_F(Highlight, FirstLineAndEachFileItsOwnLanguage) {
   }
 }
 
+// Empty lines, a first one and one after a form feed, are highlighted as
+// lines of nothing (a sanitized build once said a null buffer was cleared).
+TEST_F(Highlight, EmptyLinesAndFormFeeds) {
+  WorkDir dir;
+  WriteFileBytes(dir.path + "/blank.c", "\n\fint x; /* c */\n\f\n");
+  RunResult r = RunZebo({"-hl", "-nb", "blank.c"}, RunOptions().Cwd(dir.path));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
+  EXPECT_TRUE(RunGs(r.out).ok);
+  const auto fonts = SlotFonts(r.out);
+  bool bold = false;
+  for (const auto& page : Pages(r.out))
+    for (const Shown& s : page) bold = bold || (s.text.find("int") == 0 && LookOf(fonts, s.slot) == Look::kBold);
+  EXPECT_TRUE(bold);
+}
+
 // In colour, each highlighted stretch in the theme's colour, and black
 // again before the next line.
 TEST_F(Highlight, Colours) {
