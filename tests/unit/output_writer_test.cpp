@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -97,26 +98,27 @@ TEST(OutputWriter, ClaimsUpToTheCapacityAtAnyWrite) {
 
 void Ignore(int) {}
 
-// A pipe that takes 4 KiB at a time and a reader that interrupts the
-// writer with a signal (installed without SA_RESTART) while it waits:
-// write returns early, with a part written or with EINTR, and the writer
-// goes on until every byte is through.
-TEST(OutputWriter, GoesOnAfterShortWritesAndSignals) {
+// What a writer sends through a pipe that takes 4 KiB at a time, read by a
+// reader that interrupts the writer with a signal (installed without
+// SA_RESTART) while it waits: write returns early, with a part written or
+// with EINTR. `write` fills and flushes the writer, and says whether the
+// flush went through.
+std::string ThroughInterruptedPipe(const std::function<bool(OutputWriter&)>& write, bool* flushed,
+                                   int* error) {
   int p[2];
-  ASSERT_EQ(pipe(p), 0);
+  if (pipe(p) != 0) return "pipe failed";
   fcntl(p[1], F_SETPIPE_SZ, 4096);
   struct sigaction sa = {}, old = {};
   sa.sa_handler = Ignore;
   sigemptyset(&sa.sa_mask);
   sigaction(SIGUSR1, &sa, &old);
-  const std::string text = Pattern(5 * OutputWriter::kCapacity + 11);
   std::string got;
   pthread_t writer_thread = pthread_self();
   std::atomic<bool> done{false};
   std::thread reader([&] {
     char buf[1000];
-    for (int i = 0; !done || got.size() < text.size(); ++i) {
-      if (i % 4 == 0) {
+    for (int i = 0;; ++i) {
+      if (i % 4 == 0 && !done) {
         pthread_kill(writer_thread, SIGUSR1);
         usleep(200);
       }
@@ -127,14 +129,29 @@ TEST(OutputWriter, GoesOnAfterShortWritesAndSignals) {
   });
   OutputWriter w;
   w.Attach(p[1]);
-  w.Write(text.data(), text.size());
-  bool flushed = w.Flush();
+  *flushed = write(w);
+  *error = w.Error();
   done = true;
   close(p[1]);
   reader.join();
   close(p[0]);
   sigaction(SIGUSR1, &old, nullptr);
-  EXPECT_TRUE(flushed) << strerror(w.Error());
+  return got;
+}
+
+// The writer goes on after short writes and signals until every byte is
+// through.
+TEST(OutputWriter, GoesOnAfterShortWritesAndSignals) {
+  const std::string text = Pattern(5 * OutputWriter::kCapacity + 11);
+  bool flushed = false;
+  int error = 0;
+  const std::string got = ThroughInterruptedPipe(
+      [&](OutputWriter& w) {
+        w.Write(text.data(), text.size());
+        return w.Flush();
+      },
+      &flushed, &error);
+  EXPECT_TRUE(flushed) << strerror(error);
   EXPECT_EQ(got.size(), text.size());
   EXPECT_TRUE(got == text);
 }
@@ -226,35 +243,16 @@ TEST(OutputWriter, KeptTextsComeOutInOrder) {
     EXPECT_TRUE(f.Bytes() == expected)
         << f.Bytes().size() << " bytes, " << expected.size() << " expected";
   }
-  int p[2];
-  ASSERT_EQ(pipe(p), 0);
-  fcntl(p[1], F_SETPIPE_SZ, 4096);
-  struct sigaction sa = {}, old = {};
-  sa.sa_handler = Ignore;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGUSR1, &sa, &old);
-  std::string got;
-  pthread_t writer_thread = pthread_self();
-  std::atomic<bool> done{false};
-  std::thread reader([&] {
-    char buf[1000];
-    for (int i = 0;; ++i) {
-      if (i % 4 == 0 && !done) pthread_kill(writer_thread, SIGUSR1);
-      ssize_t n = read(p[0], buf, sizeof buf);
-      if (n <= 0) break;
-      got.append(buf, static_cast<size_t>(n));
-    }
-  });
-  OutputWriter w;
-  w.Attach(p[1]);
   std::string expected;
-  write_all(w, &expected);
-  EXPECT_TRUE(w.Flush()) << strerror(w.Error());
-  done = true;
-  close(p[1]);
-  reader.join();
-  close(p[0]);
-  sigaction(SIGUSR1, &old, nullptr);
+  bool flushed = false;
+  int error = 0;
+  const std::string got = ThroughInterruptedPipe(
+      [&](OutputWriter& w) {
+        write_all(w, &expected);
+        return w.Flush();
+      },
+      &flushed, &error);
+  EXPECT_TRUE(flushed) << strerror(error);
   EXPECT_TRUE(got == expected) << got.size() << " bytes, " << expected.size() << " expected";
 }
 
