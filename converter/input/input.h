@@ -3,8 +3,9 @@
 
 #include "zebo.h"
 
-// Input processing
-void ProcessFile(const char* name);
+// Opening an input: false when it cannot be opened, is the output, or was
+// skipped or copied as PostScript; true when it is to be converted.
+bool OpenToConvert(const char* name);
 uint16_t CheckFile(FILE* fp, const char* name);
 bool IsPostScriptHead(const char* head, size_t n);  // the first bytes of a file say "%!"
 void StreamFile(FILE* fp, const char* name);

@@ -396,6 +396,7 @@ struct ZeboExit {
 int ZeboMain(int argc, char** argv);
 void DoStartup(int argc);
 void FileLoop(int argc, char** argv);
+void ProcessFile(const char* name);  // one input converted into the document
 [[noreturn]] void MyExit(uint16_t level, uint16_t flag);
 void SetDefaults();
 void ResetProgram();  // back to the start state of a fresh process (tests use it)
