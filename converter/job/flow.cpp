@@ -128,11 +128,6 @@ void FileLoop(int argc, char** argv) {
   SayInfo("\n");
 }
 
-void MyExit(uint16_t level, uint16_t flag) {
-  if (flag && !Out.bCupsFilter) Say("\n%sEnter \"zebo -he\" for help.\n", Out.VerString);
-  throw ZeboExit{level};
-}
-
 int ZeboMain(int argc, char** argv) {
   try {
     if (IsCupsFilterCall(argc, argv)) Out.bCupsFilter = 1;
