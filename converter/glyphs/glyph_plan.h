@@ -222,21 +222,15 @@ std::string OwnFontName(int text, uint32_t f);
 uint16_t WriteExtraSlots(OutputWriter& o);
 void ReleaseGlyphs();
 
-// The line engine's hooks: a character of another font stored with its
-// columns (false: it has none, and prints as "?"), and a line holding such
-// characters written as runs of one font each. `field` is the length of
-// the line number field before the collected text.
-bool StoreGlyph(uint32_t cp);
+// What the line buffer holds in place of a character of another font: no
+// letter, blank or comma, so that the mail header test never takes it for one.
+constexpr char kPlaceholder = 1;
 // realloc, or the run ends with the memory message.
 void* GrowBuffer(void* p, size_t n);
-// StoreGlyph for the characters that begin the UTF-8 text, as many as
-// follow one another (whole sequences only); returns the bytes taken.
-size_t StoreGlyphs(const unsigned char* p, size_t n);
-// The columns a man page backspace steps back over: both of a wide
-// character's just stored, one of any other.
-uint32_t BackspaceColumns();
-// The collected line in runs; styled: highlighted, in the styles the
-// highlighter gave its bytes (Hl.Piece).
+// A line holding characters of other fonts written as runs of one font
+// each. `field` is the length of the line number field before the
+// collected text; styled: highlighted, in the styles the highlighter gave
+// its bytes (Hl.Piece).
 void WriteMixedLine(size_t field, bool styled = false);
 // Hands the text (the first `field` bytes of the font's own, then one
 // place for each of the next bytes, 0 for a byte of the font's own) to

@@ -3,7 +3,7 @@
 // UTF-8's byte order mark, UTF-16 when it begins with UTF-16's, else bytes
 // as they are. Code page 437 and Latin-1 text beyond ASCII is almost never
 // valid UTF-8, so those files print as they always did. The scan before
-// the setup decides (glyph_scan.cpp); the conversion takes its decision
+// the setup decides (input_scan.cpp); the conversion takes its decision
 // by the file's identity. UTF-16 is made UTF-8 as it is read, so the line
 // engine decodes one encoding.
 #include <algorithm>

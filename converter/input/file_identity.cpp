@@ -13,17 +13,6 @@
 #include "platform.h"
 #include "zebo.h"
 
-void NoteOutput() {
-  Out.bOutputIsFile = 0;
-  struct stat st;
-  int fd = Out.OutputFP ? fileno(Out.OutputFP) : -1;
-  if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    Out.bOutputIsFile = 1;
-    Out.OutputDev = st.st_dev;
-    Out.OutputIno = st.st_ino;
-  }
-}
-
 bool IdentifyInput(FILE* fp, const char* name) {
   Job.InputDev = Job.InputIno = 0;
   struct stat st;

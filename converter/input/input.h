@@ -8,16 +8,10 @@
 bool OpenToConvert(const char* name);
 uint16_t CheckFile(FILE* fp, const char* name);
 bool IsPostScriptHead(const char* head, size_t n);  // the first bytes of a file say "%!"
-void StreamFile(FILE* fp, const char* name);
-// Copies the rest of the stream to the document output and closes it: the
-// cause of a read error, 0 when it read well; *last is the last byte
-// copied ('\n' when none).
-int CopyStream(FILE* in, char* last);
 void ReadFailed(const char* name, int err);  // reports it; the run ends with status 1
 
 // File identity: the output is never an input, and -dl deletes only the
 // file that was read, once the document is complete.
-void NoteOutput();
 bool IdentifyInput(FILE* fp, const char* name);  // false: it is the output, refused
 // Before the document begins: the run ends when any input is the output.
 void RefuseOutputAmongInputs(int argc, char** argv);

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "pdf_writer.h"
 #include "platform.h"
 #include "unicode.h"
 #include "zebo.h"
@@ -24,39 +23,6 @@ int ReadAnswer() {
 void ReadFailed(const char* name, int err) {
   Say("%sCould not read %s: %s\n", Out.VerString, name, strerror(err));
   Job.bRunFailed = 1;
-}
-
-int CopyStream(FILE* in, char* last) {
-  size_t n;
-  *last = '\n';
-  do {
-    n = fread(Out.StreamBuf, 1, 4096, in);
-    Out.Writer.Write(Out.StreamBuf, n);
-    if (n) *last = Out.StreamBuf[n - 1];
-  } while (n == 4096);
-  int err = ferror(in) ? (errno ? errno : EIO) : 0;
-  fclose(in);
-  return err;
-}
-
-// The copy is a page section of its own, nested as a document: tools that
-// read the page structure skip its comments, and its last line ends before
-// the comment that follows it. A read error is kept in ReadErr for
-// CheckFile to report.
-void StreamFile(FILE* fp, const char* name) {
-  if (Out.Pages == PdfPages()) {  // a PDF cannot hold PostScript as it is
-    Say("%sPDF output cannot copy the PostScript input %s unchanged\n", Out.VerString, name);
-    fclose(fp);
-    MyExit(1, 0);
-  }
-  CloseSheets();
-  OutputWriter& o = Out.Writer;
-  o.Printf("%%%%Page: - %lu\n%%%%BeginDocument: %s\n", static_cast<unsigned long>(++Job.SheetNo),
-           DscWord(name).c_str());
-  char last;
-  Job.ReadErr = CopyStream(fp, &last);
-  if (last != '\n') o.Put('\n');
-  o.Write("%%EndDocument\n");
 }
 
 bool IsPostScriptHead(const char* head, size_t n) {

@@ -17,14 +17,20 @@ void WrapAtWord(bool counted);
 void MarkWrappedLine();  // "y WR": the -wwm mark at the line's baseline
 void BorWLine(const char* text);
 void BorWLineN(const char* text, size_t len);
-// "y (" of a line, without printf: its length, and the text of that length.
-size_t BaselineLength(int32_t y);
-size_t FormatBaseline(int32_t y, char* buf, size_t len);
 // Escaped text shown on from the current point, after the line's text
 // before it: S, or WS to go on with man page overstrike.
 void ShowOnN(const char* text, size_t len, bool overstrike);
 void InsertLineNumbers();
 void CheckMailHeader(uint16_t bwrap);
+// A character of another font stored with its columns (false: it has
+// none, and prints as "?").
+bool StoreGlyph(uint32_t cp);
+// StoreGlyph for the characters that begin the UTF-8 text, as many as
+// follow one another (whole sequences only); returns the bytes taken.
+size_t StoreGlyphs(const unsigned char* p, size_t n);
+// The columns a man page backspace steps back over: both of a wide
+// character's just stored, one of any other.
+uint32_t BackspaceColumns();
 char* NewTextBuf(size_t cap);  // the line buffer, with room before it for the baseline
 void FreeTextBuf();
 void GrowTextBuf();

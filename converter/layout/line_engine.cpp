@@ -42,23 +42,7 @@ inline void StoreByte(int c) {
   if (c < 32 || c > 127 || c == '(' || c == ')' || c == '\\') Out.bPlainText = 0;
 }
 
-inline uint32_t Magnitude(int32_t y) {
-  return y < 0 ? 0u - static_cast<uint32_t>(y) : static_cast<uint32_t>(y);
-}
-
 }  // namespace
-
-// "%ld (" without going through printf: this runs once per line. Its
-// length is known before it is written.
-size_t BaselineLength(int32_t y) { return (y < 0) + decimal::Digits(Magnitude(y)) + 2; }
-
-size_t FormatBaseline(int32_t y, char* buf, size_t len) {
-  if (y < 0) buf[0] = '-';
-  decimal::Write(Magnitude(y), len - 2 - (y < 0), buf + (y < 0));
-  buf[len - 2] = ' ';
-  buf[len - 1] = '(';
-  return len;
-}
 
 char* NewTextBuf(size_t cap) {
   char* block = static_cast<char*>(malloc(kHead + cap));

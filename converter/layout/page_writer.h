@@ -9,7 +9,8 @@
 //
 // A line or banner that holds characters of other fonts comes as runs of
 // one font each (RunLine), which the glyph stage finds. Still written as
-// PostScript outside the seam: PostScript inputs copied whole (StreamFile).
+// PostScript outside the seam: PostScript inputs copied whole (StreamFile,
+// which only the PostScript writer takes).
 //
 // One virtual call per line or page event: nothing here runs per byte.
 #pragma once

@@ -10,6 +10,9 @@ size_t EscapeText(char* text, size_t len);  // ConvertChar of len bytes; the esc
 // room for 4 * len + 16 bytes; its length.
 size_t EscapeInto(const char* text, size_t len, char* out);
 void ConvertText(std::string& text);  // ConvertChar on a text of any length
+// "y (" of a line, without printf: its length, and the text of that length.
+size_t BaselineLength(int32_t y);
+size_t FormatBaseline(int32_t y, char* buf, size_t len);
 void StringOut(const char* text);
 void StringOutN(const char* text, size_t len);
 // StringOutN of len bytes that the caller composes where they go, at the
@@ -28,10 +31,10 @@ std::string DscWord(const char* text);  // DscText as one field, in parentheses 
 
 // Document header, geometry, pages, banners, fonts
 void DoProlog(const char* title);  // title: the first input's name
-void OpenDocumentOutput(FILE* ppf);  // ppf: closed if the output cannot be opened
 void DoTrailer();
-void CheckOutput();  // a failed write on the document output ends the run
-void CloseOutput();
+// A PostScript input copied unchanged into the document, as a page section
+// of its own; a read error is kept in Job.ReadErr.
+void StreamFile(FILE* fp, const char* name);
 void GetReady();
 void DoPage();
 void CountFilePages();  // Job.FilePages of the open input, which is then read from its start

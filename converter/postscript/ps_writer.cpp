@@ -16,6 +16,26 @@
 
 namespace {
 
+inline uint32_t Magnitude(int32_t y) {
+  return y < 0 ? 0u - static_cast<uint32_t>(y) : static_cast<uint32_t>(y);
+}
+
+}  // namespace
+
+// "%ld (" without going through printf: this runs once per line. Its
+// length is known before it is written.
+size_t BaselineLength(int32_t y) { return (y < 0) + decimal::Digits(Magnitude(y)) + 2; }
+
+size_t FormatBaseline(int32_t y, char* buf, size_t len) {
+  if (y < 0) buf[0] = '-';
+  decimal::Write(Magnitude(y), len - 2 - (y < 0), buf + (y < 0));
+  buf[len - 2] = ' ';
+  buf[len - 1] = '(';
+  return len;
+}
+
+namespace {
+
 // Where the escaped text from `from` holds kMaxString characters, or its end:
 // an escape is a backslash and either one character or three octal digits.
 size_t PieceEnd(const char* text, size_t from, size_t len) {

@@ -5,10 +5,12 @@
 // begins. Every section closes its own sheet, and the empty back side of
 // duplex printing is a section of its own that sets the printer's side
 // flag itself, so that any subset of sections prints in any order after
-// the prolog and setup.
+// the prolog and setup. A PostScript input copied unchanged is a section
+// of its own too.
 #include <cstdio>
 
 #include "decimal.h"
+#include "platform.h"
 
 #include "zebo.h"
 
@@ -68,4 +70,24 @@ void CloseSheets() {
     SheetPrinted();
   }
   BlankBackSide();
+}
+
+// A PostScript input copied unchanged. The copy is a page section of its own, nested as a document: tools that
+// read the page structure skip its comments, and its last line ends before
+// the comment that follows it. A read error is kept in ReadErr for
+// CheckFile to report.
+void StreamFile(FILE* fp, const char* name) {
+  if (Out.Pages != PostScriptPages()) {  // a PDF cannot hold PostScript as it is
+    Say("%sPDF output cannot copy the PostScript input %s unchanged\n", Out.VerString, name);
+    fclose(fp);
+    MyExit(1, 0);
+  }
+  CloseSheets();
+  OutputWriter& o = Out.Writer;
+  o.Printf("%%%%Page: - %lu\n%%%%BeginDocument: %s\n", static_cast<unsigned long>(++Job.SheetNo),
+           DscWord(name).c_str());
+  char last;
+  Job.ReadErr = CopyStream(fp, &last);
+  if (last != '\n') o.Put('\n');
+  o.Write("%%EndDocument\n");
 }

@@ -405,4 +405,5 @@ void ResetProgram();  // back to the start state of a fresh process (tests use i
 #include "arguments.h"
 #include "input.h"
 #include "layout.h"
+#include "output.h"
 #include "postscript.h"
