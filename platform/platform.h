@@ -71,6 +71,10 @@ bool LibraryPaper(const char* given, char* name, size_t size, double* width, dou
 // What a build without libpaper lacks, for --version; nullptr with it.
 const char* PaperLibraryMissing();
 
+// Opens a regular file for binary reading; anything else counts as not
+// there (*irregular set when it exists but is no regular file).
+FILE* OpenRegular(const char* path, bool* irregular = nullptr);
+
 // The document output by name: a DOS printer device (LPT1, LPT2, LPT3, PRN,
 // in any case) means the print spooler, lp or else lpr, "|command" the
 // command; either gets the document on its standard input once it is

@@ -49,7 +49,7 @@ extern bool RightLinesByWidth;
 // known: decides whether the text is complex, and shapes the words of
 // every input (read once more) so that the glyphs of their clusters join
 // the body family's drawn glyphs before the fonts are counted.
-void PlanComplexText(const std::vector<uint32_t>& body);
+void PlanComplexText(const std::vector<uint32_t>& body, InputsReader read_again);
 
 // The character that a place of the body text stands for (0 for none),
 // and the face of the body family its glyph comes from (-1: none, or the

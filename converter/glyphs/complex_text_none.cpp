@@ -8,7 +8,7 @@ bool RightLinesByWidth = false;
 const char* ComplexTextUnavailable() {
   return "no right-to-left or shaped text (built without FriBidi and HarfBuzz)";
 }
-void PlanComplexText(const std::vector<uint32_t>&) {}
+void PlanComplexText(const std::vector<uint32_t>&, InputsReader) {}
 uint32_t CharOfPlace(uint32_t, int* face) {
   *face = -1;
   return 0;

@@ -180,7 +180,7 @@ void ReleaseCounts() {
 
 }  // namespace
 
-void PlanGlyphs() {
+void PlanGlyphs(InputsReader read_again) {
   GlyphState& g = Glyphs;
   g.RoleFamily[kBodyRole] = FamilyOf(Cfg.Font[1]);
   g.RoleFamily[kHeadRole] = g.RoleFamily[kBannerRole] = FamilyOf(Cfg.Font[0]);
@@ -239,7 +239,7 @@ void PlanGlyphs() {
       g.OwnResident[t] = g.OwnResident[t] || p.font == 1;
     }
   }
-  PlanComplexText(body);  // adds the shaped clusters' glyphs
+  PlanComplexText(body, read_again);  // adds the shaped clusters' glyphs
   used[kBannerRole][0] = banner && used[kHeadRole][0];
   used[kBannerRole][1] = banner && used[kHeadRole][1];
   if (!Cfg.bMailMode) used[kHeadRole][0] = used[kHeadRole][1] = false;

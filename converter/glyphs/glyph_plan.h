@@ -198,15 +198,13 @@ int CountWindows(int fd, uint64_t size, CharCounts& counts);
 // only while the file is valid UTF-8, and stops at the first byte that is
 // not (*utf8 false). *beyond: it has a character beyond ASCII.
 int CheckWindows(int fd, uint64_t size, CharCounts& counts, bool* utf8, bool* beyond);
-// Reads every input of the run once more (standard input from the held
-// copy, which is then rewound), each handed to `read`: for a plan that
-// needs more of the text than its characters.
-void ReadInputsAgain(void (*read)(FILE* fp));
-// Standard input for the conversion: the copy the scan held, once, else
-// standard input itself.
-FILE* StdinForReading();
-// Decides the fonts and codes of the characters the scan found.
-void PlanGlyphs();
+// A way to read every input of the run once more, each handed to `read`:
+// for a plan that needs more of the text than its characters.
+using InputsReader = void (*)(void (*read)(FILE* fp));
+// Decides the fonts and codes of the characters the scan found; the inputs
+// are read once more through read_again when their text is shaped (none:
+// there are no inputs to read).
+void PlanGlyphs(InputsReader read_again = nullptr);
 // The lowest lead byte of a two-byte sequence that the plan needs counted:
 // one of its characters is outside the document's set, or Greek.
 uint8_t FirstCountedLead();

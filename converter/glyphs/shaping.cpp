@@ -371,7 +371,7 @@ bool ShapeRun(int face, const uint32_t* cps, size_t n, std::vector<ShapedPiece>*
   return true;
 }
 
-void PlanComplexText(const std::vector<uint32_t>& body) {
+void PlanComplexText(const std::vector<uint32_t>& body, InputsReader read_again) {
   bool rtl = false, shaped = false;
   int faces = 0;
   for (uint32_t cp : body) {
@@ -400,7 +400,7 @@ void PlanComplexText(const std::vector<uint32_t>& body) {
     Shaping->faces[static_cast<size_t>(f)].index = sf.index;
   }
   Shaping->planning = true;
-  ReadInputsAgain(ShapeStream);
+  if (read_again) read_again(ShapeStream);
   AddJoiningForms(body);
   Shaping->planning = false;
 }

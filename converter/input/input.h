@@ -20,9 +20,6 @@ void NoteInputRead(FILE* fp);  // the input's size and time as its reading ends,
 void WarnIgnoredOutput();
 void RememberDeletion(const char* name);
 void DeleteInputs();
-// Opens a regular file for binary reading; anything else counts as not
-// there (*irregular set when it exists but is no regular file).
-FILE* OpenRegular(const char* path, bool* irregular = nullptr);
 
 // UTF-8 input
 void Utf8Prepare();  // chooses the character map after the fonts are final
@@ -41,6 +38,14 @@ inline bool Utf8Text(const std::string& s) { return Utf8Text(s.data(), s.size())
 // A name of the system (a file's) read as UTF-8: under -enu, or when it
 // is UTF-8 text and no option says bytes.
 bool Utf8Name(const char* name);
+
+// The scan before the setup (input_scan.cpp). Reads every input of the
+// run once more (standard input from the held copy, which is then
+// rewound), each handed to `read`.
+void ReadInputsAgain(void (*read)(FILE* fp));
+// Standard input for the conversion: the copy the scan held, once, else
+// standard input itself.
+FILE* StdinForReading();
 
 // Input encodings found before the setup. The byte order mark at the
 // start of a file, if any: its encoding, else kBytes.

@@ -458,7 +458,7 @@ void ScanInputs(int argc, char** argv) {
       CountFile(Job.FndFile.fname.c_str());
     } while (MyFindNext());
   }
-  PlanGlyphs();
+  PlanGlyphs(ReadInputsAgain);
 }
 
 FILE* StdinForReading() {

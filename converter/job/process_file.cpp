@@ -2,7 +2,6 @@
 // line engine, reverse order and the file's report.
 #include <cstdio>
 
-#include "pdf_writer.h"
 #include "platform.h"
 #include "zebo.h"
 

@@ -48,18 +48,7 @@ void InsertBanner();
 enum IdForm { kIdRaw, kIdShown, kIdEscaped };
 void CopyID(std::string& text, IdForm form);
 
-// Page ranges and reverse order
+// Page ranges
 uint16_t PageSelected(uint32_t page);  // the range and odd/even tests for one page
 void InsertRange(uint32_t start, uint32_t end);  // merged with the ranges it overlaps or touches
 void ClearRange();
-void GetSortMemory(int64_t SourceSize);
-void AddPage();
-void AddPageOffset();
-bool GrowSortBlock(size_t len);  // room for len more bytes in the page block, if it can be had
-void MoveSortToFile();  // the block's pages go on in the fast method's temporary file
-void MemReverse();
-void ReversePages();
-void RevPagesN();
-void RevPagesO();
-void OpenSortFile();      // the temporary file becomes FileOut, or the run ends
-void ReleaseSortState();  // frees the block, the page lists and the temporary file

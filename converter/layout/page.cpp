@@ -3,7 +3,6 @@
 // the page writer (Out.Pages).
 #include <cstring>
 
-#include "pdf_writer.h"
 #include "platform.h"
 #include "zebo.h"
 

@@ -98,6 +98,9 @@ class PageWriter {
   // The colour of the text that follows, 0xRRGGBB (0 black), for
   // highlighting in colour (-hc); a format without colour ignores it.
   virtual void Colour(uint32_t) {}
+  // Whether the writer puts the pages in reverse order itself (-in), so
+  // that none is collected for it.
+  virtual bool ReversesPages() const { return false; }
 };
 
 // The PostScript writer (Out.Pages unless a run chooses another format).

@@ -57,8 +57,6 @@ bool PdfOutputAsked() {
   return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".pdf") == 0;
 }
 
-bool ReverseCollects() { return Cfg.bPrintInv && Out.Pages != PdfPages(); }
-
 void RefusePdfGlyphs() {
   std::string why;
   if (Glyphs.Slots <= 4) return;

@@ -60,6 +60,7 @@ class PdfWriter final : public PageWriter {
   }
   void Decoration(Decor what, int32_t a, int32_t b) override;
   void Colour(uint32_t rgb) override;
+  bool ReversesPages() const override { return true; }
 
  private:
   // Which of the writer's own fonts a slot is, or kOwnFonts for none.

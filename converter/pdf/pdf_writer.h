@@ -19,6 +19,5 @@ PageWriter* PdfPages();
 // Whether reverse order collects the document's pages to write them back
 // last first: under -in, unless the output is PDF, whose writer orders
 // its pages itself.
-bool ReverseCollects();
 // The number of the first object of the fonts beyond the document's four.
 uint32_t PdfExtraFontsFirst();

@@ -1,15 +1,9 @@
-// Writing the document: escaping, the page output path, header, setup and pages.
+// Writing the document: the page output path, header, setup and pages.
 #pragma once
 
 #include "zebo.h"
 
-// PostScript string output
-size_t ConvertChar(char* text);
-size_t EscapeText(char* text, size_t len);  // ConvertChar of len bytes; the escaped length
-// The escaped form of len bytes (trailing blanks kept) at out, which has
-// room for 4 * len + 16 bytes; its length.
-size_t EscapeInto(const char* text, size_t len, char* out);
-void ConvertText(std::string& text);  // ConvertChar on a text of any length
+// Page output
 // "y (" of a line, without printf: its length, and the text of that length.
 size_t BaselineLength(int32_t y);
 size_t FormatBaseline(int32_t y, char* buf, size_t len);
@@ -24,10 +18,23 @@ char* PageBytes(size_t len);
 // when there is not that much room, and StringOutN is the way.
 char* PageRoom(size_t most);
 void PageDone(size_t len);
-// A text from outside (user, host, file name, option text) as it may stand
-// in a DSC comment: one line, control characters replaced.
-std::string DscText(const char* text);
-std::string DscWord(const char* text);  // DscText as one field, in parentheses when it must be
+
+// Reverse page order: the pages of each input collected in a memory block
+// or a temporary file and written back last first. Collected only when
+// reverse order is asked and the page writer does not reverse its pages
+// itself.
+bool ReverseCollects();
+void GetSortMemory(int64_t SourceSize);
+void AddPage();
+void AddPageOffset();
+bool GrowSortBlock(size_t len);  // room for len more bytes in the page block, if it can be had
+void MoveSortToFile();  // the block's pages go on in the fast method's temporary file
+void MemReverse();
+void ReversePages();
+void RevPagesN();
+void RevPagesO();
+void OpenSortFile();      // the temporary file becomes FileOut, or the run ends
+void ReleaseSortState();  // frees the block, the page lists and the temporary file
 
 // Document header, geometry, pages, banners, fonts
 void DoProlog(const char* title);  // title: the first input's name

@@ -280,6 +280,8 @@ void BeginPageOut(uint32_t label) {
 
 }  // namespace
 
+bool ReverseCollects() { return Cfg.bPrintInv && !Out.Pages->ReversesPages(); }
+
 void GetSortMemory(int64_t SourceSize) {
   if (SourceSize <= 5000)
     Job.MemReq = 10000;
