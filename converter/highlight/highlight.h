@@ -43,15 +43,10 @@ void HighlightUnits(const uint16_t* units, size_t n, uint8_t* styles);
 // The theme's colour, 0xRRGGBB, of a style's colour index (0: black).
 uint32_t HighlightColour(unsigned index);
 
-// The line engine's hooks (highlight_lines.cpp).
+// What the line engine asks of the highlighter (highlight_lines.cpp).
 // The styles of one input line of n bytes (UTF-8 when utf8, else bytes of
 // the document's set), its blanks left out, into Hl.Line.
 void HighlightText(const unsigned char* text, size_t n, bool utf8);
-// At the start of a file's reading: chooses its language, or turns
-// highlighting off for it.
-void BeginHighlight();
-// The line at the engine's input position is highlighted before it is read.
-void HighlightInput();
 // The styles of the piece about to be placed (the collected line, `field`
 // bytes of line number before it): true when any is not plain.
 bool StylePiece(size_t field);

@@ -1,29 +1,16 @@
-// The highlighter's hooks in the line engine: each input line is
-// highlighted as the engine comes to it, and the pieces it places take the
-// styles of their characters in order, a piece at a time.
+// The highlighter's side of the line engine: an input line's styles, and
+// the pieces the engine places in the styles of their characters, in
+// order, a piece at a time.
 #include <cstring>
 
 #include "highlight.h"
 #include "input.h"
 #include "layout.h"
-#include "line_input.h"
 #include "zebo.h"
 
 HighlightState Hl;
 
 namespace {
-
-using lineinput::InBase;
-using lineinput::InBuf;
-using lineinput::InLen;
-using lineinput::InPos;
-
-// The bytes that end a line for the engine: line feed, form feed, carriage
-// return (a carriage return and its line feed end one line).
-inline bool EndsLine(unsigned char c) { return c == 10 || c == 12 || c == 13; }
-
-// The first line, as far as a language is told from it.
-constexpr size_t kFirstLine = 256;
 
 // The escaped runs of a piece; its room stays from line to line.
 std::vector<char> Escaped;
@@ -71,39 +58,6 @@ void HighlightText(const unsigned char* text, size_t n, bool utf8) {
   Hl.Line.clear();
   for (size_t i = 0; i < k; ++i)
     if (!UnitBlank[i]) Hl.Line.push_back(UnitStyle[i]);
-}
-
-void BeginHighlight() {
-  Hl.bOn = false;
-  Hl.NextLine = 0;
-  Hl.Used = 0;
-  Hl.Line.clear();
-  // Man page and mail modes keep their own fonts; the count of pages needs
-  // no styles.
-  if (!Cfg.bHighlight || Job.bCounting || Cfg.bManMode || Cfg.bMailMode) return;
-  lineinput::Lookahead(kFirstLine);
-  Hl.bOn = ChooseLanguage(Cfg.HighlightLang.c_str(), Job.FNameRaw.c_str(), InBuf + InPos,
-                          InLen - InPos);
-}
-
-// The line is read from the input's buffer, which is read ahead until it
-// shows the line's end. A line longer than the buffer is highlighted a
-// buffer at a time, each as a line.
-void HighlightInput() {
-  size_t end = InPos;
-  for (;;) {
-    while (end < InLen && !EndsLine(InBuf[end])) ++end;
-    const size_t seen = end - InPos;
-    if (end < InLen || InLen - InPos >= lineinput::kInCap) break;
-    lineinput::Lookahead(seen + 1);  // moves the text to the buffer's start
-    end = InPos + seen;
-    if (end == InLen) break;  // the input ends in this line
-  }
-  HighlightText(InBuf + InPos, end - InPos, Job.bUtf8File);
-  Hl.Used = 0;
-  // A carriage return's line feed is taken with it: the next line begins
-  // after whichever the engine stops at.
-  Hl.NextLine = InBase + end + (end < InLen);
 }
 
 bool StylePiece(size_t field) {

@@ -31,6 +31,11 @@ size_t StoreGlyphs(const unsigned char* p, size_t n);
 // The columns a man page backspace steps back over: both of a wide
 // character's just stored, one of any other.
 uint32_t BackspaceColumns();
+// Highlighting (highlight_input.cpp): at the start of a file's reading its
+// language is chosen, or highlighting is off for it; the line at the
+// engine's input position is highlighted before it is read.
+void BeginHighlight();
+void HighlightInput();
 char* NewTextBuf(size_t cap);  // the line buffer, with room before it for the baseline
 void FreeTextBuf();
 void GrowTextBuf();
