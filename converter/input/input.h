@@ -1,4 +1,5 @@
-// The input stage: one input opened, checked and read, told from the output, and decoded.
+// The input stage: one input opened, checked and told from the output; the
+// scan of every input before the setup; decoding.
 #pragma once
 
 #include "zebo.h"

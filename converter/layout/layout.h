@@ -1,4 +1,4 @@
-// The layout stage: the line engine, banners, page breaking, page ranges and reverse order.
+// The layout stage: the line engine, banners, page breaking and page ranges.
 #pragma once
 
 #include "zebo.h"
