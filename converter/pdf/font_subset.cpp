@@ -102,6 +102,24 @@ void ReadTables(const Subsetter& hb, hb_face_t* face, FontSubset* out) {
   out->em = hb.hb_face_get_upem(face);
 }
 
+// The face of a font file, with the subsetter that reads it: nullptr, and
+// *why, when the subsetter is not loaded or the file cannot be read.
+hb_face_t* OpenFace(const std::string& file, unsigned index, const Subsetter** hb, std::string* why) {
+  *hb = LoadSubsetter();
+  if (!*hb) {
+    *why = "HarfBuzz's subsetter not loaded: " + Error;
+    return nullptr;
+  }
+  hb_blob_t* blob = (*hb)->hb_blob_create_from_file_or_fail(file.c_str());
+  if (!blob) {
+    *why = "cannot read " + file;
+    return nullptr;
+  }
+  hb_face_t* face = (*hb)->hb_face_create(blob, index);
+  (*hb)->hb_blob_destroy(blob);
+  return face;
+}
+
 }  // namespace
 
 const bool kHaveFontSubsets = true;
@@ -117,18 +135,9 @@ const char* FontSubsetsUnavailable() {
 
 bool SubsetFace(const std::string& file, int index, const std::vector<uint32_t>& cps,
                 const std::vector<uint32_t>& gids, FontSubset* out, std::string* why) {
-  const Subsetter* hb = LoadSubsetter();
-  if (!hb) {
-    *why = "HarfBuzz's subsetter not loaded: " + Error;
-    return false;
-  }
-  hb_blob_t* blob = hb->hb_blob_create_from_file_or_fail(file.c_str());
-  if (!blob) {
-    *why = "cannot read " + file;
-    return false;
-  }
-  hb_face_t* face = hb->hb_face_create(blob, static_cast<unsigned>(index));
-  hb->hb_blob_destroy(blob);
+  const Subsetter* hb = nullptr;
+  hb_face_t* face = OpenFace(file, static_cast<unsigned>(index), &hb, why);
+  if (!face) return false;
   hb_subset_input_t* input = hb->hb_subset_input_create_or_fail();
   hb_face_t* cut = nullptr;
   if (input) {
@@ -220,18 +229,9 @@ void NamedGlyphs(const Subsetter& hb, hb_face_t* face, const std::string names[2
 
 bool SubsetNamedGlyphs(const std::string& file, const std::string names[256], const bool used[256],
                        NamedSubset* out, std::string* why) {
-  const Subsetter* hb = LoadSubsetter();
-  if (!hb) {
-    *why = "HarfBuzz's subsetter not loaded: " + Error;
-    return false;
-  }
-  hb_blob_t* blob = hb->hb_blob_create_from_file_or_fail(file.c_str());
-  if (!blob) {
-    *why = "cannot read " + file;
-    return false;
-  }
-  hb_face_t* face = hb->hb_face_create(blob, 0);
-  hb->hb_blob_destroy(blob);
+  const Subsetter* hb = nullptr;
+  hb_face_t* face = OpenFace(file, 0, &hb, why);
+  if (!face) return false;
   hb_codepoint_t gids[256];
   NamedGlyphs(*hb, face, names, used, out, gids);
   FontSubset tables;
